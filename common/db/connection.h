@@ -1,0 +1,71 @@
+#pragma once
+// The program's one MySQL connection and the result sets read from it.
+//
+// Every unit of work (a statement, the storing of its result, a transaction) runs under
+// the connection's mutex, so the threads of a program never interleave on it. Single
+// calls lock for themselves; a caller that needs several calls to stay together (execute
+// then store, or a transaction) holds `db_lock` around them. Never hold it across an HTTP
+// call, a widget access or a wait on another thread.
+//
+// Statement texts are UTF-8; values reach them only through sql_value / sql_identifier
+// (db/sql_quote.h). Every operation tolerates a missing connection or result set.
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct db_connection;
+
+// The stored rows of one statement's result, with a row cursor that starts at the first
+// row. NULL values are kept as empty texts.
+struct result_set {
+    std::vector<std::string> columns;  // names as the server gives them (UTF-8)
+    std::vector<std::vector<std::string>> rows;
+    std::size_t cursor = 0;
+};
+using result_ptr = std::unique_ptr<result_set>;
+
+// Opens a connection (utf8mb4); none when it fails. An empty text counts as absent.
+db_connection* db_open(const std::string& host, const std::string& user,
+                       const std::string& password, const std::string& database, unsigned port);
+void db_close(db_connection* connection);
+
+// Locks the connection for a unit of several calls; an empty lock for no connection.
+std::unique_lock<std::recursive_mutex> db_lock(db_connection* connection);
+
+// True when the server accepted the statement.
+bool db_execute(db_connection* connection, std::string_view statement);
+// The result set of the last statement, or none.
+result_ptr db_store_result(db_connection* connection);
+// db_execute and db_store_result as one unit; none when either fails.
+result_ptr db_query(db_connection* connection, std::string_view statement);
+// Rows changed by the last statement; 0 without a connection.
+std::uint64_t db_affected_rows(db_connection* connection);
+
+std::size_t db_row_count(const result_ptr& result);
+// Moves the cursor one row on; true when it passed over a row.
+bool db_next_row(const result_ptr& result);
+// Reads a field of the row under the cursor (the last row once the cursor is past it).
+// False, target unchanged, when there is no result set, no row or no such column.
+bool db_read_field(const result_ptr& result, std::string_view column, std::string& target);
+bool db_read_field(const result_ptr& result, std::string_view column, std::int64_t& target);
+bool db_read_field_at(const result_ptr& result, std::size_t index, std::string& target);
+bool db_read_field_at(const result_ptr& result, std::size_t index, std::int64_t& target);
+void db_free_result(result_ptr& result);
+
+// The database the connection works in ("userzu" in production, a fresh one per test
+// suite); statements that name it take it from here.
+std::string db_database_name(db_connection* connection);
+
+// The program's one connection: opened by connect_database, used by every window and
+// thread of the program.
+db_connection* program_connection();
+// Opens the connection with the settings of connection.ini and makes it the program's
+// one connection (none on failure). A connection held before stays open but unused.
+db_connection* connect_database();
+
+// Escapes a UTF-8 text for a quoted SQL string on this connection.
+std::string db_escape(db_connection* connection, std::string_view utf8);

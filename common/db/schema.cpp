@@ -1,0 +1,26 @@
+#include "db/schema.h"
+
+#include <algorithm>
+
+bool is_staff_table(std::string_view listed_name) {
+    return std::find(fixed_table_names.begin(), fixed_table_names.end(), listed_name) ==
+           fixed_table_names.end();
+}
+
+bool has_staff_table_name_form(std::string_view name) {
+    return name.size() == 10 &&
+           std::all_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+std::string create_staff_table_statement(std::string_view table_name) {
+    if (!has_staff_table_name_form(table_name))
+        return {};
+    std::string statement = "CREATE TABLE `";
+    statement += table_name;
+    statement += "` (`";
+    for (std::size_t i = 0; i < staff_columns.size(); ++i) {
+        statement += staff_columns[i];
+        statement += i + 1 < staff_columns.size() ? "`  varchar(255) NULL ,`" : "`  varchar(255) NULL );";
+    }
+    return statement;
+}

@@ -1,0 +1,53 @@
+-- The four fixed tables of database userzu and the version row. Loading it twice is
+-- harmless. Every other table in the database is an account's personnel table, created
+-- at registration.
+
+CREATE TABLE IF NOT EXISTS `userer` (
+  `id` INT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  `user` varchar(255) NULL,
+  `pass` varchar(255) NULL,          -- an Argon2id hash (a legacy plain row is re-hashed at sign-in)
+  `name` varchar(255) NULL,
+  `YY` varchar(255) NULL,
+  `pingdao` varchar(255) NULL,
+  `zhuangtai` varchar(255) NULL,
+  `banquan` varchar(255) NULL,
+  KEY `userer_user` (`user`),
+  KEY `userer_YY` (`YY`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS `banben` (
+  `banbenhao` varchar(255) NULL,
+  `xiazaidizhi` varchar(2048) NULL
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+INSERT INTO `banben` (`banbenhao`, `xiazaidizhi`)
+  SELECT 'v1.0', '' FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM `banben`);
+
+CREATE TABLE IF NOT EXISTS `kaoqinbiao` (
+  `昵称` varchar(255) NULL,
+  `部门` varchar(255) NULL,
+  `职位` varchar(255) NULL,
+  `YY号` varchar(255) NULL,
+  `在线时间` varchar(255) NULL,
+  `是否出勤` varchar(255) NULL,
+  `值班日期` varchar(255) NULL,
+  `值班时间` varchar(255) NULL,
+  `备注` varchar(255) NULL,
+  `消息留言` varchar(1024) NULL,
+  `状态` varchar(255) NULL,
+  `上档时间` varchar(255) NULL,
+  `下档时间` varchar(255) NULL,
+  `所属用户表` varchar(255) NULL,
+  KEY `kaoqinbiao_member_day` (`YY号`, `值班日期`),
+  KEY `kaoqinbiao_owner` (`所属用户表`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+CREATE TABLE IF NOT EXISTS `liuyan` (
+  `id` INT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,
+  `YY` varchar(255) NULL,
+  `shijian` varchar(255) NULL,
+  `xiaoxi` varchar(1024) NULL,
+  `shifoubobao` varchar(16) NULL,
+  `banquan` varchar(255) NULL,
+  KEY `liuyan_unread` (`shifoubobao`, `banquan`)
+) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;

@@ -1,0 +1,77 @@
+// The schema script and the personnel tables.
+
+#include "db/connection.h"
+#include "db/schema.h"
+#include "test_database.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+namespace {
+
+TEST(schema_test, loads_twice_and_holds_exactly_the_fixed_tables_and_one_version_row) {
+    test_database db;
+    ASSERT_TRUE(load_sql_script(db.connection(), schema_path));
+    auto tables = db.column("SHOW TABLES");
+    std::sort(tables.begin(), tables.end());
+    EXPECT_EQ(tables, (std::vector<std::string>{"banben", "kaoqinbiao", "liuyan", "userer"}));
+    for (const auto& table : tables)
+        EXPECT_FALSE(is_staff_table(table)) << table;
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM banben"), "1");
+    EXPECT_EQ(db.scalar("SELECT CONCAT(banbenhao, '|', xiazaidizhi) FROM banben"), "v1.0|");
+    // A password hash fits.
+    EXPECT_GE(std::stoi(db.scalar("SELECT CHARACTER_MAXIMUM_LENGTH FROM information_schema.COLUMNS "
+                                  "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'userer' "
+                                  "AND COLUMN_NAME = 'pass'")),
+              128);
+}
+
+TEST(schema_test, every_column_the_programs_write_exists) {
+    test_database db;
+    auto columns = [&](const std::string& table) {
+        return db.column("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
+                         "AND TABLE_NAME = '" + table + "' ORDER BY ORDINAL_POSITION");
+    };
+    using names = std::vector<std::string>;
+    EXPECT_EQ(columns("userer"), (names{"id", "user", "pass", "name", "YY", "pingdao", "zhuangtai", "banquan"}));
+    EXPECT_EQ(columns("banben"), (names{"banbenhao", "xiazaidizhi"}));
+    EXPECT_EQ(columns("kaoqinbiao"),
+              (names{"昵称", "部门", "职位", "YY号", "在线时间", "是否出勤", "值班日期", "值班时间", "备注",
+                     "消息留言", "状态", "上档时间", "下档时间", "所属用户表"}));
+    EXPECT_EQ(columns("liuyan"), (names{"id", "YY", "shijian", "xiaoxi", "shifoubobao", "banquan"}));
+    EXPECT_EQ(db.scalar("SELECT DISTINCT CHARACTER_SET_NAME FROM information_schema.COLUMNS WHERE "
+                        "TABLE_SCHEMA = DATABASE() AND CHARACTER_SET_NAME IS NOT NULL"),
+              "utf8mb4");
+}
+
+TEST(schema_test, a_personnel_table_is_created_with_its_thirteen_columns) {
+    test_database db;
+    const std::string statement = create_staff_table_statement("qwertyuiop");
+    EXPECT_EQ(statement.rfind("CREATE TABLE `qwertyuiop` (`昵称`  varchar(255) NULL ,`部门`", 0), 0u);
+    EXPECT_NE(statement.find("`状态`  varchar(255) NULL );"), std::string::npos);
+    ASSERT_TRUE(db_execute(db.connection(), statement));
+    auto columns = db.column("SELECT CONCAT(COLUMN_NAME, ' ', COLUMN_TYPE, ' ', IS_NULLABLE) FROM "
+                             "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
+                             "TABLE_NAME = 'qwertyuiop' ORDER BY ORDINAL_POSITION");
+    ASSERT_EQ(columns.size(), staff_columns.size());
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        EXPECT_EQ(columns[i], std::string(staff_columns[i]) + " varchar(255) YES");
+    EXPECT_TRUE(is_staff_table("qwertyuiop"));
+}
+
+TEST(schema_test, only_the_ten_letter_form_is_created) {
+    struct name_case {
+        const char* name;
+        bool valid;
+    };
+    for (auto [name, valid] : {name_case{"abcdefghij", true}, {"abcdefghi", false}, {"abcdefghijk", false},
+                               {"abcdEfghij", false}, {"abc`efghij", false}, {"userer", false}}) {
+        EXPECT_EQ(has_staff_table_name_form(name), valid) << name;
+        EXPECT_EQ(create_staff_table_statement(name).empty(), !valid) << name;
+    }
+    EXPECT_TRUE(is_staff_table("someotherone"));
+    EXPECT_TRUE(is_staff_table("Userer"));  // exact comparison
+}
+
+}  // namespace
