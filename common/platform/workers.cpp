@@ -1,0 +1,237 @@
+#include "platform/workers.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QThread>
+#include <QTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+// Where the waits of one thread sleep, so that another thread can wake them.
+struct wait_point {
+    std::mutex mutex;
+    std::condition_variable wake;
+    bool stop = false;  // only ever set for a worker
+
+    void request_stop() {
+        {
+            std::lock_guard lock(mutex);
+            stop = true;
+        }
+        wake.notify_all();
+    }
+    void notify() {
+        // Taking the mutex orders the waker's change before the waiter's next check.
+        { std::lock_guard lock(mutex); }
+        wake.notify_all();
+    }
+};
+
+}  // namespace
+
+class worker {
+public:
+    std::shared_ptr<wait_point> waits = std::make_shared<wait_point>();
+    bool ended = false;  // guarded by registry_mutex
+};
+
+namespace {
+
+// Lock order: registry_mutex before any wait_point's mutex.
+std::mutex registry_mutex;
+std::condition_variable registry_changed;
+std::vector<worker_ptr> registry;
+
+thread_local worker_ptr this_worker;
+
+std::shared_ptr<wait_point> this_thread_wait_point() {
+    if (this_worker)
+        return this_worker->waits;
+    thread_local auto own = std::make_shared<wait_point>();
+    return own;
+}
+
+bool others_running_locked() {
+    return std::any_of(registry.begin(), registry.end(),
+                       [](const worker_ptr& w) { return w != this_worker; });
+}
+
+void finish(const worker_ptr& w) {
+    {
+        std::lock_guard lock(registry_mutex);
+        registry.erase(std::remove(registry.begin(), registry.end(), w), registry.end());
+        w->ended = true;
+    }
+    registry_changed.notify_all();
+}
+
+// A nested event loop until `duration` has passed; false when the application quits first.
+bool wait_with_events(std::chrono::milliseconds duration) {
+    using clock = std::chrono::steady_clock;
+    const auto deadline = clock::now() + duration;
+    for (;;) {
+        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
+        if (left.count() <= 0)
+            return true;
+        // A QTimer takes an int of milliseconds: long waits go in steps of a day.
+        auto step = std::min<std::chrono::milliseconds>(left, std::chrono::hours(24));
+        QEventLoop loop;
+        QTimer timer;
+        timer.setTimerType(Qt::PreciseTimer);
+        timer.setSingleShot(true);
+        bool fired = false;
+        QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
+            fired = true;
+            loop.quit();
+        });
+        timer.start(step);
+        loop.exec();
+        if (!fired)
+            return false;  // the application is quitting: its exit ends nested loops too
+    }
+}
+
+}  // namespace
+
+worker_ptr start_worker(std::function<void()> body) {
+    auto w = std::make_shared<worker>();
+    {
+        std::lock_guard lock(registry_mutex);
+        registry.push_back(w);
+    }
+    registry_changed.notify_all();
+    try {
+        std::thread([w, body = std::move(body)]() mutable {
+            this_worker = w;
+            body();
+            body = nullptr;  // what the body captured goes before the worker counts as ended
+            finish(w);
+            this_worker.reset();
+        }).detach();
+    } catch (...) {
+        finish(w);
+        throw;
+    }
+    return w;
+}
+
+bool stop_worker(const worker_ptr& w, std::chrono::milliseconds timeout) {
+    if (!w)
+        return true;
+    w->waits->request_stop();
+    if (w == this_worker)
+        return false;  // it cannot wait for its own end
+    std::unique_lock lock(registry_mutex);
+    return registry_changed.wait_for(lock, timeout, [&] { return w->ended; });
+}
+
+bool stop_all_workers(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(registry_mutex);
+    // The check runs again whenever the registry changes, so a worker started meanwhile
+    // is asked to stop as well.
+    return registry_changed.wait_for(lock, timeout, [] {
+        for (const worker_ptr& w : registry)
+            w->waits->request_stop();
+        return !others_running_locked();
+    });
+}
+
+bool wait_all_workers(std::chrono::milliseconds timeout) {
+    std::unique_lock lock(registry_mutex);
+    return registry_changed.wait_for(lock, timeout, [] { return !others_running_locked(); });
+}
+
+std::size_t running_worker_count() {
+    std::lock_guard lock(registry_mutex);
+    return registry.size();
+}
+
+bool stop_requested() {
+    if (!this_worker)
+        return false;
+    wait_point& point = *this_worker->waits;
+    std::lock_guard lock(point.mutex);
+    return point.stop;
+}
+
+bool is_gui_thread() {
+    QCoreApplication* app = QCoreApplication::instance();
+    return app && QThread::currentThread() == app->thread();
+}
+
+bool wait_or_stop(std::chrono::milliseconds duration) {
+    if (this_worker) {
+        wait_point& point = *this_worker->waits;
+        std::unique_lock lock(point.mutex);
+        return !point.wake.wait_for(lock, std::max(duration, std::chrono::milliseconds(0)),
+                                    [&] { return point.stop; });
+    }
+    if (duration.count() <= 0)
+        return true;
+    if (is_gui_thread())
+        return wait_with_events(duration);
+    std::this_thread::sleep_for(duration);
+    return true;
+}
+
+waker current_waker() {
+    return [point = this_thread_wait_point()] { point->notify(); };
+}
+
+bool wait_until_or_stop(const std::function<bool()>& ready) {
+    std::shared_ptr<wait_point> point = this_thread_wait_point();
+    std::unique_lock lock(point->mutex);
+    point->wake.wait(lock, [&] { return point->stop || ready(); });
+    return ready();
+}
+
+bool try_run_on_gui_thread(const std::function<void()>& call) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app || is_gui_thread()) {
+        call();
+        return true;
+    }
+    if (stop_requested())
+        return false;
+
+    enum phase : int { pending, running, done, dropped };
+    struct call_state {
+        std::atomic<int> phase{pending};
+        const std::function<void()>* call;
+        waker wake;
+    };
+    auto state = std::make_shared<call_state>();
+    state->call = &call;
+    state->wake = current_waker();
+
+    QMetaObject::invokeMethod(app, [state] {
+        int expected = pending;
+        if (!state->phase.compare_exchange_strong(expected, running))
+            return;  // the caller gave up; its `call` may be gone
+        (*state->call)();
+        state->phase = done;
+        state->wake();
+    }, Qt::QueuedConnection);
+
+    if (wait_until_or_stop([&] { return state->phase == done; }))
+        return true;
+    int expected = pending;
+    if (state->phase.compare_exchange_strong(expected, dropped))
+        return false;
+    // Already running on the GUI thread, where it uses the caller's data: wait it out.
+    std::shared_ptr<wait_point> point = this_thread_wait_point();
+    std::unique_lock lock(point->mutex);
+    point->wake.wait(lock, [&] { return state->phase == done; });
+    return true;
+}
+
+void run_on_gui_thread(const std::function<void()>& call) {
+    try_run_on_gui_thread(call);
+}

@@ -1,0 +1,295 @@
+#include "platform/delay.h"
+#include "platform/message_box.h"
+#include "platform/program_exit.h"
+#include "platform/qt_text.h"
+#include "platform/workers.h"
+#include "text/encoding.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <future>
+#include <thread>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Generous bound for things that happen "soon"; only a hang would reach it.
+constexpr int patience_ms = 10000;
+
+void ensure_application() {
+    if (QCoreApplication::instance())
+        return;
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    static int argc = 1;
+    static char name[] = "unit_tests";
+    static char* argv[] = {name, nullptr};
+    new QApplication(argc, argv);  // lives as long as the test process
+}
+
+QMessageBox* visible_message_box() {
+    for (QWidget* widget : QApplication::topLevelWidgets())
+        if (auto* box = qobject_cast<QMessageBox*>(widget); box && box->isVisible())
+            return box;
+    return nullptr;
+}
+
+class Platform : public ::testing::Test {
+protected:
+    void SetUp() override { ensure_application(); }
+    void TearDown() override {
+        set_message_box_hook({});
+        EXPECT_TRUE(stop_all_workers());
+        while (QMessageBox* box = visible_message_box())
+            box->close();
+    }
+};
+
+TEST_F(Platform, TextsCrossTheQtEdgeAsGbk) {
+    const std::string gbk = "信息：YY号 123"_gbk;
+    QString text = to_qstring(gbk);
+    EXPECT_EQ(text, QString::fromUtf8("信息：YY号 123"));
+    EXPECT_EQ(from_qstring(text), gbk);
+    EXPECT_EQ(to_qstring(""), QString());
+    // a character that GBK lacks becomes "?"
+    EXPECT_EQ(from_qstring(QString::fromUtf8("a\xF0\x9F\x98\x80z")), "a?z");
+}
+
+TEST_F(Platform, HookAnswersOnTheGuiThreadWithTheDefaultTitle) {
+    std::vector<message_request> seen;
+    set_message_box_hook([&](const message_request& request) {
+        EXPECT_TRUE(is_gui_thread());
+        seen.push_back(request);
+        return request.buttons == message_buttons::yes_no ? message_answer::yes : message_answer::ok;
+    });
+    EXPECT_EQ(show_message("添加成功"_gbk), message_answer::ok);
+    EXPECT_EQ(show_message("是否在线更新！"_gbk, "系统消息！"_gbk, message_buttons::yes_no),
+              message_answer::yes);
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].title, "信息："_gbk);
+    EXPECT_EQ(seen[0].text, "添加成功"_gbk);
+    EXPECT_EQ(seen[0].buttons, message_buttons::ok);
+    EXPECT_EQ(seen[1].title, "系统消息！"_gbk);
+    EXPECT_EQ(seen[1].buttons, message_buttons::yes_no);
+}
+
+TEST_F(Platform, HookForAWorkerRunsOnTheGuiThread) {
+    std::atomic<bool> hook_on_gui{false};
+    set_message_box_hook([&](const message_request& request) {
+        hook_on_gui = is_gui_thread() && request.title == "信息："_gbk;
+        return message_answer::no;
+    });
+    std::atomic<int> answer{-1};
+    start_worker([&] {
+        answer = static_cast<int>(show_message("确定删除？"_gbk, {}, message_buttons::yes_no));
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answer != -1; }, patience_ms));
+    EXPECT_EQ(answer, static_cast<int>(message_answer::no));
+    EXPECT_TRUE(hook_on_gui);
+}
+
+TEST_F(Platform, GuiThreadBoxIsModalAndAnswersYes) {
+    QString title, text, yes_text, no_text;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        title = box->windowTitle();
+        text = box->text();
+        yes_text = box->button(QMessageBox::Yes)->text();
+        no_text = box->button(QMessageBox::No)->text();
+        box->button(QMessageBox::Yes)->click();
+    });
+    EXPECT_EQ(show_message("版本更新了是否在线更新！"_gbk, "", message_buttons::yes_no),
+              message_answer::yes);
+    EXPECT_EQ(title, QString::fromUtf8("信息："));
+    EXPECT_EQ(text, QString::fromUtf8("版本更新了是否在线更新！"));
+    EXPECT_EQ(yes_text, QString::fromUtf8("是(&Y)"));
+    EXPECT_EQ(no_text, QString::fromUtf8("否(&N)"));
+}
+
+TEST_F(Platform, WorkerBoxBlocksOnlyTheWorkerUntilAnswered) {
+    std::atomic<int> answer{-1};
+    start_worker([&] {
+        answer = static_cast<int>(show_message("打卡成功"_gbk, "考勤"_gbk, message_buttons::yes_no));
+    });
+    QMessageBox* box = nullptr;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return (box = visible_message_box()) != nullptr; }, patience_ms));
+    EXPECT_EQ(box->windowTitle(), QString::fromUtf8("考勤"));
+    EXPECT_EQ(box->text(), QString::fromUtf8("打卡成功"));
+    // The GUI thread is not held by the box: no modal loop, and its events keep running.
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    bool timer_ran = false;
+    QTimer::singleShot(0, [&] { timer_ran = true; });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return timer_ran; }, patience_ms));
+    EXPECT_EQ(answer, -1);  // the worker still waits
+
+    box->button(QMessageBox::No)->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return answer != -1; }, patience_ms));
+    EXPECT_EQ(answer, static_cast<int>(message_answer::no));
+    EXPECT_TRUE(wait_all_workers());
+}
+
+TEST_F(Platform, StoppingAWorkerThatWaitsForItsBoxClosesTheBox) {
+    std::atomic<int> answer{-1};
+    start_worker([&] { answer = static_cast<int>(show_message("请假成功"_gbk)); });
+    ASSERT_TRUE(QTest::qWaitFor([] { return visible_message_box() != nullptr; }, patience_ms));
+
+    // The GUI thread blocks here without handling events; the worker must not need it.
+    EXPECT_TRUE(stop_all_workers());
+    EXPECT_EQ(answer, static_cast<int>(message_answer::ok));
+    EXPECT_EQ(running_worker_count(), 0u);
+    EXPECT_TRUE(QTest::qWaitFor([] { return visible_message_box() == nullptr; }, patience_ms));
+}
+
+TEST_F(Platform, WorkerAskingTheGuiThreadGivesUpWhenStopped) {
+    std::promise<void> about_to_ask;
+    std::atomic<bool> call_ran{false};
+    std::atomic<int> ran = -1;
+    start_worker([&] {
+        about_to_ask.set_value();
+        ran = try_run_on_gui_thread([&] { call_ran = true; }) ? 1 : 0;
+    });
+    about_to_ask.get_future().wait();
+    // Blocks the GUI thread while the worker's call waits for it: no deadlock.
+    EXPECT_TRUE(stop_all_workers());
+    EXPECT_EQ(ran, 0);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(call_ran);  // a dropped call never runs later
+}
+
+TEST_F(Platform, RunOnGuiThreadRunsThereAndWaits) {
+    std::atomic<bool> ran_on_gui{false};
+    std::atomic<bool> returned{false};
+    std::thread outsider([&] {
+        run_on_gui_thread([&] { ran_on_gui = is_gui_thread(); });
+        returned = true;
+    });
+    EXPECT_TRUE(QTest::qWaitFor([&] { return returned.load(); }, patience_ms));
+    outsider.join();
+    EXPECT_TRUE(ran_on_gui);
+
+    bool direct = false;
+    run_on_gui_thread([&] { direct = true; });  // on the GUI thread: at once
+    EXPECT_TRUE(direct);
+}
+
+TEST_F(Platform, StopAllWorkersWakesWaitsAtOnce) {
+    std::atomic<int> waited_whole_time{-1};
+    std::atomic<int> delay_result{-1};
+    std::atomic<bool> saw_stop{false};
+    std::atomic<int> started{0};
+    start_worker([&] {
+        ++started;
+        waited_whole_time = wait_or_stop(1h) ? 1 : 0;
+        saw_stop = stop_requested();
+    });
+    start_worker([&] {
+        ++started;
+        delay_result = delay_with_events(1, 3) ? 1 : 0;  // one hour
+    });
+    ASSERT_TRUE(QTest::qWaitFor([&] { return started == 2; }, patience_ms));
+    EXPECT_EQ(running_worker_count(), 2u);
+    EXPECT_FALSE(stop_requested());  // not a worker
+
+    EXPECT_TRUE(stop_all_workers());
+    EXPECT_EQ(running_worker_count(), 0u);
+    EXPECT_EQ(waited_whole_time, 0);
+    EXPECT_EQ(delay_result, 0);
+    EXPECT_TRUE(saw_stop);
+}
+
+TEST_F(Platform, StopWorkerStopsOnlyThatOneAndFinishedWorkersLeave) {
+    std::atomic<bool> first_stopped{false};
+    std::atomic<bool> second_stopped{false};
+    worker_ptr first = start_worker([&] { first_stopped = !wait_or_stop(1h); });
+    worker_ptr second = start_worker([&] { second_stopped = !wait_or_stop(1h); });
+    EXPECT_TRUE(stop_worker(first));
+    EXPECT_TRUE(first_stopped);
+    EXPECT_EQ(running_worker_count(), 1u);
+    EXPECT_FALSE(second_stopped);
+    EXPECT_TRUE(stop_worker(second));
+    EXPECT_TRUE(stop_worker(first));  // already ended
+
+    start_worker([] {});
+    start_worker([] { wait_or_stop(1ms); });
+    EXPECT_TRUE(wait_all_workers());
+    EXPECT_EQ(running_worker_count(), 0u);
+}
+
+TEST_F(Platform, WorkerCanStopItselfAndStopAllSkipsTheCaller) {
+    std::atomic<int> own_stop{-1};
+    std::atomic<int> all_stop{-1};
+    std::atomic<bool> other_stopped{false};
+    start_worker([&] { other_stopped = !wait_or_stop(1h); });
+    start_worker([&] {
+        all_stop = stop_all_workers() ? 1 : 0;  // must not wait for itself
+        own_stop = stop_requested() ? 1 : 0;
+    });
+    EXPECT_TRUE(wait_all_workers());
+    EXPECT_EQ(all_stop, 1);
+    EXPECT_EQ(own_stop, 1);
+    EXPECT_TRUE(other_stopped);
+}
+
+TEST_F(Platform, DelayOfZeroReturnsAtOnceWithoutHandlingEvents) {
+    bool posted_ran = false;
+    QTimer::singleShot(0, [&] { posted_ran = true; });
+    EXPECT_TRUE(delay_with_events(0));
+    EXPECT_TRUE(delay_with_events(-5, 1));
+    EXPECT_FALSE(posted_ran);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(posted_ran);
+}
+
+TEST_F(Platform, DelayOnTheGuiThreadHandlesEventsMeanwhile) {
+    bool posted_ran = false;
+    QTimer::singleShot(0, [&] { posted_ran = true; });
+    EXPECT_TRUE(delay_with_events(30));
+    EXPECT_TRUE(posted_ran);
+}
+
+TEST_F(Platform, PlainThreadsSleepAndAreNeverStopped) {
+    std::atomic<int> result{-1};
+    std::thread plain([&] { result = (wait_or_stop(1ms) && delay_with_events(1) && !stop_requested()) ? 1 : 0; });
+    plain.join();
+    EXPECT_EQ(result, 1);
+}
+
+TEST_F(Platform, EndProgramStopsWorkersAndLeavesTheEventLoopWithItsCode) {
+    std::atomic<bool> worker_stopped{false};
+    start_worker([&] { worker_stopped = !wait_or_stop(1h); });
+    QTimer::singleShot(0, [] { end_program(5); });
+    EXPECT_EQ(QApplication::exec(), 5);
+    EXPECT_TRUE(worker_stopped);
+    EXPECT_EQ(running_worker_count(), 0u);
+}
+
+TEST_F(Platform, EndProgramFromAWorkerIsHandedToTheGuiThread) {
+    std::atomic<bool> caller_asked_to_stop{false};
+    std::atomic<bool> other_stopped{false};
+    start_worker([&] { other_stopped = !wait_or_stop(1h); });
+    start_worker([&] {
+        end_program(7);
+        caller_asked_to_stop = stop_requested();
+    });
+    EXPECT_EQ(QApplication::exec(), 7);
+    EXPECT_TRUE(caller_asked_to_stop);
+    EXPECT_TRUE(other_stopped);
+    EXPECT_EQ(running_worker_count(), 0u);
+}
+
+TEST_F(Platform, EndProgramOutsideTheEventLoopExitsWithItsCode) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(end_program(3), ::testing::ExitedWithCode(3), "");
+}
+
+}  // namespace
