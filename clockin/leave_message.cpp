@@ -1,0 +1,33 @@
+#include "clockin_actions.h"
+#include "member_lookup.h"
+
+#include "db/connection.h"
+#include "db/sql_quote.h"
+#include "text/date_time_text.h"
+#include "text/encoding.h"
+
+#include <optional>
+
+clockin_messages leave_message(db_connection* connection, const std::string& yy, const std::string& message) {
+    const QDateTime now = current_date_time();
+    // The message goes to the first account that lists the member.
+    std::optional<std::string> table;
+    std::string status;
+    find_member_table(connection, yy, [&](const std::string& found_in, const result_ptr& member) {
+        table = found_in;
+        status = member_field(member, "状态");
+        return false;
+    });
+    if (!table)
+        return {"用户不存在！"_gbk};
+    if (status == "离职")
+        return {"离职人员不能发消息！"_gbk};
+    if (message.empty())
+        return {"请先添加留言消息！"_gbk};
+    const bool written = db_execute(
+        connection, "INSERT INTO " + sql_identifier(db_database_name(connection)) +
+                        ".`liuyan` (`YY`, `shijian`, `xiaoxi`, `shifoubobao`, `banquan`) VALUES (" +
+                        sql_value(connection, yy) + ", " + sql_value(connection, message_time_text(now)) + ", " +
+                        sql_value(connection, message) + ", 'no', " + sql_value(connection, *table) + ");");
+    return {written ? "留言成功！"_gbk : "留言失败！"_gbk};
+}

@@ -1,0 +1,36 @@
+#pragma once
+// Serialises the clock-in actions of one YY number, so that two presses (or two clock-in
+// programs) cannot both pass the same test and write twice. Across processes the lock is
+// a named lock of the server (GET_LOCK). A server lock belongs to the session and a
+// session takes it again without waiting, and all threads of a program share its one
+// connection, so the threads of this process also queue on a lock of their own first.
+//
+// Held only while the action works on the database, never while a message box is open.
+
+#include <chrono>
+#include <memory>
+#include <string>
+
+struct db_connection;
+
+class member_lock {
+public:
+    member_lock(const member_lock&) = delete;
+    member_lock& operator=(const member_lock&) = delete;
+    ~member_lock();
+
+    // Takes the lock of `yy` (GBK, as typed) on the connection; none when it could not be
+    // taken within `patience` or the server refused.
+    static std::unique_ptr<member_lock> acquire(db_connection* connection, const std::string& yy,
+                                                std::chrono::milliseconds patience = std::chrono::seconds(10));
+
+    // The server lock's name for a YY number: numbers that the server's comparison holds
+    // equal (letter case, trailing blanks) share it.
+    static std::string server_lock_name(db_connection* connection, const std::string& yy);
+
+private:
+    member_lock(db_connection* connection, std::string key, std::string server_name);
+    db_connection* connection_;
+    std::string key_;
+    std::string server_name_;
+};

@@ -1,0 +1,102 @@
+// Finding a member among the personnel tables.
+
+#include "clockin_test_support.h"
+#include "member_lookup.h"
+
+#include <utility>
+
+namespace {
+
+struct visit {
+    std::string table;     // UTF-8
+    std::string nickname;  // UTF-8
+    bool operator==(const visit&) const = default;
+};
+
+// The tables the walk visits, with the member's row of each; every batch size must agree.
+std::pair<bool, std::vector<visit>> walk(db_connection* c, const std::string& yy_utf8, std::size_t per_query,
+                                         std::size_t stop_after = 1000) {
+    std::vector<visit> visits;
+    bool found = find_member_table(c, utf8_to_gbk(yy_utf8), [&](const std::string& table, const result_ptr& row) {
+        visits.push_back({gbk_to_utf8(table), member_field(row, "昵称")});
+        return visits.size() < stop_after;
+    }, per_query);
+    return {found, visits};
+}
+
+class member_lookup_test : public clockin_database, public ::testing::WithParamInterface<std::size_t> {};
+
+TEST_P(member_lookup_test, visits_the_tables_that_hold_the_number_in_the_servers_order) {
+    add_staff_table("cccccccccc");
+    add_staff_table("aaaaaaaaaa");
+    add_staff_table("bbbbbbbbbb");
+    add_member("cccccccccc", {.yy = "1001", .nickname = "丙"});
+    add_member("aaaaaaaaaa", {.yy = "1001", .nickname = "甲"});
+    add_member("aaaaaaaaaa", {.yy = "1001", .nickname = "甲二"});  // a second row is ignored
+    add_member("bbbbbbbbbb", {.yy = "2002", .nickname = "乙"});
+
+    EXPECT_EQ(walk(c(), "1001", GetParam()),
+              std::make_pair(true, std::vector<visit>{{"aaaaaaaaaa", "甲"}, {"cccccccccc", "丙"}}));
+    EXPECT_EQ(walk(c(), "1001", GetParam(), 1), std::make_pair(true, std::vector<visit>{{"aaaaaaaaaa", "甲"}}));
+    EXPECT_EQ(walk(c(), "3003", GetParam()), std::make_pair(false, std::vector<visit>{}));
+    // An empty number matches only rows whose number is empty.
+    EXPECT_EQ(walk(c(), "", GetParam()), std::make_pair(false, std::vector<visit>{}));
+    add_member("bbbbbbbbbb", {.yy = "", .nickname = "无号"});
+    EXPECT_EQ(walk(c(), "", GetParam()), std::make_pair(true, std::vector<visit>{{"bbbbbbbbbb", "无号"}}));
+}
+
+TEST_P(member_lookup_test, tables_that_are_not_personnel_tables_are_passed_over) {
+    // Listed before the personnel tables, in the same batch: neither may hide the member.
+    db.execute("CREATE TABLE `a_notes` (id INT, note varchar(20))");
+    db.execute("INSERT INTO `a_notes` VALUES (1, '1001')");
+    db.execute("CREATE TABLE `a_partial` (`YY号` varchar(255), `昵称` varchar(255))");
+    db.execute("INSERT INTO `a_partial` VALUES ('1001', '半表')");
+    db.execute("CREATE TABLE `Userer` (`YY号` varchar(255))");  // differs from userer in case only
+    add_staff_table("zzzzzzzzzz");
+    add_member("zzzzzzzzzz", {.yy = "1001", .nickname = "甲"});
+
+    EXPECT_EQ(walk(c(), "1001", GetParam()),
+              std::make_pair(true, std::vector<visit>{{"a_partial", "半表"}, {"zzzzzzzzzz", "甲"}}));
+}
+
+TEST_P(member_lookup_test, names_and_numbers_are_taken_as_data) {
+    db.execute("CREATE TABLE `x``y` (`YY号` varchar(255), `昵称` varchar(255))");
+    db.execute("INSERT INTO `x``y` VALUES ('1001', '怪名')");
+    add_staff_table("aaaaaaaaaa");
+    add_member("aaaaaaaaaa", {.yy = "1001", .nickname = "甲"});
+    add_member("aaaaaaaaaa", {.yy = "9' OR '1'='1", .nickname = "引号"});
+
+    EXPECT_EQ(walk(c(), "1' OR '1'='1", GetParam()), std::make_pair(false, std::vector<visit>{}));
+    EXPECT_EQ(walk(c(), "1001", GetParam()),
+              std::make_pair(true, std::vector<visit>{{"aaaaaaaaaa", "甲"}, {"x`y", "怪名"}}));
+    EXPECT_EQ(walk(c(), "9' OR '1'='1", GetParam()),
+              std::make_pair(true, std::vector<visit>{{"aaaaaaaaaa", "引号"}}));
+}
+
+TEST_P(member_lookup_test, a_database_of_the_fixed_tables_only_holds_nobody) {
+    EXPECT_TRUE(staff_table_candidates(c()).empty());
+    EXPECT_EQ(walk(c(), "1001", GetParam()), std::make_pair(false, std::vector<visit>{}));
+    EXPECT_EQ(walk(nullptr, "1001", GetParam()), std::make_pair(false, std::vector<visit>{}));
+}
+
+TEST_P(member_lookup_test, more_tables_than_one_statement_asks) {
+    for (char letter = 'a'; letter <= 'l'; ++letter)
+        add_staff_table(std::string(10, letter));
+    add_member("cccccccccc", {.yy = "1001", .nickname = "丙"});
+    add_member("kkkkkkkkkk", {.yy = "1001", .nickname = "癸"});
+    EXPECT_EQ(walk(c(), "1001", GetParam()),
+              std::make_pair(true, std::vector<visit>{{"cccccccccc", "丙"}, {"kkkkkkkkkk", "癸"}}));
+}
+
+// One statement per table, small batches, and the default.
+INSTANTIATE_TEST_SUITE_P(tables_per_query, member_lookup_test, ::testing::Values(1, 5, default_tables_per_query));
+
+TEST(today_duty_date, has_no_leading_zeros) {
+    EXPECT_EQ(today_duty_date(QDateTime(QDate(2024, 3, 5), QTime(23, 59))), "2024年3月5日"_gbk);
+    EXPECT_EQ(today_duty_date(QDateTime(QDate(2024, 12, 25), QTime(0, 0))), "2024年12月25日"_gbk);
+    set_clock([] { return QDateTime(QDate(2025, 1, 9), QTime(8, 0)); });
+    EXPECT_EQ(today_duty_date(), "2025年1月9日"_gbk);
+    set_clock({});
+}
+
+}  // namespace
