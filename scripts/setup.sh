@@ -8,7 +8,8 @@ packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev libmariadb-dev mariadb-server mariadb-client
           libcurl4-openssl-dev libsodium-dev qtkeychain-qt6-dev
           libfreexl-dev libgsf-1-dev fonts-wqy-microhei
-          libgtest-dev libgmock-dev libbenchmark-dev)
+          libgtest-dev libgmock-dev libbenchmark-dev
+          dbus-daemon gnome-keyring)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,0 +1,35 @@
+#pragma once
+// Finding accounts of userer by a typed name and password. The name is looked up in one
+// column (user name or YY number); among the rows found, those whose stored password
+// matches the typed one count.
+
+#include "signin/signed_in_account.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct db_connection;
+
+struct account_row {
+    std::int64_t id = 0;
+    std::string pass;       // as stored (hash or legacy text, UTF-8)
+    std::string status;     // zhuangtai, GBK
+};
+
+// The rows whose `column` equals the GBK name and whose password matches. A failed query
+// gives none.
+std::vector<account_row> matching_accounts(db_connection* connection, login_column_kind column,
+                                           const std::string& name, const std::string& password);
+
+struct account_match {
+    login_column_kind column = login_column_kind::user;  // the column that answered
+    std::size_t count = 0;                               // its matching rows
+    std::optional<account_row> row;                      // the match, when exactly one
+};
+
+// By user name and, only when that finds no row, by YY number. Two or more matches by user
+// name are final: the YY number is not tried.
+account_match match_account(db_connection* connection, const std::string& name,
+                            const std::string& password);

@@ -1,0 +1,229 @@
+#include "signin/login_window.h"
+
+#include "db/connection.h"
+#include "platform/message_box.h"
+#include "platform/program_exit.h"
+#include "platform/qt_text.h"
+#include "signin/password_change.h"
+#include "signin/registration.h"
+#include "signin/remembered_sign_in.h"
+#include "signin/sign_in.h"
+#include "text/encoding.h"
+
+#include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <initializer_list>
+
+namespace {
+
+enum class control_kind { label, edit, password_edit, check, button };
+
+struct control {
+    const char* name;  // objectName
+    control_kind kind;
+    int x, y, width, height;
+    const char* text;  // UTF-8
+};
+
+QString text_of(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+QWidget* make_control(const control& spec, QWidget* parent) {
+    QWidget* widget = nullptr;
+    switch (spec.kind) {
+    case control_kind::label:
+        widget = new QLabel(text_of(spec.text), parent);
+        break;
+    case control_kind::edit:
+    case control_kind::password_edit: {
+        auto* edit = new QLineEdit(text_of(spec.text), parent);
+        if (spec.kind == control_kind::password_edit)
+            edit->setEchoMode(QLineEdit::Password);
+        widget = edit;
+        break;
+    }
+    case control_kind::check:
+        widget = new QCheckBox(text_of(spec.text), parent);
+        break;
+    case control_kind::button:
+        widget = new QPushButton(text_of(spec.text), parent);
+        break;
+    }
+    widget->setObjectName(text_of(spec.name));
+    widget->setGeometry(spec.x, spec.y, spec.width, spec.height);
+    return widget;
+}
+
+void make_page(QTabWidget* tabs, const char* title, std::initializer_list<control> controls) {
+    auto* page = new QWidget;
+    for (const control& spec : controls)
+        make_control(spec, page);
+    tabs->addTab(page, text_of(title));
+}
+
+using kind = control_kind;
+
+}  // namespace
+
+login_window_setup console_login_window_setup() {
+    return {};
+}
+
+login_window::login_window(login_window_setup setup, QWidget* parent)
+    : QWidget(parent), setup_(std::move(setup)) {
+    setObjectName("login_window");
+    setFixedSize(setup_.size);
+    move(setup_.position);
+    build_page_buttons();
+    build_pages();
+}
+
+void login_window::build_page_buttons() {
+    auto* group = new QGroupBox(this);
+    group->setObjectName(text_of("分组框EX1"));
+    group->setGeometry(32, 72, 384, 64);
+    const char* names[] = {"超级按钮EX1", "超级按钮EX2", "超级按钮EX3"};
+    const char* captions[] = {"登录", "改密", "注册"};
+    for (int page = 1; page <= 3; ++page) {
+        auto* button = new QPushButton(text_of(captions[page - 1]), group);
+        button->setObjectName(text_of(names[page - 1]));
+        button->setGeometry(39 + 100 * (page - 1), 8, 100, 50);
+        connect(button, &QPushButton::clicked, this, [this, page] { switch_login_page(page); });
+    }
+}
+
+void login_window::build_pages() {
+    pages_ = new QTabWidget(this);
+    pages_->setObjectName(text_of("选择夹1"));
+    pages_->setGeometry(38, 120, 426, 344);
+
+    make_page(pages_, "登录", {
+        {"标签EX1", kind::label, 25, 75, 105, 28, "用户名/YY号："},
+        {"编辑框1", kind::edit, 147, 72, 215, 32, ""},
+        {"标签EX2", kind::label, 24, 116, 66, 28, "密码"},
+        {"编辑框2", kind::password_edit, 147, 112, 215, 32, ""},
+        {"选择框1", kind::check, 272, 155, 88, 32, "记住密码"},
+        {"登录", kind::button, 8, 192, 154, 36, "登录"},
+        {"退出", kind::button, 193, 192, 168, 36, "退出"},
+    });
+    make_page(pages_, "修改密码", {
+        {"标签EX3", kind::label, 26, 48, 96, 40, "用户名："},
+        {"编辑框4", kind::edit, 128, 50, 248, 40, ""},
+        {"标签EX4", kind::label, 26, 96, 96, 40, "旧密码："},
+        {"编辑框3", kind::password_edit, 128, 97, 248, 40, ""},
+        {"标签EX5", kind::label, 26, 144, 96, 40, "新密码："},
+        {"编辑框5", kind::password_edit, 128, 144, 248, 40, ""},
+        {"按钮4", kind::button, 24, 192, 168, 40, "修改"},
+        {"按钮EX3", kind::button, 200, 192, 178, 40, "退出"},
+    });
+    make_page(pages_, "注册", {
+        {"标签EX6", kind::label, 10, 24, 120, 32, "用户名"},
+        {"编辑框6", kind::edit, 136, 24, 226, 32, ""},
+        {"标签EX7", kind::label, 10, 60, 120, 32, "密码"},
+        {"编辑框7", kind::password_edit, 136, 60, 226, 32, ""},
+        {"标签EX8", kind::label, 10, 96, 120, 32, "确认密码"},
+        {"编辑框8", kind::password_edit, 136, 95, 226, 32, ""},
+        {"标签EX10", kind::label, 10, 131, 120, 32, "YY号"},
+        {"编辑框10", kind::edit, 136, 131, 226, 32, ""},
+        {"标签EX9", kind::label, 10, 168, 120, 32, "YY昵称"},
+        {"编辑框9", kind::edit, 136, 168, 226, 32, "自动获取"},
+        {"标签EX11", kind::label, 10, 202, 120, 32, "频道ID"},
+        {"编辑框11", kind::edit, 136, 204, 226, 32, ""},
+        {"按钮5", kind::button, 8, 248, 170, 40, "用户注册"},
+        {"按钮6", kind::button, 192, 248, 170, 40, "退出"},
+    });
+    pages_->setCurrentIndex(0);
+    // The page buttons above switch the pages; the tabs' own headers would sit under them.
+    pages_->tabBar()->hide();
+    findChild<QGroupBox*>(text_of("分组框EX1"))->raise();
+
+    remember_ = findChild<QCheckBox*>(text_of("选择框1"));
+    auto on_click = [this](const char* name, void (login_window::*handler)()) {
+        connect(findChild<QPushButton*>(text_of(name)), &QPushButton::clicked, this, handler);
+    };
+    on_click("登录", &login_window::log_in);
+    on_click("退出", &login_window::quit_program);
+    on_click("按钮4", &login_window::change_password);
+    on_click("按钮EX3", &login_window::quit_program);
+    on_click("按钮5", &login_window::register_account);
+    on_click("按钮6", &login_window::quit_program);
+    // The name is looked up once the YY number has been entered.
+    connect(box("编辑框10"), &QLineEdit::editingFinished, this, &login_window::fill_name_from_yy);
+}
+
+QLineEdit* login_window::box(const char* name) const {
+    return findChild<QLineEdit*>(text_of(name));
+}
+
+std::string login_window::box_text(const char* name) const {
+    return from_qstring(box(name)->text());
+}
+
+bool login_window::init_login_window() {
+    remembered_sign_in remembered = load_remembered_sign_in();
+    box("编辑框1")->setText(to_qstring(remembered.name));
+    box("编辑框2")->setText(to_qstring(remembered.password));
+    remember_->setChecked(remembered.remember);
+
+    if (!connect_database()) {
+        show_message("数据库连接失败！"_gbk, {}, message_buttons::ok, this);
+        quit_program();
+        return false;
+    }
+    // The version check runs here; it ends the program or opens the update window itself.
+    return !setup_.check_version || setup_.check_version(*this);
+}
+
+void login_window::switch_login_page(int page) {
+    if (page >= 1 && page <= pages_->count())
+        pages_->setCurrentIndex(page - 1);
+}
+
+void login_window::quit_program() {
+    if (setup_.end_program)
+        setup_.end_program();
+    else
+        end_program(0);
+}
+
+void login_window::log_in() {
+    sign_in_outcome outcome = log_in_account(program_connection(), box_text("编辑框1"),
+                                             box_text("编辑框2"), remember_->isChecked());
+    if (outcome != sign_in_outcome::signed_in) {
+        show_message(sign_in_message(outcome), {}, message_buttons::ok, this);
+        return;
+    }
+    emit signed_in();
+    if (setup_.after_sign_in)
+        setup_.after_sign_in(*this);
+}
+
+void login_window::change_password() {
+    password_change_outcome outcome = change_account_password(
+        program_connection(), box_text("编辑框4"), box_text("编辑框3"), box_text("编辑框5"));
+    show_message(password_change_message(outcome), {}, message_buttons::ok, this);
+}
+
+void login_window::register_account() {
+    registration_form form;
+    form.user = box_text("编辑框6");
+    form.password = box_text("编辑框7");
+    form.password_again = box_text("编辑框8");
+    form.yy = box_text("编辑框10");
+    form.name = box_text("编辑框9");
+    form.channel = box_text("编辑框11");
+    registration_outcome outcome = register_new_account(program_connection(), form);
+    show_message(registration_message(outcome), {}, message_buttons::ok, this);
+}
+
+void login_window::fill_name_from_yy() {
+    if (setup_.look_up_nickname)
+        box("编辑框9")->setText(to_qstring(setup_.look_up_nickname(box_text("编辑框10"))));
+}

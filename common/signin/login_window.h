@@ -1,0 +1,75 @@
+#pragma once
+// The sign-in window, the first window of the console and of the member client: sign-in,
+// password change and registration on three pages. Its handlers read the boxes, call the
+// plain functions of sign_in.h, password_change.h and registration.h and show the outcome.
+//
+// The programs differ in the window's size and in what follows a sign-in; both are given
+// in login_window_setup.
+
+#include <QPoint>
+#include <QSize>
+#include <QWidget>
+
+#include <functional>
+#include <string>
+
+class QCheckBox;
+class QLineEdit;
+class QTabWidget;
+class login_window;
+
+struct login_window_setup {
+    QPoint position{50, 50};
+    QSize size{454, 450};
+    // Runs after a successful sign-in, after signed_in() was emitted (the member client
+    // opens its profile window and destroys this one; use deleteLater for that).
+    std::function<void(login_window&)> after_sign_in;
+    // The version check that follows the connection at start. False: the sign-in window is
+    // not to be shown (the check has ended the program or opened the update window).
+    // Empty: no check.
+    std::function<bool(login_window&)> check_version;
+    // The YY nickname for the registration page's name box (GBK in, GBK out). Empty: the
+    // box keeps its text.
+    std::function<std::string(const std::string& yy)> look_up_nickname;
+    // Ends the program (the quit buttons, a failed start). Empty: end_program(0).
+    std::function<void()> end_program;
+};
+
+// The console's window: 454 x 450 at 50,50.
+login_window_setup console_login_window_setup();
+
+class login_window : public QWidget {
+    Q_OBJECT
+public:
+    explicit login_window(login_window_setup setup = console_login_window_setup(),
+                          QWidget* parent = nullptr);
+
+    // Start-up: the sign-in boxes from the remembered sign-in, then the database
+    // connection and the version check. On a failed connection it shows
+    // "数据库连接失败！" and ends the program. False when the window is not to be shown
+    // (that, or the version check said so); the caller then returns to its event loop or
+    // out of main without showing it.
+    bool init_login_window();
+
+    // Shows page 1 "登录", 2 "修改密码" or 3 "注册".
+    void switch_login_page(int page);
+    void quit_program();
+    void log_in();
+    void change_password();
+    void register_account();
+    void fill_name_from_yy();
+
+signals:
+    // A sign-in succeeded; the signed-in account (signed_in_account.h) is set.
+    void signed_in();
+
+private:
+    QLineEdit* box(const char* name) const;
+    std::string box_text(const char* name) const;
+    void build_page_buttons();
+    void build_pages();
+
+    login_window_setup setup_;
+    QTabWidget* pages_ = nullptr;
+    QCheckBox* remember_ = nullptr;
+};

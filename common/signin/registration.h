@@ -1,0 +1,39 @@
+#pragma once
+// Registering an account: its userer row and its own personnel table, the work behind the
+// "用户注册" button of the sign-in window.
+
+#include <functional>
+#include <string>
+
+struct db_connection;
+
+// The registration page's boxes, as typed (GBK).
+struct registration_form {
+    std::string user;
+    std::string password;
+    std::string password_again;
+    std::string name;     // the YY nickname box
+    std::string yy;
+    std::string channel;  // pingdao
+};
+
+enum class registration_outcome { registered, passwords_differ, already_exists, failed };
+
+// Draws a candidate name for a personnel table.
+using table_name_source = std::function<std::string()>;
+// Ten random letters "a" to "z".
+std::string random_staff_table_name();
+
+// True when no table of the database and no account's banquan has this name yet (a failed
+// look-up counts as taken).
+bool staff_table_name_is_free(db_connection* connection, const std::string& name);
+
+// Refuses differing passwords and an account that has this user name (or this name as its
+// YY number) with this password; then draws a free table name, inserts the account with
+// the hash of its password and creates its personnel table. When the table cannot be
+// created the new account row is removed again.
+registration_outcome register_new_account(db_connection* connection, const registration_form& form,
+                                          const table_name_source& draw_name = random_staff_table_name);
+
+// The message shown for an outcome (GBK).
+std::string registration_message(registration_outcome outcome);

@@ -1,0 +1,65 @@
+#include "signin/sign_in.h"
+
+#include "db/connection.h"
+#include "db/sql_quote.h"
+#include "signin/account_lookup.h"
+#include "signin/password_hash.h"
+#include "signin/remembered_sign_in.h"
+#include "text/encoding.h"
+
+namespace {
+
+// Replaces a plain legacy password by its hash, unless the row changed meanwhile.
+void rehash_legacy_password(db_connection* connection, const account_row& row,
+                            const std::string& password) {
+    std::string hash = hash_password(password);
+    if (hash.empty())
+        return;
+    db_execute(connection, "UPDATE userer SET pass =" + sql_value_utf8(connection, hash) +
+                               " WHERE id = " + sql_value(connection, std::to_string(row.id)) +
+                               " AND pass = " + sql_value_utf8(connection, row.pass));
+}
+
+}  // namespace
+
+sign_in_result sign_in(db_connection* connection, const std::string& name,
+                       const std::string& password) {
+    sign_in_result result;
+    account_match match = match_account(connection, name, password);
+    if (!match.row)
+        return result;
+    const account_row& row = *match.row;
+    if (row.status == "冻结"_gbk) {
+        result.outcome = sign_in_outcome::frozen;
+        return result;
+    }
+    if (!is_password_hash(row.pass))
+        rehash_legacy_password(connection, row, password);
+    db_execute(connection, "UPDATE userer SET zhuangtai ='在线' WHERE id = " +
+                               sql_value(connection, std::to_string(row.id)));
+    result.outcome = sign_in_outcome::signed_in;
+    result.account = {match.column, gbk_to_utf8(name), row.id};
+    return result;
+}
+
+sign_in_outcome log_in_account(db_connection* connection, const std::string& name,
+                               const std::string& password, bool remember) {
+    sign_in_result result = sign_in(connection, name, password);
+    if (result.outcome != sign_in_outcome::signed_in)
+        return result.outcome;
+    remember_sign_in(remember, name, password);
+    set_signed_in_account(result.account);
+    return result.outcome;
+}
+
+std::string sign_in_message(sign_in_outcome outcome) {
+    switch (outcome) {
+    case sign_in_outcome::signed_in:
+        return {};
+    case sign_in_outcome::frozen:
+        return "账号密码已被冻结！"_gbk;
+    case sign_in_outcome::wrong_credentials:
+        break;
+    }
+    return "请输入正确的用户名密码！"_gbk;
+}

@@ -1,0 +1,170 @@
+// Registering an account: the account row, its personnel table, and the refusals.
+
+#include "signin_fixture.h"
+
+#include "db/schema.h"
+#include "db/sql_quote.h"
+#include "signin/password_hash.h"
+#include "signin/registration.h"
+#include "signin/signed_in_account.h"
+#include "text/encoding.h"
+
+#include <deque>
+
+namespace {
+
+class registration_test : public signin_fixture {
+protected:
+    void SetUp() override {
+        signin_fixture::SetUp();
+        add_account({"alice", "secret1", "10001", ""});
+        window_ = open_window();
+        click(*window_, "超级按钮EX3");
+    }
+
+    // Fills the registration page (GBK texts) and presses "用户注册".
+    void register_through_window(const registration_form& form) {
+        type_into(*window_, "编辑框6", form.user);
+        type_into(*window_, "编辑框7", form.password);
+        type_into(*window_, "编辑框8", form.password_again);
+        type_into(*window_, "编辑框10", form.yy);
+        if (form.name != "自动获取"_gbk)
+            type_into(*window_, "编辑框9", form.name);
+        type_into(*window_, "编辑框11", form.channel);
+        click(*window_, "按钮5");
+    }
+
+    std::vector<std::string> staff_tables() const {
+        std::vector<std::string> tables;
+        for (const std::string& table : database->column("SHOW TABLES"))
+            if (is_staff_table(table))
+                tables.push_back(table);
+        return tables;
+    }
+
+    std::size_t account_count() const {
+        return std::stoul(database->scalar("SELECT COUNT(*) FROM userer"));
+    }
+
+    std::unique_ptr<login_window> window_;
+};
+
+struct refusal_case {
+    const char* title;
+    registration_form form;
+    std::string message;
+};
+
+// Refused registrations write nothing.
+TEST_F(registration_test, refusals_write_nothing) {
+    const std::vector<refusal_case> cases = {
+        {"passwords_differ", {"bob", "abc", "abd", "自动获取"_gbk, "1", ""}, "两次密码不一样！"_gbk},
+        {"passwords_differ_in_case_only", {"bob", "abc", "ABC", "自动获取"_gbk, "1", ""}, "两次密码不一样！"_gbk},
+        {"user_with_this_password_exists", {"alice", "secret1", "secret1", "自动获取"_gbk, "2", ""}, "已有这个用户"_gbk},
+        {"name_is_an_accounts_yy_number", {"10001", "secret1", "secret1", "自动获取"_gbk, "3", ""}, "已有这个用户"_gbk},
+    };
+    for (const refusal_case& c : cases) {
+        SCOPED_TRACE(c.title);
+        messages_.clear();
+        register_through_window(c.form);
+        EXPECT_EQ(messages_, std::vector<std::string>{c.message});
+        EXPECT_EQ(account_count(), 1u);
+        EXPECT_TRUE(staff_tables().empty());
+    }
+}
+
+struct registration_case {
+    const char* title;
+    registration_form form;
+};
+
+// A registration stores the row (YY number and channel in UTF-8 like every other text,
+// the password hashed) and creates a 10-letter table with the 13 personnel columns.
+TEST_F(registration_test, registers_the_account_and_creates_its_table) {
+    const std::vector<registration_case> cases = {
+        {"chinese_texts", {"新用户"_gbk, "口令"_gbk, "口令"_gbk, "自动获取"_gbk, "一二三"_gbk, "频道一"_gbk}},
+        {"existing_name_other_password", {"alice", "other", "other", "昵称"_gbk, "10009", "9"}},
+        {"empty_boxes", {"", "", "", "", "", ""}},
+        {"quotes_in_every_box", {"o'hara", "p'w", "p'w", "n'ame", "1'2", "c\\h'"}},
+    };
+    const std::vector<std::string> expected_columns(staff_columns.begin(), staff_columns.end());
+    for (const registration_case& c : cases) {
+        SCOPED_TRACE(c.title);
+        messages_.clear();
+        const auto tables_before = staff_tables();
+        register_through_window(c.form);
+        EXPECT_EQ(messages_, std::vector<std::string>{"注册成功"_gbk});
+
+        db_connection* db = database->connection();
+        auto row = db_query(db, "SELECT user, pass, name, YY, pingdao, zhuangtai, banquan FROM userer "
+                                "ORDER BY id DESC LIMIT 1");
+        ASSERT_EQ(db_row_count(row), 1u);
+        std::vector<std::string> values(7);
+        for (std::size_t i = 0; i < values.size(); ++i)
+            db_read_field_at(row, i, values[i]);
+        EXPECT_EQ(values[0], gbk_to_utf8(c.form.user));
+        EXPECT_TRUE(is_password_hash(values[1])) << values[1];
+        EXPECT_TRUE(password_matches(values[1], c.form.password));
+        EXPECT_EQ(values[2], gbk_to_utf8(c.form.name));
+        EXPECT_EQ(values[3], gbk_to_utf8(c.form.yy));
+        EXPECT_EQ(values[4], gbk_to_utf8(c.form.channel));
+        EXPECT_EQ(values[5], "");
+        const std::string table = values[6];
+        EXPECT_TRUE(has_staff_table_name_form(table)) << table;
+
+        auto tables_after = staff_tables();
+        EXPECT_EQ(tables_after.size(), tables_before.size() + 1);
+        EXPECT_NE(std::find(tables_after.begin(), tables_after.end(), table), tables_after.end());
+        EXPECT_EQ(database->column("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE "
+                                   "TABLE_SCHEMA = " + sql_value(db, database->name()) +
+                                   " AND TABLE_NAME = " + sql_value(db, table) +
+                                   " AND DATA_TYPE = 'varchar' AND CHARACTER_MAXIMUM_LENGTH = 255"
+                                   " AND IS_NULLABLE = 'YES' ORDER BY ORDINAL_POSITION"),
+                  expected_columns);
+    }
+}
+
+// The new account signs in with what it registered.
+TEST_F(registration_test, a_registered_account_signs_in) {
+    register_through_window({"新用户"_gbk, "口令"_gbk, "口令"_gbk, "自动获取"_gbk, "777", "1"});
+    ASSERT_EQ(last_message(messages_), "注册成功"_gbk);
+    click(*window_, "超级按钮EX1");
+    type_into(*window_, "编辑框1", "777");
+    type_into(*window_, "编辑框2", "口令"_gbk);
+    click(*window_, "登录");
+    EXPECT_EQ(messages_.size(), 1u) << utf8_to_gbk(last_message(messages_));
+    EXPECT_TRUE(is_signed_in());
+    EXPECT_EQ(login_column(), "YY");
+    EXPECT_EQ(ids_with_status("在线").size(), 1u);
+}
+
+// A drawn name that a table or an account already has, or that is not ten letters, is
+// drawn again.
+TEST_F(registration_test, a_taken_table_name_is_drawn_again) {
+    database->execute("CREATE TABLE abcdefghij (a int)");
+    add_account({"tableless", "x", "3", "", false, "qwertyuiop"});
+    std::deque<std::string> draws = {"kaoqinbiao", "abcdefghij", "qwertyuiop", "short", "ABCDEFGHIJ",
+                                     "zyxwvutsrq"};
+    auto outcome = register_new_account(program_connection(), {"bob", "b", "b", "n", "5", "c"}, [&] {
+        std::string next = draws.front();
+        draws.pop_front();
+        return next;
+    });
+    EXPECT_EQ(outcome, registration_outcome::registered);
+    EXPECT_TRUE(draws.empty());
+    EXPECT_EQ(database->scalar("SELECT banquan FROM userer WHERE user = 'bob'"), "zyxwvutsrq");
+    EXPECT_EQ(database->scalar("SHOW TABLES LIKE 'zyxwvutsrq'"), "zyxwvutsrq");
+}
+
+// The server refuses the new table: the account row is taken back and "注册失败" shown.
+TEST_F(registration_test, a_failed_table_creation_removes_the_account) {
+    // This session makes tables with an engine that refuses NULL columns.
+    ASSERT_TRUE(db_execute(program_connection(), "SET SESSION default_storage_engine = CSV"));
+    register_through_window({"bob", "b", "b", "自动获取"_gbk, "5", "c"});
+    ASSERT_TRUE(db_execute(program_connection(), "SET SESSION default_storage_engine = InnoDB"));
+    EXPECT_EQ(messages_, std::vector<std::string>{"注册失败"_gbk});
+    EXPECT_EQ(account_count(), 1u);
+    EXPECT_TRUE(staff_tables().empty());
+}
+
+}  // namespace

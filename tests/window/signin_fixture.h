@@ -1,0 +1,60 @@
+#pragma once
+// What the sign-in tests share: a fresh database per suite, a run directory of the test's
+// own with a fixed data.ini, the message boxes caught, and accounts put in place.
+
+#include "db/connection.h"
+#include "signin/login_window.h"
+#include "test_database.h"
+
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// One account row. Texts are GBK, as typed; the password is stored hashed unless `plain`.
+struct account_spec {
+    std::string user;
+    std::string password;
+    std::string yy;
+    std::string status;
+    bool plain = false;
+    std::string banquan = "abcdefghij";
+};
+
+class signin_fixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite();
+    static void TearDownTestSuite();
+    void SetUp() override;
+    void TearDown() override;
+
+    // Inserts the account (through the suite's own connection); its id.
+    std::int64_t add_account(const account_spec& account);
+    // The data.ini the run directory starts with: user, pass, zhuantai (GBK).
+    void write_data_ini(const std::string& user, const std::string& pass, const std::string& tick);
+    std::string setting(const std::string& name) const;
+
+    // userer column values (UTF-8) by id.
+    std::map<std::int64_t, std::string> column_by_id(const std::string& column) const;
+    std::vector<std::int64_t> ids_with_status(const std::string& utf8_status) const;
+
+    // A sign-in window as the console makes it, with the program's end caught.
+    std::unique_ptr<login_window> open_window(login_window_setup setup = console_login_window_setup());
+    // Clears the box and types the GBK text into it, as a user does.
+    void type_into(login_window& window, const char* box, const std::string& gbk_text);
+    void click(login_window& window, const char* button);
+
+    static std::unique_ptr<test_database> database;
+    QTemporaryDir run_directory_;
+    std::vector<std::string> messages_;  // GBK texts of the boxes shown, in order
+    int program_ends_ = 0;
+};
+
+// "" when no box was shown.
+inline std::string last_message(const std::vector<std::string>& messages) {
+    return messages.empty() ? std::string() : messages.back();
+}
