@@ -1,0 +1,330 @@
+#include "main_window.h"
+
+#include "account_table.h"
+#include "input_box.h"
+#include "link_label.h"
+#include "list_titles.h"
+#include "message_poller.h"
+#include "message_popup.h"
+#include "refresh.h"
+#include "shutdown.h"
+
+#include "platform/message_box.h"
+#include "platform/program_exit.h"
+#include "platform/qt_text.h"
+#include "text/date_time_text.h"
+#include "text/encoding.h"
+
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QTreeWidget>
+
+#include <utility>
+#include <vector>
+
+namespace {
+
+const QColor chosen_link_colour(0, 107, 196);
+const QColor other_link_colour(120, 130, 180);
+
+struct column {
+    const char* title;  // UTF-8 literal
+    int width;
+};
+
+// The personnel list and the list of staff who left share this layout.
+const std::vector<column> staff_columns_layout = {
+    {"编号", 40},     {"昵称", 100},   {"部门", 50},          {"职位", 50},
+    {"YY号", 100},    {"QQ号", 100},   {"微信号", 100},       {"手机号", 100},
+    {"在线时间", 80}, {"入会时间", 150}, {"审核人/考核人", 100}, {"地址", 0},
+    {"备注", 150},    {"状态", 50},
+};
+
+const std::vector<column> attendance_columns_layout = {
+    {"编号", 40},      {"昵称", 100},     {"部门", 50},      {"职位", 50},
+    {"YY号", 100},     {"在线时间", 80},  {"是否出勤", 100}, {"值班日期", 150},
+    {"值班时间", 100}, {"备注", 150},     {"消息留言", 200}, {"状态", 50},
+};
+
+const std::vector<column> hidden_yy_columns_layout = {{"YY", 50}};
+
+QString name_of(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+QString text_of(const char* utf8) {
+    return to_qstring(utf8_to_gbk(utf8));
+}
+
+// A report list; its rows get their tick boxes when they are added.
+QTreeWidget* make_list(QWidget* parent, const char* name, const QRect& place,
+                       const std::vector<column>& columns) {
+    auto* list = new QTreeWidget(parent);
+    list->setObjectName(name_of(name));
+    list->setGeometry(place);
+    list->setRootIsDecorated(false);
+    list->setUniformRowHeights(true);
+    list->setSelectionMode(QAbstractItemView::SingleSelection);
+    list->setColumnCount(static_cast<int>(columns.size()));
+    QStringList titles;
+    for (const column& c : columns)
+        titles << text_of(c.title);
+    list->setHeaderLabels(titles);
+    list->header()->setMinimumSectionSize(0);
+    list->header()->setStretchLastSection(false);
+    for (int i = 0; i < static_cast<int>(columns.size()); ++i)
+        list->setColumnWidth(i, columns[static_cast<std::size_t>(i)].width);
+    return list;
+}
+
+std::vector<std::string> titles_of(const QTreeWidget* list) {
+    std::vector<std::string> titles;
+    const QTreeWidgetItem* header = list->headerItem();
+    for (int i = 0; i < list->columnCount(); ++i)
+        titles.push_back(from_qstring(header->text(i)));
+    return titles;
+}
+
+QPushButton* make_button(QWidget* parent, const char* name, const QRect& place, const char* text) {
+    auto* button = new QPushButton(text_of(text), parent);
+    button->setObjectName(name_of(name));
+    button->setGeometry(place);
+    button->setFlat(true);
+    return button;
+}
+
+QGroupBox* make_panel(QWidget* parent, const char* name, const QRect& place, const char* caption) {
+    auto* panel = new QGroupBox(text_of(caption), parent);
+    panel->setObjectName(name_of(name));
+    panel->setGeometry(place);
+    panel->hide();
+    return panel;
+}
+
+}  // namespace
+
+main_window::main_window(main_window_setup setup) : setup_(std::move(setup)) {
+    setObjectName("main_window");
+    setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
+    setFixedSize(1385, 550);
+    move(50, 50);
+
+    build_menu();
+    build_controls();
+    build_status_bar();
+
+    clock_timer_.setObjectName(name_of("时钟1"));
+    connect(&clock_timer_, &QTimer::timeout, this, &main_window::update_status_clock);
+    clock_timer_.start(1000);
+    update_status_clock();
+
+    status_parts_[1]->setText(to_qstring(setup_.remote_version));
+
+    staff_titles = titles_of(findChild<QTreeWidget*>(name_of("超级列表框1")));
+    attendance_titles = titles_of(findChild<QTreeWidget*>(name_of("超级列表框2")));
+    resigned_titles = titles_of(findChild<QTreeWidget*>(name_of("超级列表框3")));
+
+    connect(&auto_refresh_timer_, &QTimer::timeout, this,
+            [this] { start_refresh(setup_.connection); });
+
+    // Read before the window takes any command, so that nothing is ever written under an
+    // empty owner; the poller then works with this name.
+    const std::string own_table = load_own_staff_table(setup_.connection, setup_.account_id);
+    if (!own_table.empty())
+        setWindowTitle(to_qstring(own_table));
+    poller_ = start_message_poller(setup_.connection, own_table, present_in_popup,
+                                   setup_.poll_interval);
+}
+
+main_window::~main_window() {
+    if (!closed_) {
+        closed_ = true;
+        clock_timer_.stop();
+        auto_refresh_timer_.stop();
+        shut_down_console(setup_.connection, setup_.account_id);
+    }
+}
+
+void main_window::build_menu() {
+    QMenu* settings_menu = menuBar()->addMenu(text_of("系统设置"));
+    settings_menu->setObjectName("settings_menu");
+    QAction* manual = settings_menu->addAction(text_of("手动刷新"));
+    manual->setObjectName("manual_refresh");
+    connect(manual, &QAction::triggered, this, &main_window::manual_refresh);
+    QAction* automatic = settings_menu->addAction(text_of("开启自动刷新"));
+    automatic->setObjectName("start_auto_refresh");
+    connect(automatic, &QAction::triggered, this, &main_window::start_auto_refresh);
+}
+
+void main_window::build_controls() {
+    auto* client = new QWidget(this);
+    client->setObjectName("client");
+    setCentralWidget(client);
+
+    auto* side = new QLabel(client);
+    side->setObjectName(name_of("图片框_"));
+    side->setGeometry(0, -1, 180, 513);
+    side->setAutoFillBackground(true);
+    side->setStyleSheet("background-color: rgb(0,107,196);");
+    auto* picture = new QLabel(side);
+    picture->setObjectName(name_of("图片框3"));
+    picture->setGeometry(40, 50, 100, 100);
+    auto* side_title = new QLabel(QStringLiteral("Torvale"), side);
+    side_title->setObjectName(name_of("透明标签16"));
+    side_title->setGeometry(8, 8, 168, 20);
+    side_title->setStyleSheet("color: white; background: transparent;");
+
+    tabs_ = new QTabWidget(client);
+    tabs_->setObjectName(name_of("选择夹1"));
+    tabs_->setGeometry(157, 26, 1227, 486);
+    QWidget* pages[3];
+    const char* page_titles[3] = {"人事信息", "考勤表", "离职人员"};
+    for (int i = 0; i < 3; ++i) {
+        pages[i] = new QWidget;
+        pages[i]->setObjectName(QStringLiteral("page_%1").arg(i));
+        tabs_->addTab(pages[i], text_of(page_titles[i]));
+    }
+    make_list(pages[0], "超级列表框1", {24, 8, 1192, 472}, staff_columns_layout);
+    make_list(pages[1], "超级列表框2", {24, 8, 1192, 472}, attendance_columns_layout);
+    make_list(pages[2], "超级列表框3", {24, 8, 1192, 472}, staff_columns_layout);
+    make_panel(pages[0], "分组框2", {384, 40, 784, 416}, "");
+    make_panel(pages[1], "分组框1", {256, 168, 608, 264}, "添加考勤资料");
+    make_panel(pages[1], "分组框5", {904, 232, 296, 264}, "修改考勤资料");
+
+    // YY numbers kept out of the lists; they lie beyond the window's right edge.
+    make_list(client, "超级列表框4", {1560, 104, 88, 312}, hidden_yy_columns_layout);
+    make_list(client, "超级列表框5", {1544, 456, 88, 312}, hidden_yy_columns_layout);
+
+    const char* link_names[3] = {"A", "B", "C"};
+    const char* link_texts[3] = {"人事信息", "考勤表", "离职信息"};
+    for (int i = 0; i < 3; ++i) {
+        links_[i] = new link_label(text_of(link_texts[i]), client);
+        links_[i]->setObjectName(link_names[i]);
+        links_[i]->setGeometry(179 + 208 * i, 0, 208, 32);
+        links_[i]->setAlignment(Qt::AlignCenter);
+        links_[i]->setCursor(Qt::PointingHandCursor);
+        links_[i]->set_text_colour(i == 0 ? chosen_link_colour : other_link_colour);
+    }
+    connect(links_[0], &link_label::pressed, this, &main_window::show_staff_tab);
+    connect(links_[1], &link_label::pressed, this, &main_window::show_attendance_tab);
+    connect(links_[2], &link_label::pressed, this, &main_window::show_resigned_tab);
+
+    slider_ = new QLabel(client);
+    slider_->setObjectName(name_of("滑块"));
+    slider_->setGeometry(181, 0, 216, 5);
+    slider_->setAutoFillBackground(true);
+    slider_->setStyleSheet("background-color: rgb(0,107,196);");
+
+    QPushButton* close_button = make_button(client, "超级按钮3", {1341, -10, 48, 40}, "×");
+    connect(close_button, &QPushButton::clicked, this, &main_window::confirm_exit);
+    QPushButton* minimise_button = make_button(client, "超级按钮1", {1293, -9, 48, 40}, "─");
+    connect(minimise_button, &QPushButton::clicked, this, &main_window::minimise_main_window);
+    QPushButton* refresh_button = make_button(client, "超级按钮2", {807, 8, 96, 24}, "刷新");
+    connect(refresh_button, &QPushButton::clicked, this, &main_window::refresh_now);
+    for (QPushButton* top : {close_button, minimise_button, refresh_button})
+        top->raise();
+}
+
+void main_window::build_status_bar() {
+    auto* bar = new QStatusBar(this);
+    bar->setObjectName(name_of("状态条1"));
+    bar->setSizeGripEnabled(false);
+    setStatusBar(bar);
+    const char* fixed_texts[4] = {"服务器版本", "", "时间", ""};
+    const int widths[4] = {70, 900, 40, 0};
+    for (int i = 0; i < 4; ++i) {
+        status_parts_[i] = new QLabel(text_of(fixed_texts[i]), bar);
+        status_parts_[i]->setObjectName(QStringLiteral("status_part_%1").arg(i));
+        status_parts_[i]->setTextFormat(Qt::PlainText);
+        if (widths[i] > 0)
+            status_parts_[i]->setFixedWidth(widths[i]);
+        bar->addWidget(status_parts_[i], i == 3 ? 1 : 0);  // the clock takes the rest
+    }
+}
+
+QString main_window::status_text(int part) const {
+    return part >= 0 && part < 4 ? status_parts_[part]->text() : QString();
+}
+
+void main_window::update_status_clock() {
+    status_parts_[3]->setText(to_qstring(format_date_time(chinese_style, date_and_time)));
+}
+
+void main_window::select_tab(int page, link_label* chosen) {
+    tabs_->setCurrentIndex(page);
+    slider_->move(chosen->x(), slider_->y());
+    for (link_label* link : links_)
+        link->set_text_colour(link == chosen ? chosen_link_colour : other_link_colour);
+}
+
+void main_window::show_staff_tab() {
+    select_tab(0, links_[0]);
+}
+
+void main_window::show_attendance_tab() {
+    select_tab(1, links_[1]);
+}
+
+void main_window::show_resigned_tab() {
+    select_tab(2, links_[2]);
+}
+
+void main_window::refresh_now() {
+    start_refresh(setup_.connection);
+}
+
+void main_window::manual_refresh() {
+    if (auto_refresh_mode_ == "自动刷新"_gbk) {
+        show_message("你已经开启了数据自动刷新模式！请不要手动刷新！"_gbk, {}, message_buttons::ok, this);
+        return;
+    }
+    start_refresh(setup_.connection);
+}
+
+void main_window::start_auto_refresh() {
+    auto_refresh_mode_ = "自动刷新"_gbk;  // set before the question: no way back
+    std::optional<std::string> entered = ask_input(
+        {"请输入刷新间隔时间！单位秒！"_gbk, "自动刷新间隔时间设置"_gbk, "15", true}, this);
+    if (entered)
+        refresh_interval_ = leading_integer(*entered);
+    // One loop on the window's thread: choosing the item again sets a new interval.
+    start_refresh(setup_.connection);
+    auto_refresh_timer_.start(auto_refresh_period(refresh_interval_));
+}
+
+void main_window::confirm_exit() {
+    if (show_message("您确定要退出吗？"_gbk, "软件关闭提示"_gbk, message_buttons::yes_no, this) ==
+        message_answer::yes)
+        close();
+}
+
+void main_window::minimise_main_window() {
+    setWindowState(windowState() | Qt::WindowMinimized);
+}
+
+void main_window::closeEvent(QCloseEvent* event) {
+    event->accept();
+    close_main_window();
+}
+
+void main_window::close_main_window() {
+    if (closed_)
+        return;
+    closed_ = true;
+    clock_timer_.stop();
+    auto_refresh_timer_.stop();
+    if (QWidget* popup = current_message_popup())
+        popup->close();
+    shut_down_console(setup_.connection, setup_.account_id);
+    setup_.connection = nullptr;
+    if (setup_.end_program)
+        setup_.end_program(0);
+    else
+        end_program(0);
+}

@@ -1,0 +1,33 @@
+#pragma once
+// Refreshing the lists. Each list registers a loader; a refresh runs every loader in a
+// tracked worker, in the order they were registered. A loader queries in the worker and
+// gives back what the GUI thread then does with the rows it read (plain data captured by
+// value): widgets are touched only there.
+
+#include "platform/workers.h"
+
+#include <chrono>
+#include <functional>
+#include <string>
+
+struct db_connection;
+
+using list_update = std::function<void()>;
+using list_loader = std::function<list_update(db_connection*)>;
+
+void register_list_loader(list_loader loader);
+// Forgets every loader (tests).
+void clear_list_loaders();
+
+// Runs the loaders one after the other, each followed by its update on the GUI thread. In
+// a worker asked to stop, the loaders not yet run are skipped and no update is waited for.
+void refresh_lists(db_connection* connection);
+// refresh_lists in a new tracked worker.
+worker_ptr start_refresh(db_connection* connection);
+
+// The seconds between two automatic refreshes, from the interval box's text: its leading
+// decimal number (after blanks and a sign), 0 when it starts with none.
+int leading_integer(const std::string& text);
+// An interval below one second would start refreshes without pause: it counts as 15. One
+// longer than a timer can wait (about 24 days) is cut to that.
+std::chrono::seconds auto_refresh_period(int seconds);

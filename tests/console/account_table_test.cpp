@@ -1,0 +1,38 @@
+#include "console_fixture.h"
+#include "shutdown.h"
+
+namespace {
+
+using account_table = console_fixture;
+
+TEST_F(account_table, ReadsTheAccountsTableOnceByItsId) {
+    EXPECT_EQ(load_own_staff_table(connection, own_id), own_table);
+    EXPECT_EQ(own_staff_table(), own_table);
+    // Read once: a later change of the row does not move the console to another table.
+    db().execute("UPDATE userer SET banquan='zzzzzzzzzz' WHERE id=" + std::to_string(own_id));
+    EXPECT_EQ(load_own_staff_table(connection, own_id), own_table);
+}
+
+TEST_F(account_table, AnUnknownAccountHasNoTable) {
+    EXPECT_EQ(load_own_staff_table(connection, own_id + other_id + 100), "");
+    EXPECT_EQ(own_staff_table(), "");
+}
+
+TEST_F(account_table, OfflineMarksOnlyThisAccount) {
+    EXPECT_TRUE(mark_account_offline(connection, own_id));
+    EXPECT_EQ(db().scalar("SELECT zhuangtai FROM userer WHERE id=" + std::to_string(own_id)), "离线");
+    EXPECT_EQ(db().scalar("SELECT zhuangtai FROM userer WHERE id=" + std::to_string(other_id)), "在线");
+}
+
+TEST_F(account_table, ShutdownStopsWorkersMarksOfflineAndClosesTheConnection) {
+    start_worker([] { wait_or_stop(std::chrono::hours(1)); });
+    start_worker([] { wait_or_stop(std::chrono::hours(1)); });
+    ASSERT_EQ(running_worker_count(), 2u);
+    EXPECT_TRUE(shut_down_console(connection, own_id));
+    EXPECT_EQ(running_worker_count(), 0u);
+    EXPECT_EQ(program_connection(), nullptr);
+    EXPECT_EQ(db().scalar("SELECT zhuangtai FROM userer WHERE id=" + std::to_string(own_id)), "离线");
+    EXPECT_EQ(db().scalar("SELECT zhuangtai FROM userer WHERE id=" + std::to_string(other_id)), "在线");
+}
+
+}  // namespace

@@ -1,0 +1,146 @@
+#include "console_fixture.h"
+#include "message_poller.h"
+
+#include <QTest>
+
+#include <mutex>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+const std::string today_unpadded = duty_date_text(fixed_now().date());  // 2024年2月3日
+const std::string today_padded = padded_duty_date_text(fixed_now());   // 2024年02月03日
+
+using message_poller = console_fixture;
+
+TEST_F(message_poller, ShowsTodaysMessageOnceAndMarksOnlyThatMessage) {
+    leave_message("5001", "我今天晚到", own_table);
+    leave_message("5001", "to the other account", other_table);  // same YY number
+    leave_message("5002", "yesterday's", own_table, fixed_now().addDays(-1));
+
+    std::optional<shown_message> shown = poll_messages_once(connection, own_table, fixed_now());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->yy, "5001");
+    EXPECT_EQ(shown->text, "我今天晚到"_gbk);
+    EXPECT_EQ(shown->time, message_time_text(fixed_now()));
+    EXPECT_EQ(shown_flag("5001", own_table), "yes");
+    EXPECT_EQ(shown_flag("5001", other_table), "no");
+    EXPECT_EQ(shown_flag("5002", own_table), "no");
+
+    // Nothing else is addressed to this account today: the next passes show nothing.
+    EXPECT_FALSE(poll_messages_once(connection, own_table, fixed_now()));
+    EXPECT_FALSE(poll_messages_once(connection, own_table, fixed_now()));
+    EXPECT_EQ(shown_flag("5001", other_table), "no");
+    EXPECT_EQ(shown_flag("5002", own_table), "no");
+}
+
+TEST_F(message_poller, CopiesTheMessageIntoThisAccountsAttendanceRowsOfToday) {
+    add_attendance("5001", today_unpadded, own_table);  // check-in row
+    add_attendance("5001", today_padded, own_table);    // leave row
+    add_attendance("5001", today_unpadded, other_table);
+    add_attendance("5001", duty_date_text(fixed_now().date().addDays(-1)), own_table);
+    add_attendance("5003", today_unpadded, own_table);
+    leave_message("5001", "请假一天", own_table);
+
+    ASSERT_TRUE(poll_messages_once(connection, own_table, fixed_now()));
+    EXPECT_EQ(attendance_message("5001", today_unpadded, own_table), "请假一天");
+    EXPECT_EQ(attendance_message("5001", today_padded, own_table), "请假一天");
+    EXPECT_EQ(attendance_message("5001", today_unpadded, other_table), " ");
+    EXPECT_EQ(attendance_message("5001", duty_date_text(fixed_now().date().addDays(-1)), own_table), " ");
+    EXPECT_EQ(attendance_message("5003", today_unpadded, own_table), " ");
+}
+
+TEST_F(message_poller, ShowsOneMessagePerPass) {
+    leave_message("5001", "first", own_table);
+    leave_message("5002", "second", own_table);
+
+    std::vector<std::string> senders;
+    for (int pass = 0; pass < 2; ++pass) {
+        auto shown = poll_messages_once(connection, own_table, fixed_now());
+        ASSERT_TRUE(shown) << "pass " << pass;
+        senders.push_back(shown->yy);
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM liuyan WHERE shifoubobao='yes'"),
+                  std::to_string(pass + 1));
+    }
+    std::sort(senders.begin(), senders.end());
+    EXPECT_EQ(senders, (std::vector<std::string>{"5001", "5002"}));
+    EXPECT_FALSE(poll_messages_once(connection, own_table, fixed_now()));
+}
+
+TEST_F(message_poller, TwoMessagesOfOneMemberAreShownOneByOne) {
+    leave_message("5001", "first", own_table);
+    leave_message("5001", "second", own_table);
+    ASSERT_TRUE(poll_messages_once(connection, own_table, fixed_now()));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM liuyan WHERE shifoubobao='no'"), "1");
+    ASSERT_TRUE(poll_messages_once(connection, own_table, fixed_now()));
+    EXPECT_FALSE(poll_messages_once(connection, own_table, fixed_now()));
+}
+
+TEST_F(message_poller, AMessageThatWasNotShownStaysUnread) {
+    leave_message("5001", "hello", own_table);
+    add_attendance("5001", today_unpadded, own_table);
+    int offered = 0;
+    auto refuse = [&](const shown_message&) { ++offered; return false; };
+    EXPECT_FALSE(poll_messages_once(connection, own_table, fixed_now(), refuse));
+    EXPECT_EQ(offered, 1);
+    EXPECT_EQ(shown_flag("5001", own_table), "no");
+    EXPECT_EQ(attendance_message("5001", today_unpadded, own_table), " ");
+    EXPECT_TRUE(poll_messages_once(connection, own_table, fixed_now()));
+}
+
+TEST_F(message_poller, MessageTextsWithQuotesAreStoredAsTheyAre) {
+    const std::string text = R"(it's 'quoted' \ and "--" ; DROP TABLE liuyan)";
+    const std::string yy = "50'01";
+    add_attendance(yy, today_unpadded, own_table);
+    add_attendance("5001", today_unpadded, own_table);
+    leave_message(yy, text, own_table);
+
+    auto shown = poll_messages_once(connection, own_table, fixed_now());
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text, text);
+    EXPECT_EQ(db().scalar("SELECT `消息留言` FROM kaoqinbiao WHERE `YY号`='50''01'"), text);
+    EXPECT_EQ(attendance_message("5001", today_unpadded, own_table), " ");
+    EXPECT_EQ(db().scalar("SELECT shifoubobao FROM liuyan WHERE YY='50''01'"), "yes");
+}
+
+TEST_F(message_poller, AnAccountWithoutATableIsAddressedByNothing) {
+    leave_message("5001", "orphan", "");
+    EXPECT_FALSE(poll_messages_once(connection, "", fixed_now()));
+    EXPECT_EQ(shown_flag("5001", ""), "no");
+}
+
+TEST_F(message_poller, AFailedQueryShowsNothing) {
+    leave_message("5001", "hello", own_table);
+    EXPECT_FALSE(poll_messages_once(nullptr, own_table, fixed_now()));
+    EXPECT_EQ(shown_flag("5001", own_table), "no");
+}
+
+// The worker: a pass at once, then one per interval, until it is asked to stop.
+TEST_F(message_poller, WorkerShowsEachMessageOnALaterPassAndStops) {
+    std::mutex mutex;
+    std::vector<std::string> shown;
+    auto record = [&](const shown_message& m) {
+        std::lock_guard lock(mutex);
+        shown.push_back(m.text);
+        return true;
+    };
+    auto shown_count = [&] {
+        std::lock_guard lock(mutex);
+        return shown.size();
+    };
+    leave_message("5001", "first", own_table);
+    worker_ptr poller = start_message_poller(connection, own_table, record, 20ms);
+    QTRY_COMPARE_WITH_TIMEOUT(shown_count(), std::size_t(1), 10000);
+    leave_message("5002", "second", own_table);
+    QTRY_COMPARE_WITH_TIMEOUT(shown_count(), std::size_t(2), 10000);
+
+    EXPECT_TRUE(stop_worker(poller));
+    EXPECT_EQ(running_worker_count(), 0u);
+    std::lock_guard lock(mutex);
+    EXPECT_EQ(shown, (std::vector<std::string>{"first", "second"}));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM liuyan WHERE shifoubobao='no'"), "0");
+}
+
+}  // namespace

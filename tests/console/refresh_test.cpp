@@ -1,0 +1,71 @@
+#include "refresh.h"
+
+#include <QCoreApplication>
+#include <QTest>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <climits>
+#include <mutex>
+#include <vector>
+
+namespace {
+
+TEST(refresh_interval, TakesTheLeadingNumberOfTheText) {
+    const std::pair<std::string, int> cases[] = {
+        {"15", 15},  {"  30", 30}, {"+7", 7},   {"-3", -3}, {"12abc", 12}, {"abc", 0},
+        {"", 0},     {"0", 0},     {"- 5", 0},  {"99999999999", INT_MAX},
+    };
+    for (const auto& [text, expected] : cases)
+        EXPECT_EQ(leading_integer(text), expected) << text;
+}
+
+TEST(refresh_interval, AnIntervalBelowOneSecondCountsAsFifteen) {
+    const std::pair<int, long> cases[] = {
+        {1, 1}, {15, 15}, {600, 600}, {0, 15}, {-5, 15}, {INT_MIN, 15}, {INT_MAX, INT_MAX / 1000},
+    };
+    for (const auto& [seconds, expected] : cases)
+        EXPECT_EQ(auto_refresh_period(seconds).count(), expected) << seconds;
+}
+
+class refresh : public ::testing::Test {
+protected:
+    void TearDown() override {
+        clear_list_loaders();
+        EXPECT_TRUE(stop_all_workers());
+    }
+};
+
+TEST_F(refresh, LoadersQueryInTheWorkerAndUpdateOnTheGuiThreadInOrder) {
+    std::mutex mutex;
+    std::vector<std::string> steps;
+    auto note = [&](std::string step) {
+        std::lock_guard lock(mutex);
+        steps.push_back(std::move(step));
+    };
+    QThread* gui = QCoreApplication::instance()->thread();
+    for (std::string list : {"staff", "attendance"}) {
+        register_list_loader([&, list, gui](db_connection*) -> list_update {
+            note(list + (QThread::currentThread() == gui ? " loaded on gui" : " loaded"));
+            std::vector<std::string> rows = {list + " row"};  // what the query gave
+            return [&, rows, gui] {
+                note(rows.front() + (QThread::currentThread() == gui ? " shown on gui" : " shown"));
+            };
+        });
+    }
+    start_refresh(nullptr);
+    // The GUI thread keeps handling events (the updates) while it waits.
+    QTRY_COMPARE_WITH_TIMEOUT(running_worker_count(), std::size_t(0), 10000);
+    EXPECT_EQ(steps, (std::vector<std::string>{"staff loaded", "staff row shown on gui",
+                                               "attendance loaded",
+                                               "attendance row shown on gui"}));
+}
+
+TEST_F(refresh, WithoutLoadersARefreshDoesNothing) {
+    start_refresh(nullptr);
+    EXPECT_TRUE(wait_all_workers());
+}
+
+}  // namespace
