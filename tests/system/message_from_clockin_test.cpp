@@ -1,0 +1,82 @@
+// A member's message travels from the clock-in client's own action to the console's
+// pop-up.
+
+#include "../console/console_fixture.h"
+#include "clockin_actions.h"
+#include "main_window.h"
+#include "message_popup.h"
+
+#include "db/schema.h"
+
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QTest>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+QString popup_text(const char* name) {
+    message_popup* popup = current_message_popup();
+    auto* label = popup ? popup->findChild<QLabel*>(QString::fromUtf8(name)) : nullptr;
+    return label ? label->text() : QString();
+}
+
+class message_from_clockin : public console_fixture {
+protected:
+    void SetUp() override {
+        console_fixture::SetUp();
+        for (const auto& table : {own_table, other_table}) {
+            db().execute("DROP TABLE IF EXISTS `" + table + "`");
+            db().execute(create_staff_table_statement(table));
+        }
+        // The member works for this account only.
+        db().execute("INSERT INTO `" + own_table + "` (`昵称`, `YY号`, `状态`) VALUES ('小明', '5001', '离线')");
+    }
+    void TearDown() override {
+        window.reset();
+        if (message_popup* popup = current_message_popup())
+            delete popup;
+        console_fixture::TearDown();
+    }
+
+    std::unique_ptr<main_window> window;
+};
+
+TEST_F(message_from_clockin, the_console_pops_up_a_message_left_at_the_clockin_once) {
+    db_connection* clockin_connection = db_open(db().settings().host, db().settings().user,
+                                                db().settings().password, db().name(), db().settings().port);
+    ASSERT_NE(clockin_connection, nullptr);
+    EXPECT_EQ(::leave_message(clockin_connection, "5001", "今天晚到半小时"_gbk),
+              clockin_messages{"留言成功！"_gbk});
+
+    main_window_setup setup;
+    setup.connection = connection;
+    setup.account_id = own_id;
+    setup.remote_version = "v1.0";
+    setup.poll_interval = 20ms;
+    setup.end_program = [](int) {};
+    window = std::make_unique<main_window>(std::move(setup));
+    window->show();
+
+    QTRY_COMPARE_WITH_TIMEOUT(popup_text("透明标签6"), QString::fromUtf8("今天晚到半小时"), 10000);
+    EXPECT_EQ(popup_text("透明标签4"), "5001");
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    EXPECT_EQ(current_message_popup()->frameGeometry().bottomRight(), area.bottomRight());
+    QTRY_COMPARE_WITH_TIMEOUT(shown_flag("5001", own_table), std::string("yes"), 10000);
+
+    // Shown once: closed, it does not come back on the next polls.
+    current_message_popup()->close();
+    QTRY_VERIFY_WITH_TIMEOUT(current_message_popup() == nullptr, 10000);
+    EXPECT_FALSE(poll_messages_once(connection, own_table, fixed_now()));
+    EXPECT_EQ(current_message_popup(), nullptr);
+
+    // A second message arrives on a later poll.
+    EXPECT_EQ(::leave_message(clockin_connection, "5001", "明天请假"_gbk), clockin_messages{"留言成功！"_gbk});
+    QTRY_COMPARE_WITH_TIMEOUT(popup_text("透明标签6"), QString::fromUtf8("明天请假"), 10000);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM liuyan WHERE shifoubobao='yes'"), "2");
+    db_close(clockin_connection);
+}
+
+}  // namespace
