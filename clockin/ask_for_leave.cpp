@@ -4,6 +4,7 @@
 #include "member_lookup.h"
 
 #include "db/connection.h"
+#include "db/duty_date_condition.h"
 #include "db/sql_quote.h"
 #include "text/date_time_text.h"
 #include "text/encoding.h"

@@ -4,6 +4,8 @@
 #include "member_lookup.h"
 
 #include "db/connection.h"
+#include "db/transaction.h"
+#include "db/duty_date_condition.h"
 #include "db/sql_quote.h"
 #include "text/date_time_text.h"
 #include "text/encoding.h"
@@ -48,7 +50,7 @@ clockin_messages check_in(db_connection* connection, const std::string& yy) {
             value(table) + ");";
         const std::string online =
             "UPDATE " + sql_identifier(table) + " SET 状态 ='在线' WHERE YY号 = " + stored(row_yy);
-        messages.push_back(commit_together(connection, {insert, online}) ? "今天上档成功！"_gbk
+        messages.push_back(db_run_in_transaction(connection, {insert, online}) ? "今天上档成功！"_gbk
                                                                           : "今天上档失败！"_gbk);
         return true;
     });

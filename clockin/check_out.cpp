@@ -4,6 +4,8 @@
 #include "member_lookup.h"
 
 #include "db/connection.h"
+#include "db/transaction.h"
+#include "db/duty_date_condition.h"
 #include "db/sql_quote.h"
 #include "text/date_time_text.h"
 #include "text/encoding.h"
@@ -47,7 +49,7 @@ clockin_messages check_out(db_connection* connection, const std::string& yy) {
             return true;
         }
         const std::string todays_rows = " WHERE YY号 = " + value(yy) + " and 值班日期 =" + value(today);
-        const bool done = commit_together(
+        const bool done = db_run_in_transaction(
             connection,
             {"UPDATE kaoqinbiao SET 值班时间 = " +
                  sql_value_utf8(connection, check_in_time + "-" + gbk_to_utf8(clock_time_text(now))) + todays_rows,

@@ -1,6 +1,8 @@
 #include "message_poller.h"
 
 #include "db/connection.h"
+#include "db/duty_date_condition.h"
+#include "db/transaction.h"
 #include "db/sql_quote.h"
 #include "text/date_time_text.h"
 #include "text/encoding.h"
@@ -12,20 +14,6 @@ std::string read_text(const result_ptr& result, std::string_view column) {
     std::string value;
     db_read_field(result, column, value);
     return utf8_to_gbk(value);
-}
-
-// The statements of one change either all take effect or none does.
-bool run_in_transaction(db_connection* connection, const std::vector<std::string>& statements) {
-    auto unit = db_lock(connection);
-    if (!db_execute(connection, "START TRANSACTION"))
-        return false;
-    for (const std::string& statement : statements) {
-        if (!db_execute(connection, statement)) {
-            db_execute(connection, "ROLLBACK");
-            return false;
-        }
-    }
-    return db_execute(connection, "COMMIT");
 }
 
 }  // namespace
@@ -56,17 +44,13 @@ std::optional<shown_message> find_message_to_show(db_connection* connection,
 
 bool record_shown_message(db_connection* connection, const std::string& own_table,
                           const shown_message& message, const QDateTime& now) {
-    // Attendance rows of a day carry either date form: check-in and the console write it
-    // without leading zeros, a leave with them.
     const std::string copy_into_attendance =
         "UPDATE kaoqinbiao SET 消息留言 =" + sql_value(connection, message.text) +
-        " WHERE YY号 = " + sql_value(connection, message.yy) +
-        " and (值班日期 =" + sql_value(connection, duty_date_text(now.date())) +
-        " or 值班日期 =" + sql_value(connection, padded_duty_date_text(now)) +
-        ") and 所属用户表 =" + sql_value(connection, own_table);
+        " WHERE YY号 = " + sql_value(connection, message.yy) + " and " +
+        either_duty_date(connection, "值班日期 =", now) + " and 所属用户表 =" + sql_value(connection, own_table);
     const std::string mark_shown = "UPDATE liuyan SET shifoubobao ='yes' WHERE id = " +
                                    sql_value(connection, std::to_string(message.id));
-    return run_in_transaction(connection, {mark_shown, copy_into_attendance});
+    return db_run_in_transaction(connection, {mark_shown, copy_into_attendance});
 }
 
 std::optional<shown_message> poll_messages_once(db_connection* connection,

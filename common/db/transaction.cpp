@@ -1,0 +1,20 @@
+#include "db/transaction.h"
+
+#include "db/connection.h"
+
+bool db_run_in_transaction(db_connection* connection, const std::vector<std::string>& statements) {
+    auto unit = db_lock(connection);
+    if (!db_execute(connection, "START TRANSACTION"))
+        return false;
+    for (const std::string& statement : statements) {
+        if (!db_execute(connection, statement)) {
+            db_execute(connection, "ROLLBACK");
+            return false;
+        }
+    }
+    if (!db_execute(connection, "COMMIT")) {
+        db_execute(connection, "ROLLBACK");
+        return false;
+    }
+    return true;
+}
