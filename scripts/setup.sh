@@ -26,7 +26,7 @@ if [ ${#missing[@]} -gt 0 ]; then
     policy_added=1
   fi
   $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive ${sudo:+$sudo -E} apt-get install -y -q --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive ${sudo:+$sudo -E} apt-get install -y -q "${missing[@]}"
   [ "$policy_added" = 0 ] || $sudo rm -f /usr/sbin/policy-rc.d
 fi
 
