@@ -35,36 +35,36 @@ QString text_of(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-QWidget* make_control(const control& spec, QWidget* parent) {
+QWidget* make_control(const control& wanted, QWidget* parent) {
     QWidget* widget = nullptr;
-    switch (spec.kind) {
+    switch (wanted.kind) {
     case control_kind::label:
-        widget = new QLabel(text_of(spec.text), parent);
+        widget = new QLabel(text_of(wanted.text), parent);
         break;
     case control_kind::edit:
     case control_kind::password_edit: {
-        auto* edit = new QLineEdit(text_of(spec.text), parent);
-        if (spec.kind == control_kind::password_edit)
+        auto* edit = new QLineEdit(text_of(wanted.text), parent);
+        if (wanted.kind == control_kind::password_edit)
             edit->setEchoMode(QLineEdit::Password);
         widget = edit;
         break;
     }
     case control_kind::check:
-        widget = new QCheckBox(text_of(spec.text), parent);
+        widget = new QCheckBox(text_of(wanted.text), parent);
         break;
     case control_kind::button:
-        widget = new QPushButton(text_of(spec.text), parent);
+        widget = new QPushButton(text_of(wanted.text), parent);
         break;
     }
-    widget->setObjectName(text_of(spec.name));
-    widget->setGeometry(spec.x, spec.y, spec.width, spec.height);
+    widget->setObjectName(text_of(wanted.name));
+    widget->setGeometry(wanted.x, wanted.y, wanted.width, wanted.height);
     return widget;
 }
 
 void make_page(QTabWidget* tabs, const char* title, std::initializer_list<control> controls) {
     auto* page = new QWidget;
-    for (const control& spec : controls)
-        make_control(spec, page);
+    for (const control& wanted : controls)
+        make_control(wanted, page);
     tabs->addTab(page, text_of(title));
 }
 
