@@ -1,11 +1,15 @@
-// The console's tests need a QApplication: created here, before any test runs.
+// The window tests need one QApplication for the whole binary, created before any test.
 #include <QApplication>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv) {
+    // Never on a real screen; listing the tests at build time has none.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The tests never reach the desktop's own secret store: until a test starts a private
+    // one, the session bus is an address where nothing answers.
+    qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent/staff-records-tests-bus");
     QApplication app(argc, argv);
     // Windows open and close all through the tests; none of that ends the application.
     app.setQuitOnLastWindowClosed(false);
