@@ -1,7 +1,7 @@
 #include "clockin_window.h"
 
 #include "db/connection.h"
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "platform/qt_text.h"
 #include "platform/workers.h"
 #include "text/date_time_text.h"

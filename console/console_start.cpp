@@ -1,7 +1,7 @@
 #include "console_start.h"
 
 #include "db/connection.h"
-#include "signin/login_window.h"
+#include "ui/login_window.h"
 #include "signin/signed_in_account.h"
 
 void open_main_window_on_sign_in(login_window& login, std::unique_ptr<main_window>& workspace,

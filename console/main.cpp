@@ -2,7 +2,7 @@
 // main window.
 #include "console_start.h"
 
-#include "signin/login_window.h"
+#include "ui/login_window.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 #include "main_window.h"
 
 #include "account_table.h"
-#include "input_box.h"
+#include "ui/input_box.h"
 #include "link_label.h"
 #include "list_titles.h"
 #include "message_poller.h"
@@ -9,7 +9,7 @@
 #include "refresh.h"
 #include "shutdown.h"
 
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "platform/program_exit.h"
 #include "platform/qt_text.h"
 #include "text/date_time_text.h"

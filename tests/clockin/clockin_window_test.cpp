@@ -4,7 +4,7 @@
 #include "clockin_test_support.h"
 #include "clockin_window.h"
 
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "platform/qt_text.h"
 #include "platform/workers.h"
 

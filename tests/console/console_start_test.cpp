@@ -1,9 +1,9 @@
 #include "console_fixture.h"
 #include "console_start.h"
 
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "platform/run_directory.h"
-#include "signin/login_window.h"
+#include "ui/login_window.h"
 #include "signin/password_hash.h"
 #include "signin/signed_in_account.h"
 

@@ -2,7 +2,7 @@
 
 #include "db/schema.h"
 #include "db/sql_quote.h"
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "platform/qt_text.h"
 #include "platform/run_directory.h"
 #include "settings/settings_file.h"

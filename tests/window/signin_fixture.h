@@ -3,7 +3,7 @@
 // own with a fixed data.ini, the message boxes caught, and accounts put in place.
 
 #include "db/connection.h"
-#include "signin/login_window.h"
+#include "ui/login_window.h"
 #include "test_database.h"
 
 #include <QTemporaryDir>

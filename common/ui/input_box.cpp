@@ -1,4 +1,4 @@
-#include "input_box.h"
+#include "ui/input_box.h"
 
 #include "platform/qt_text.h"
 

@@ -1,4 +1,4 @@
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 
 #include "platform/qt_text.h"
 #include "platform/workers.h"

@@ -1,7 +1,7 @@
-#include "signin/login_window.h"
+#include "ui/login_window.h"
 
 #include "db/connection.h"
-#include "platform/message_box.h"
+#include "ui/message_box.h"
 #include "platform/program_exit.h"
 #include "platform/qt_text.h"
 #include "signin/password_change.h"
