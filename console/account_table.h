@@ -6,16 +6,11 @@
 #include <string>
 
 struct db_connection;
+struct session;
 
-// The account's personnel table name (GBK); empty until it was read.
-std::string own_staff_table();
-// Replaces it (tests, and a run that signs in again).
-void set_own_staff_table(const std::string& table);
-
-// banquan of the account row with this id (GBK); empty when there is no such row.
-std::string read_account_staff_table(db_connection* connection, std::int64_t account_id);
-// Reads the account's table into own_staff_table when that is still empty; gives it.
-std::string load_own_staff_table(db_connection* connection, std::int64_t account_id);
+// The session's own personnel table, read by the account's id when the session does not
+// know it yet (GBK; empty when there is no such account).
+std::string load_own_staff_table(session& signed_in);
 
 // Sets the account's status to "离线" (that row only); true when the statement ran.
 bool mark_account_offline(db_connection* connection, std::int64_t account_id);

@@ -3,7 +3,6 @@
 #include "account_table.h"
 #include "ui/input_box.h"
 #include "link_label.h"
-#include "list_titles.h"
 #include "message_poller.h"
 #include "message_popup.h"
 #include "refresh.h"
@@ -109,7 +108,8 @@ QGroupBox* make_panel(QWidget* parent, const char* name, const QRect& place, con
 
 }  // namespace
 
-main_window::main_window(main_window_setup setup) : setup_(std::move(setup)) {
+main_window::main_window(session signed_in, main_window_setup setup)
+    : session_(std::move(signed_in)), setup_(std::move(setup)) {
     setObjectName("main_window");
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
     setFixedSize(1385, 550);
@@ -126,20 +126,18 @@ main_window::main_window(main_window_setup setup) : setup_(std::move(setup)) {
 
     status_parts_[1]->setText(to_qstring(setup_.remote_version));
 
-    staff_titles = titles_of(findChild<QTreeWidget*>(name_of("超级列表框1")));
-    attendance_titles = titles_of(findChild<QTreeWidget*>(name_of("超级列表框2")));
-    resigned_titles = titles_of(findChild<QTreeWidget*>(name_of("超级列表框3")));
+    staff_titles_ = titles_of(findChild<QTreeWidget*>(name_of("超级列表框1")));
+    attendance_titles_ = titles_of(findChild<QTreeWidget*>(name_of("超级列表框2")));
+    resigned_titles_ = titles_of(findChild<QTreeWidget*>(name_of("超级列表框3")));
 
-    connect(&auto_refresh_timer_, &QTimer::timeout, this,
-            [this] { start_refresh(setup_.connection); });
+    connect(&auto_refresh_timer_, &QTimer::timeout, this, &main_window::start_refresh);
 
     // Read before the window takes any command, so that nothing is ever written under an
     // empty owner; the poller then works with this name.
-    const std::string own_table = load_own_staff_table(setup_.connection, setup_.account_id);
+    const std::string own_table = load_own_staff_table(session_);
     if (!own_table.empty())
         setWindowTitle(to_qstring(own_table));
-    poller_ = start_message_poller(setup_.connection, own_table, present_in_popup,
-                                   setup_.poll_interval);
+    poller_ = start_message_poller(session_.connection, own_table, present_in_popup, setup_.poll_interval);
 }
 
 main_window::~main_window() {
@@ -147,7 +145,7 @@ main_window::~main_window() {
         closed_ = true;
         clock_timer_.stop();
         auto_refresh_timer_.stop();
-        shut_down_console(setup_.connection, setup_.account_id);
+        shut_down_console(session_.connection, session_.account.id);
     }
 }
 
@@ -275,8 +273,12 @@ void main_window::show_resigned_tab() {
     select_tab(2, links_[2]);
 }
 
+void main_window::start_refresh() {
+    refresher_.start(session_);
+}
+
 void main_window::refresh_now() {
-    start_refresh(setup_.connection);
+    start_refresh();
 }
 
 void main_window::manual_refresh() {
@@ -284,7 +286,7 @@ void main_window::manual_refresh() {
         show_message("你已经开启了数据自动刷新模式！请不要手动刷新！"_gbk, {}, message_buttons::ok, this);
         return;
     }
-    start_refresh(setup_.connection);
+    start_refresh();
 }
 
 void main_window::start_auto_refresh() {
@@ -294,7 +296,7 @@ void main_window::start_auto_refresh() {
     if (entered)
         refresh_interval_ = leading_integer(*entered);
     // One loop on the window's thread: choosing the item again sets a new interval.
-    start_refresh(setup_.connection);
+    start_refresh();
     auto_refresh_timer_.start(auto_refresh_period(refresh_interval_));
 }
 
@@ -321,8 +323,8 @@ void main_window::close_main_window() {
     auto_refresh_timer_.stop();
     if (QWidget* popup = current_message_popup())
         popup->close();
-    shut_down_console(setup_.connection, setup_.account_id);
-    setup_.connection = nullptr;
+    shut_down_console(session_.connection, session_.account.id);
+    session_.connection = nullptr;
     if (setup_.end_program)
         setup_.end_program(0);
     else

@@ -5,25 +5,24 @@
 // message_poller.h, account_table.h and shutdown.h.
 
 #include "platform/workers.h"
+#include "refresh.h"
+#include "signin/session.h"
 
 #include <QMainWindow>
 #include <QTimer>
 
 #include <chrono>
-#include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 class QLabel;
 class QTabWidget;
 class QTreeWidget;
 class link_label;
-struct db_connection;
 
 struct main_window_setup {
-    db_connection* connection = nullptr;  // the program's connection
-    std::int64_t account_id = 0;          // userer.id of the signed-in account
-    std::string remote_version;           // GBK, shown in the status bar
+    std::string remote_version;  // GBK, shown in the status bar
     std::chrono::milliseconds poll_interval{15000};
     // Ends the program once the window has shut the console down (tests record it).
     std::function<void(int)> end_program;
@@ -32,7 +31,8 @@ struct main_window_setup {
 class main_window : public QMainWindow {
     Q_OBJECT
 public:
-    explicit main_window(main_window_setup setup);
+    // Reads the account's own personnel table into the session before any command can run.
+    main_window(session signed_in, main_window_setup setup);
     ~main_window() override;
 
     void update_status_clock();
@@ -50,6 +50,13 @@ public:
     int refresh_interval() const { return refresh_interval_; }
     const QTimer& auto_refresh_timer() const { return auto_refresh_timer_; }
     const QTimer& clock_timer() const { return clock_timer_; }
+    const session& current_session() const { return session_; }
+    // Each list gives its loader here when the window is built.
+    list_refresher& refresher() { return refresher_; }
+    // The lists' column titles (GBK), in column order; the exports write them first.
+    const std::vector<std::string>& staff_titles() const { return staff_titles_; }
+    const std::vector<std::string>& attendance_titles() const { return attendance_titles_; }
+    const std::vector<std::string>& resigned_titles() const { return resigned_titles_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -61,7 +68,14 @@ private:
     void select_tab(int page, link_label* chosen);
     void close_main_window();
 
+    void start_refresh();
+
+    session session_;
     main_window_setup setup_;
+    list_refresher refresher_;
+    std::vector<std::string> staff_titles_;
+    std::vector<std::string> attendance_titles_;
+    std::vector<std::string> resigned_titles_;
     QTabWidget* tabs_ = nullptr;
     link_label* links_[3] = {};
     QLabel* slider_ = nullptr;

@@ -2,43 +2,32 @@
 
 #include <cctype>
 #include <climits>
-#include <mutex>
-#include <vector>
 
 namespace {
 
-std::mutex loaders_mutex;
-std::vector<list_loader> loaders;
-
-std::vector<list_loader> registered_loaders() {
-    std::lock_guard lock(loaders_mutex);
-    return loaders;
-}
-
-}  // namespace
-
-void register_list_loader(list_loader loader) {
-    std::lock_guard lock(loaders_mutex);
-    loaders.push_back(std::move(loader));
-}
-
-void clear_list_loaders() {
-    std::lock_guard lock(loaders_mutex);
-    loaders.clear();
-}
-
-void refresh_lists(db_connection* connection) {
-    for (const list_loader& load : registered_loaders()) {
+void run_loaders(const std::vector<list_loader>& loaders, const session& signed_in) {
+    for (const list_loader& load : loaders) {
         if (stop_requested())
             return;
-        list_update update = load(connection);
+        list_update update = load(signed_in);
         if (update && !try_run_on_gui_thread(update))
             return;
     }
 }
 
-worker_ptr start_refresh(db_connection* connection) {
-    return start_worker([connection] { refresh_lists(connection); });
+}  // namespace
+
+void list_refresher::add_loader(list_loader loader) {
+    loaders_.push_back(std::move(loader));
+}
+
+void list_refresher::refresh(const session& signed_in) const {
+    run_loaders(loaders_, signed_in);
+}
+
+worker_ptr list_refresher::start(const session& signed_in) const {
+    // The worker gets its own copies: the window may go while it runs.
+    return start_worker([loaders = loaders_, signed_in] { run_loaders(loaders, signed_in); });
 }
 
 int leading_integer(const std::string& text) {

@@ -1,29 +1,35 @@
 #pragma once
-// Refreshing the lists. Each list registers a loader; a refresh runs every loader in a
-// tracked worker, in the order they were registered. A loader queries in the worker and
-// gives back what the GUI thread then does with the rows it read (plain data captured by
-// value): widgets are touched only there.
+// Refreshing the lists. Each list gives the main window's refresher a loader; a refresh
+// runs every loader in a tracked worker, in the order they were given. A loader queries in
+// the worker and gives back what the GUI thread then does with the rows it read (plain data
+// captured by value): widgets are touched only there.
 
 #include "platform/workers.h"
+#include "signin/session.h"
 
 #include <chrono>
 #include <functional>
 #include <string>
-
-struct db_connection;
+#include <vector>
 
 using list_update = std::function<void()>;
-using list_loader = std::function<list_update(db_connection*)>;
+using list_loader = std::function<list_update(const session&)>;
 
-void register_list_loader(list_loader loader);
-// Forgets every loader (tests).
-void clear_list_loaders();
+class list_refresher {
+public:
+    // Loaders are given on the GUI thread before the first refresh starts.
+    void add_loader(list_loader loader);
 
-// Runs the loaders one after the other, each followed by its update on the GUI thread. In
-// a worker asked to stop, the loaders not yet run are skipped and no update is waited for.
-void refresh_lists(db_connection* connection);
-// refresh_lists in a new tracked worker.
-worker_ptr start_refresh(db_connection* connection);
+    // Runs the loaders one after the other, each followed by its update on the GUI thread.
+    // In a worker asked to stop, the loaders not yet run are skipped and no update is
+    // waited for.
+    void refresh(const session& signed_in) const;
+    // refresh in a new tracked worker.
+    worker_ptr start(const session& signed_in) const;
+
+private:
+    std::vector<list_loader> loaders_;
+};
 
 // The seconds between two automatic refreshes, from the interval box's text: its leading
 // decimal number (after blanks and a sign), 0 when it starts with none.

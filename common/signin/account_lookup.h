@@ -3,7 +3,7 @@
 // column (user name or YY number); among the rows found, those whose stored password
 // matches the typed one count.
 
-#include "signin/signed_in_account.h"
+#include "records/accounts.h"
 
 #include <cstdint>
 #include <optional>
@@ -11,12 +11,6 @@
 #include <vector>
 
 struct db_connection;
-
-struct account_row {
-    std::int64_t id = 0;
-    std::string pass;       // as stored (hash or legacy text, UTF-8)
-    std::string status;     // zhuangtai, GBK
-};
 
 // The rows whose `column` equals the GBK name and whose password matches. A failed query
 // gives none.

@@ -1,7 +1,5 @@
 #include "signin/password_change.h"
 
-#include "db/connection.h"
-#include "db/sql_quote.h"
 #include "signin/account_lookup.h"
 #include "signin/password_hash.h"
 #include "text/encoding.h"
@@ -15,10 +13,8 @@ password_change_outcome change_account_password(db_connection* connection, const
     std::string hash = hash_password(new_password);
     if (hash.empty())
         return password_change_outcome::failed;
-    bool stored = db_execute(connection, "UPDATE userer SET pass =" + sql_value_utf8(connection, hash) +
-                                             " WHERE id = " +
-                                             sql_value(connection, std::to_string(match.row->id)));
-    return stored ? password_change_outcome::changed : password_change_outcome::failed;
+    return set_account_password_hash(connection, match.row->id, hash) ? password_change_outcome::changed
+                                                                      : password_change_outcome::failed;
 }
 
 std::string password_change_message(password_change_outcome outcome) {

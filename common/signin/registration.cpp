@@ -2,8 +2,9 @@
 
 #include "db/connection.h"
 #include "db/schema.h"
-#include "db/sql_quote.h"
+#include "db/table_exists.h"
 #include "platform/random_text.h"
+#include "records/accounts.h"
 #include "signin/account_lookup.h"
 #include "signin/password_hash.h"
 #include "text/encoding.h"
@@ -27,42 +28,6 @@ bool account_exists(db_connection* connection, const registration_form& form) {
            matching_accounts(connection, login_column_kind::yy, form.user, form.password).size() == 1;
 }
 
-struct inserted_account {
-    bool inserted = false;
-    std::int64_t id = 0;  // 0 when it could not be read back
-};
-
-inserted_account insert_account(db_connection* connection, const registration_form& form,
-                                const std::string& hash, const std::string& table) {
-    const std::string statement =
-        "INSERT INTO " + sql_identifier(db_database_name(connection)) +
-        ".`userer` (`user`, `pass`, `name`, `YY`, `pingdao`, `zhuangtai`, `banquan`) VALUES (" +
-        sql_value(connection, form.user) + ", " + sql_value_utf8(connection, hash) + ", " +
-        sql_value(connection, form.name) + ", " + sql_value(connection, form.yy) + ", " +
-        sql_value(connection, form.channel) + ", '', " + sql_value(connection, table) + ");";
-    // The insert and the reading of its id stay together on the connection.
-    auto unit = db_lock(connection);
-    inserted_account account;
-    account.inserted = db_execute(connection, statement);
-    if (!account.inserted)
-        return account;
-    auto result = db_query(connection, "SELECT LAST_INSERT_ID()");
-    db_read_field_at(result, 0, account.id);
-    db_free_result(result);
-    return account;
-}
-
-// Takes back an account row whose personnel table could not be made. Its table name was
-// checked to be no other account's, so it identifies the row when the id is unknown.
-void remove_account(db_connection* connection, const inserted_account& account,
-                    const std::string& table) {
-    if (account.id > 0)
-        db_execute(connection, "DELETE FROM userer WHERE id = " +
-                                   sql_value(connection, std::to_string(account.id)));
-    else
-        db_execute(connection, "DELETE FROM userer WHERE banquan = " + sql_value(connection, table));
-}
-
 }  // namespace
 
 std::string random_staff_table_name() {
@@ -70,13 +35,9 @@ std::string random_staff_table_name() {
 }
 
 bool staff_table_name_is_free(db_connection* connection, const std::string& name) {
-    auto tables = db_query(connection, "SHOW TABLES FROM " + sql_identifier(db_database_name(connection)) +
-                                           " LIKE " + sql_value(connection, name));
-    auto accounts = db_query(connection, "select id from userer where banquan=" + sql_value(connection, name));
-    bool free = tables && accounts && db_row_count(tables) == 0 && db_row_count(accounts) == 0;
-    db_free_result(tables);
-    db_free_result(accounts);
-    return free;
+    const std::optional<bool> table = db_table_exists(connection, name);
+    const std::optional<bool> owned = staff_table_has_account(connection, name);
+    return table && owned && !*table && !*owned;
 }
 
 registration_outcome register_new_account(db_connection* connection, const registration_form& form,
@@ -91,12 +52,17 @@ registration_outcome register_new_account(db_connection* connection, const regis
     if (table.empty() || hash.empty())
         return registration_outcome::failed;
 
-    inserted_account account = insert_account(connection, form, hash, table);
+    inserted_account account =
+        insert_account(connection, {form.user, hash, form.name, form.yy, form.channel, table});
     if (!account.inserted)
         return registration_outcome::failed;
     if (!db_execute(connection, create_staff_table_statement(table))) {
-        // An account without its personnel table is of no use: take it back.
-        remove_account(connection, account, table);
+        // An account without its personnel table is of no use: take it back. Its table name
+        // was checked to be no other account's, so it names the row when the id is unknown.
+        if (account.id > 0)
+            delete_account(connection, account.id);
+        else
+            delete_account_of_staff_table(connection, table);
         return registration_outcome::failed;
     }
     return registration_outcome::registered;

@@ -1,7 +1,5 @@
 #include "signin/sign_in.h"
 
-#include "db/connection.h"
-#include "db/sql_quote.h"
 #include "signin/account_lookup.h"
 #include "signin/password_hash.h"
 #include "signin/remembered_sign_in.h"
@@ -15,9 +13,7 @@ void rehash_legacy_password(db_connection* connection, const account_row& row,
     std::string hash = hash_password(password);
     if (hash.empty())
         return;
-    db_execute(connection, "UPDATE userer SET pass =" + sql_value_utf8(connection, hash) +
-                               " WHERE id = " + sql_value(connection, std::to_string(row.id)) +
-                               " AND pass = " + sql_value_utf8(connection, row.pass));
+    replace_legacy_password(connection, row.id, row.pass, hash);
 }
 
 }  // namespace
@@ -35,21 +31,18 @@ sign_in_result sign_in(db_connection* connection, const std::string& name,
     }
     if (!is_password_hash(row.pass))
         rehash_legacy_password(connection, row, password);
-    db_execute(connection, "UPDATE userer SET zhuangtai ='在线' WHERE id = " +
-                               sql_value(connection, std::to_string(row.id)));
+    set_account_status(connection, row.id, "在线"_gbk);
     result.outcome = sign_in_outcome::signed_in;
     result.account = {match.column, gbk_to_utf8(name), row.id};
     return result;
 }
 
-sign_in_outcome log_in_account(db_connection* connection, const std::string& name,
-                               const std::string& password, bool remember) {
+sign_in_result log_in_account(db_connection* connection, const std::string& name,
+                              const std::string& password, bool remember) {
     sign_in_result result = sign_in(connection, name, password);
-    if (result.outcome != sign_in_outcome::signed_in)
-        return result.outcome;
-    remember_sign_in(remember, name, password);
-    set_signed_in_account(result.account);
-    return result.outcome;
+    if (result.outcome == sign_in_outcome::signed_in)
+        remember_sign_in(remember, name, password);
+    return result;
 }
 
 std::string sign_in_message(sign_in_outcome outcome) {

@@ -194,15 +194,17 @@ void login_window::quit_program() {
 }
 
 void login_window::log_in() {
-    sign_in_outcome outcome = log_in_account(program_connection(), box_text("编辑框1"),
-                                             box_text("编辑框2"), remember_->isChecked());
-    if (outcome != sign_in_outcome::signed_in) {
-        show_message(sign_in_message(outcome), {}, message_buttons::ok, this);
+    db_connection* connection = program_connection();
+    sign_in_result result =
+        log_in_account(connection, box_text("编辑框1"), box_text("编辑框2"), remember_->isChecked());
+    if (result.outcome != sign_in_outcome::signed_in) {
+        show_message(sign_in_message(result.outcome), {}, message_buttons::ok, this);
         return;
     }
-    emit signed_in();
+    const session signed_in_session{connection, result.account, {}};
+    emit signed_in(signed_in_session);
     if (setup_.after_sign_in)
-        setup_.after_sign_in(*this);
+        setup_.after_sign_in(*this, signed_in_session);
 }
 
 void login_window::change_password() {

@@ -6,6 +6,8 @@
 // The programs differ in the window's size and in what follows a sign-in; both are given
 // in login_window_setup.
 
+#include "signin/session.h"
+
 #include <QPoint>
 #include <QSize>
 #include <QWidget>
@@ -23,7 +25,7 @@ struct login_window_setup {
     QSize size{454, 450};
     // Runs after a successful sign-in, after signed_in() was emitted (the member client
     // opens its profile window and destroys this one; use deleteLater for that).
-    std::function<void(login_window&)> after_sign_in;
+    std::function<void(login_window&, const session&)> after_sign_in;
     // The version check that follows the connection at start. False: the sign-in window is
     // not to be shown (the check has ended the program or opened the update window).
     // Empty: no check.
@@ -60,8 +62,8 @@ public:
     void fill_name_from_yy();
 
 signals:
-    // A sign-in succeeded; the signed-in account (signed_in_account.h) is set.
-    void signed_in();
+    // A sign-in succeeded: the program's session, without its own personnel table yet.
+    void signed_in(const session& signed_in);
 
 private:
     QLineEdit* box(const char* name) const;

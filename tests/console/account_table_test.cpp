@@ -1,21 +1,25 @@
+#include "account_table.h"
 #include "console_fixture.h"
 #include "shutdown.h"
+#include "signin/session.h"
 
 namespace {
 
 using account_table = console_fixture;
 
 TEST_F(account_table, ReadsTheAccountsTableOnceByItsId) {
-    EXPECT_EQ(load_own_staff_table(connection, own_id), own_table);
-    EXPECT_EQ(own_staff_table(), own_table);
+    session signed_in{connection, {login_column_kind::user, "admin", own_id}, {}};
+    EXPECT_EQ(load_own_staff_table(signed_in), own_table);
+    EXPECT_EQ(signed_in.own_staff_table, own_table);
     // Read once: a later change of the row does not move the console to another table.
     db().execute("UPDATE userer SET banquan='zzzzzzzzzz' WHERE id=" + std::to_string(own_id));
-    EXPECT_EQ(load_own_staff_table(connection, own_id), own_table);
+    EXPECT_EQ(load_own_staff_table(signed_in), own_table);
 }
 
 TEST_F(account_table, AnUnknownAccountHasNoTable) {
-    EXPECT_EQ(load_own_staff_table(connection, own_id + other_id + 100), "");
-    EXPECT_EQ(own_staff_table(), "");
+    session signed_in{connection, {login_column_kind::user, "nobody", own_id + other_id + 100}, {}};
+    EXPECT_EQ(load_own_staff_table(signed_in), "");
+    EXPECT_EQ(signed_in.own_staff_table, "");
 }
 
 TEST_F(account_table, OfflineMarksOnlyThisAccount) {

@@ -2,7 +2,6 @@
 // A fresh database per suite with two accounts, a pinned clock and helpers that write rows
 // the way the other programs do.
 
-#include "account_table.h"
 #include "db/connection.h"
 #include "db/sql_quote.h"
 #include "platform/qt_text.h"
@@ -35,7 +34,6 @@ protected:
         // Its user name is this account's name typed as a YY number: a match by name
         // instead of identity would touch it too.
         other_id = add_account("boss", "admin", other_table);
-        set_own_staff_table({});
         connection = connect_database();
         ASSERT_NE(connection, nullptr);
     }
@@ -44,7 +42,6 @@ protected:
         EXPECT_TRUE(stop_all_workers());
         set_clock({});
         set_24_hour_clock_override(std::nullopt);
-        set_own_staff_table({});
     }
 
     const test_database& db() const { return *database; }

@@ -5,7 +5,6 @@
 #include "platform/run_directory.h"
 #include "ui/login_window.h"
 #include "signin/password_hash.h"
-#include "signin/signed_in_account.h"
 
 #include <QLineEdit>
 #include <QPushButton>
@@ -45,7 +44,8 @@ TEST_F(console_start, SigningInOpensTheMainWindowAndKeepsTheSignInWindowHidden) 
     EXPECT_TRUE(workspace->isVisible());
     EXPECT_FALSE(login.isVisible());
     EXPECT_EQ(workspace->windowTitle(), to_qstring(own_table));
-    EXPECT_EQ(own_staff_table(), own_table);
+    EXPECT_EQ(workspace->current_session().own_staff_table, own_table);
+    EXPECT_EQ(workspace->current_session().account.id, own_id);
 
     workspace->close();
     EXPECT_EQ(ended_with, 0);
@@ -54,7 +54,6 @@ TEST_F(console_start, SigningInOpensTheMainWindowAndKeepsTheSignInWindowHidden) 
 
     workspace.reset();
     set_message_box_hook({});
-    clear_signed_in_account();
     set_run_directory({});
 }
 

@@ -1,7 +1,6 @@
 #include "console_fixture.h"
 #include "ui/input_box.h"
 #include "link_label.h"
-#include "list_titles.h"
 #include "main_window.h"
 #include "message_popup.h"
 #include "refresh.h"
@@ -38,19 +37,11 @@ T* child(QWidget* parent, const char* name) {
 
 class main_window_test : public console_fixture {
 protected:
-    void SetUp() override {
-        console_fixture::SetUp();
-        register_list_loader([this](db_connection*) -> list_update {
-            ++loads;
-            return [this] { ++updates; };
-        });
-    }
 
     void TearDown() override {
         window.reset();  // shuts the console down if the test did not
         set_message_box_hook({});
         set_input_box_hook({});
-        clear_list_loaders();
         if (message_popup* popup = current_message_popup())
             delete popup;
         console_fixture::TearDown();
@@ -58,12 +49,15 @@ protected:
 
     main_window& open_window(std::chrono::milliseconds poll_interval = 15s) {
         main_window_setup setup;
-        setup.connection = connection;
-        setup.account_id = own_id;
         setup.remote_version = "v1.0";
         setup.poll_interval = poll_interval;
         setup.end_program = [this](int code) { ended_with = code; };
-        window = std::make_unique<main_window>(std::move(setup));
+        window = std::make_unique<main_window>(
+            session{connection, {login_column_kind::user, "admin", own_id}, {}}, std::move(setup));
+        window->refresher().add_loader([this](const session&) -> list_update {
+            ++loads;
+            return [this] { ++updates; };
+        });
         window->show();
         return *window;
     }
@@ -130,9 +124,9 @@ TEST_F(main_window_test, OpensWithItsControlsTitlesAndStatusBar) {
     };
     const auto staff = gbk_titles({"编号", "昵称", "部门", "职位", "YY号", "QQ号", "微信号", "手机号",
                                    "在线时间", "入会时间", "审核人/考核人", "地址", "备注", "状态"});
-    EXPECT_EQ(staff_titles, staff);
-    EXPECT_EQ(resigned_titles, staff);
-    EXPECT_EQ(attendance_titles,
+    EXPECT_EQ(w.staff_titles(), staff);
+    EXPECT_EQ(w.resigned_titles(), staff);
+    EXPECT_EQ(w.attendance_titles(),
               gbk_titles({"编号", "昵称", "部门", "职位", "YY号", "在线时间", "是否出勤", "值班日期",
                           "值班时间", "备注", "消息留言", "状态"}));
 
@@ -252,7 +246,7 @@ TEST_F(main_window_test, ExitStopsEveryWorkerMarksOnlyThisAccountOfflineAndEnds)
     set_input_box_hook([](const input_request&) { return std::optional<std::string>("1"); });
     w.start_auto_refresh();
     // A refresh still waiting in its query when the window goes.
-    register_list_loader([](db_connection*) -> list_update {
+    w.refresher().add_loader([](const session&) -> list_update {
         wait_or_stop(std::chrono::hours(1));
         return {};
     });

@@ -32,10 +32,9 @@ TEST(refresh_interval, AnIntervalBelowOneSecondCountsAsFifteen) {
 
 class refresh : public ::testing::Test {
 protected:
-    void TearDown() override {
-        clear_list_loaders();
-        EXPECT_TRUE(stop_all_workers());
-    }
+    void TearDown() override { EXPECT_TRUE(stop_all_workers()); }
+
+    list_refresher refresher;
 };
 
 TEST_F(refresh, LoadersQueryInTheWorkerAndUpdateOnTheGuiThreadInOrder) {
@@ -47,7 +46,7 @@ TEST_F(refresh, LoadersQueryInTheWorkerAndUpdateOnTheGuiThreadInOrder) {
     };
     QThread* gui = QCoreApplication::instance()->thread();
     for (std::string list : {"staff", "attendance"}) {
-        register_list_loader([&, list, gui](db_connection*) -> list_update {
+        refresher.add_loader([&, list, gui](const session&) -> list_update {
             note(list + (QThread::currentThread() == gui ? " loaded on gui" : " loaded"));
             std::vector<std::string> rows = {list + " row"};  // what the query gave
             return [&, rows, gui] {
@@ -55,7 +54,7 @@ TEST_F(refresh, LoadersQueryInTheWorkerAndUpdateOnTheGuiThreadInOrder) {
             };
         });
     }
-    start_refresh(nullptr);
+    refresher.start({});
     // The GUI thread keeps handling events (the updates) while it waits.
     QTRY_COMPARE_WITH_TIMEOUT(running_worker_count(), std::size_t(0), 10000);
     EXPECT_EQ(steps, (std::vector<std::string>{"staff loaded", "staff row shown on gui",
@@ -64,7 +63,7 @@ TEST_F(refresh, LoadersQueryInTheWorkerAndUpdateOnTheGuiThreadInOrder) {
 }
 
 TEST_F(refresh, WithoutLoadersARefreshDoesNothing) {
-    start_refresh(nullptr);
+    refresher.start({});
     EXPECT_TRUE(wait_all_workers());
 }
 

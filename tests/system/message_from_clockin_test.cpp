@@ -52,12 +52,11 @@ TEST_F(message_from_clockin, the_console_pops_up_a_message_left_at_the_clockin_o
               clockin_messages{"留言成功！"_gbk});
 
     main_window_setup setup;
-    setup.connection = connection;
-    setup.account_id = own_id;
     setup.remote_version = "v1.0";
     setup.poll_interval = 20ms;
     setup.end_program = [](int) {};
-    window = std::make_unique<main_window>(std::move(setup));
+    window = std::make_unique<main_window>(
+        session{connection, {login_column_kind::user, "admin", own_id}, {}}, std::move(setup));
     window->show();
 
     QTRY_COMPARE_WITH_TIMEOUT(popup_text("透明标签6"), QString::fromUtf8("今天晚到半小时"), 10000);

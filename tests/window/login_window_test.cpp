@@ -208,7 +208,7 @@ TEST_F(login_window_test, start_up_connects_then_checks_the_version) {
 TEST_F(login_window_test, the_follow_up_may_destroy_the_window) {
     add_account({"alice", "secret1", "10001", ""});
     login_window_setup setup = console_login_window_setup();
-    setup.after_sign_in = [](login_window& window) { window.deleteLater(); };
+    setup.after_sign_in = [](login_window& window, const session&) { window.deleteLater(); };
     auto owned = open_window(setup);
     QPointer<login_window> window = owned.release();
     type_into(*window, "编辑框1", "alice");

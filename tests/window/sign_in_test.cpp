@@ -83,7 +83,7 @@ TEST_P(sign_in_test, signs_in_the_one_matching_account_only) {
     int signals_seen_by_action = -1;
     login_window_setup setup = console_login_window_setup();
     // The program's own follow-up runs after the signal.
-    setup.after_sign_in = [&](login_window&) { signals_seen_by_action = static_cast<int>(sign_in_spy->count()); };
+    setup.after_sign_in = [&](login_window&, const session&) { signals_seen_by_action = static_cast<int>(sign_in_spy->count()); };
     auto window = open_window(setup);
     sign_in_spy = std::make_unique<QSignalSpy>(window.get(), &login_window::signed_in);
 

@@ -113,6 +113,8 @@ std::vector<std::int64_t> signin_fixture::ids_with_status(const std::string& utf
 std::unique_ptr<login_window> signin_fixture::open_window(login_window_setup setup) {
     setup.end_program = [this] { ++program_ends_; };
     auto window = std::make_unique<login_window>(std::move(setup));
+    QObject::connect(window.get(), &login_window::signed_in, window.get(),
+                     [this](const session& signed_in) { signed_in_ = signed_in; });
     window->show();
     return window;
 }

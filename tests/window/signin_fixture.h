@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,15 @@ protected:
     std::map<std::int64_t, std::string> column_by_id(const std::string& column) const;
     std::vector<std::int64_t> ids_with_status(const std::string& utf8_status) const;
 
+    // What the last sign-in handed over, as the program's next window receives it.
+    bool is_signed_in() const { return signed_in_.has_value(); }
+    std::int64_t signed_in_account_id() const { return signed_in_ ? signed_in_->account.id : 0; }
+    std::string login_column() const {
+        return signed_in_ ? std::string(login_column_name(signed_in_->account.column)) : std::string();
+    }
+    std::string login_name() const { return signed_in_ ? signed_in_->account.name_utf8 : std::string(); }
+    void clear_signed_in_account() { signed_in_.reset(); }
+
     // A sign-in window as the console makes it, with the program's end caught.
     std::unique_ptr<login_window> open_window(login_window_setup setup = console_login_window_setup());
     // Clears the box and types the GBK text into it, as a user does.
@@ -52,6 +62,7 @@ protected:
     QTemporaryDir run_directory_;
     std::vector<std::string> messages_;  // GBK texts of the boxes shown, in order
     int program_ends_ = 0;
+    std::optional<session> signed_in_;
 };
 
 // "" when no box was shown.

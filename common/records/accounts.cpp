@@ -1,0 +1,95 @@
+#include "records/accounts.h"
+
+#include "db/connection.h"
+#include "db/sql_quote.h"
+#include "text/encoding.h"
+
+namespace {
+
+std::string where_id(std::int64_t id) {
+    return " WHERE id = " + std::to_string(id);
+}
+
+}  // namespace
+
+std::string_view login_column_name(login_column_kind column) {
+    return column == login_column_kind::yy ? "YY" : "user";
+}
+
+std::vector<account_row> accounts_by_name(db_connection* connection, login_column_kind column,
+                                          const std::string& name) {
+    std::vector<account_row> rows;
+    auto result = db_query(connection, "select *from userer where " + std::string(login_column_name(column)) +
+                                           "=" + sql_value(connection, name));
+    for (std::size_t i = 0, n = db_row_count(result); i < n; ++i, db_next_row(result)) {
+        account_row row;
+        std::string status;
+        if (!db_read_field(result, "id", row.id))
+            continue;
+        db_read_field(result, "pass", row.pass);
+        db_read_field(result, "zhuangtai", status);
+        row.status = utf8_to_gbk(status);
+        rows.push_back(std::move(row));
+    }
+    db_free_result(result);
+    return rows;
+}
+
+inserted_account insert_account(db_connection* connection, const new_account& account) {
+    const std::string statement =
+        "INSERT INTO " + sql_identifier(db_database_name(connection)) +
+        ".`userer` (`user`, `pass`, `name`, `YY`, `pingdao`, `zhuangtai`, `banquan`) VALUES (" +
+        sql_value(connection, account.user) + ", " + sql_value_utf8(connection, account.password_hash) + ", " +
+        sql_value(connection, account.name) + ", " + sql_value(connection, account.yy) + ", " +
+        sql_value(connection, account.channel) + ", '', " + sql_value(connection, account.staff_table) + ");";
+    // The insert and the reading of its id stay together on the connection.
+    auto unit = db_lock(connection);
+    inserted_account inserted;
+    inserted.inserted = db_execute(connection, statement);
+    if (!inserted.inserted)
+        return inserted;
+    auto result = db_query(connection, "SELECT LAST_INSERT_ID()");
+    db_read_field_at(result, 0, inserted.id);
+    db_free_result(result);
+    return inserted;
+}
+
+bool delete_account(db_connection* connection, std::int64_t id) {
+    return db_execute(connection, "DELETE FROM userer" + where_id(id));
+}
+
+bool delete_account_of_staff_table(db_connection* connection, const std::string& staff_table) {
+    return db_execute(connection, "DELETE FROM userer WHERE banquan = " + sql_value(connection, staff_table));
+}
+
+bool set_account_password_hash(db_connection* connection, std::int64_t id, const std::string& hash) {
+    return db_execute(connection, "UPDATE userer SET pass =" + sql_value_utf8(connection, hash) + where_id(id));
+}
+
+bool replace_legacy_password(db_connection* connection, std::int64_t id, const std::string& stored,
+                             const std::string& hash) {
+    return db_execute(connection, "UPDATE userer SET pass =" + sql_value_utf8(connection, hash) + where_id(id) +
+                                      " AND pass = " + sql_value_utf8(connection, stored));
+}
+
+bool set_account_status(db_connection* connection, std::int64_t id, const std::string& status) {
+    return db_execute(connection, "UPDATE userer SET zhuangtai =" + sql_value(connection, status) + where_id(id));
+}
+
+std::string account_staff_table(db_connection* connection, std::int64_t id) {
+    result_ptr result = db_query(connection, "SELECT * FROM userer" + where_id(id));
+    std::string table;
+    if (db_row_count(result) > 0)
+        db_read_field(result, "banquan", table);
+    db_free_result(result);
+    return utf8_to_gbk(table);
+}
+
+std::optional<bool> staff_table_has_account(db_connection* connection, const std::string& staff_table) {
+    auto accounts = db_query(connection, "select id from userer where banquan=" + sql_value(connection, staff_table));
+    if (!accounts)
+        return std::nullopt;
+    const bool owned = db_row_count(accounts) > 0;
+    db_free_result(accounts);
+    return owned;
+}

@@ -1,0 +1,63 @@
+#pragma once
+// The accounts of table userer: finding them by a typed name, adding and removing them,
+// their password, status and personnel table. Rows are changed by their id, never by a
+// name that other rows may share.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct db_connection;
+
+// The column by which a typed name finds an account: the user name or the YY number.
+enum class login_column_kind { user, yy };
+
+// "user" or "YY".
+std::string_view login_column_name(login_column_kind column);
+
+struct account_row {
+    std::int64_t id = 0;
+    std::string pass;    // as stored (hash or legacy text, UTF-8)
+    std::string status;  // zhuangtai, GBK
+};
+
+// Every account whose `column` equals the GBK name; none when the query fails.
+std::vector<account_row> accounts_by_name(db_connection* connection, login_column_kind column,
+                                          const std::string& name);
+
+// A new account as registration writes it: texts GBK, the hash as stored.
+struct new_account {
+    std::string user;
+    std::string password_hash;
+    std::string name;
+    std::string yy;
+    std::string channel;
+    std::string staff_table;
+};
+
+struct inserted_account {
+    bool inserted = false;
+    std::int64_t id = 0;  // 0 when it could not be read back
+};
+
+// Adds the account with an empty status.
+inserted_account insert_account(db_connection* connection, const new_account& account);
+bool delete_account(db_connection* connection, std::int64_t id);
+// Removes the account that owns this personnel table (names are unique among accounts).
+bool delete_account_of_staff_table(db_connection* connection, const std::string& staff_table);
+
+bool set_account_password_hash(db_connection* connection, std::int64_t id, const std::string& hash);
+// Replaces the stored password by its hash, unless the row changed meanwhile.
+bool replace_legacy_password(db_connection* connection, std::int64_t id, const std::string& stored,
+                             const std::string& hash);
+
+// Sets zhuangtai (GBK) of that account only; true when the statement ran.
+bool set_account_status(db_connection* connection, std::int64_t id, const std::string& status);
+
+// banquan of the account with this id (GBK); empty when there is no such row.
+std::string account_staff_table(db_connection* connection, std::int64_t id);
+
+// Whether some account owns this personnel table; none when the query failed.
+std::optional<bool> staff_table_has_account(db_connection* connection, const std::string& staff_table);
