@@ -1,11 +1,11 @@
 #include "clockin_window.h"
 
 #include "db/connection.h"
-#include "ui/message_box.h"
 #include "platform/qt_text.h"
 #include "platform/workers.h"
 #include "text/date_time_text.h"
 #include "text/encoding.h"
+#include "ui/message_box.h"
 
 #include <QFont>
 #include <QGroupBox>

@@ -1,18 +1,18 @@
 #include "main_window.h"
 
 #include "account_table.h"
-#include "ui/input_box.h"
 #include "link_label.h"
 #include "message_poller.h"
 #include "message_popup.h"
 #include "refresh.h"
 #include "shutdown.h"
+#include "ui/input_box.h"
 
-#include "ui/message_box.h"
 #include "platform/program_exit.h"
 #include "platform/qt_text.h"
 #include "text/date_time_text.h"
 #include "text/encoding.h"
+#include "ui/message_box.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>

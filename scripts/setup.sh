@@ -1,15 +1,20 @@
 #!/usr/bin/env bash
 # Installs what the programs need (Debian 12 packages) and builds them into build/.
+#   setup.sh          the programs and the private MariaDB server
+#   setup.sh --tests  also what the tests and benchmarks need, and builds them too
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(dirname "$here")
+with_tests=0
+[ "${1:-}" != "--tests" ] || with_tests=1
 
 packages=(build-essential cmake ninja-build pkg-config
-          qt6-base-dev libmariadb-dev mariadb-server mariadb-client
-          libcurl4-openssl-dev libsodium-dev qtkeychain-qt6-dev
-          libfreexl-dev libgsf-1-dev fonts-wqy-microhei
-          libgtest-dev libgmock-dev libbenchmark-dev
-          dbus-daemon gnome-keyring)
+          qt6-base-dev libmariadb-dev libsodium-dev qtkeychain-qt6-dev
+          mariadb-server mariadb-client fonts-wqy-microhei)
+# GoogleTest's CMake package lists GoogleMock's libraries too, so both are needed. The
+# remember-password tests start a private session bus and secret store.
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon gnome-keyring)
+[ "$with_tests" = 0 ] || packages+=("${test_packages[@]}")
 
 missing=()
 for p in "${packages[@]}"; do
@@ -18,17 +23,21 @@ done
 if [ ${#missing[@]} -gt 0 ]; then
   sudo=""
   [ "$(id -u)" = 0 ] || sudo=sudo
-  # The distribution's MariaDB service must not start: we run a private server.
-  policy_added=0
+  # The distribution's MariaDB service must not start: we run a private server. The
+  # policy file goes again however the installation ends.
   if [ ! -e /usr/sbin/policy-rc.d ]; then
+    trap '$sudo rm -f /usr/sbin/policy-rc.d' EXIT
     printf '#!/bin/sh\nexit 101\n' | $sudo tee /usr/sbin/policy-rc.d >/dev/null
     $sudo chmod +x /usr/sbin/policy-rc.d
-    policy_added=1
   fi
   $sudo apt-get update -q
-  DEBIAN_FRONTEND=noninteractive ${sudo:+$sudo -E} apt-get install -y -q "${missing[@]}"
-  [ "$policy_added" = 0 ] || $sudo rm -f /usr/sbin/policy-rc.d
+  DEBIAN_FRONTEND=noninteractive ${sudo:+$sudo -E} apt-get -o DPkg::Lock::Timeout=900 install -y -q "${missing[@]}"
 fi
 
-cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+if [ "$with_tests" = 1 ]; then
+  options=(-DSTAFF_BUILD_TESTS=ON -DSTAFF_BUILD_BENCH=ON)
+else
+  options=(-DSTAFF_BUILD_TESTS=OFF -DSTAFF_BUILD_BENCH=OFF)
+fi
+cmake -S "$root" -B "$root/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo "${options[@]}" >/dev/null
 cmake --build "$root/build"

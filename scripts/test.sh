@@ -3,7 +3,7 @@
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(dirname "$here")
-bash "$here/setup.sh"
+bash "$here/setup.sh" --tests
 
 export STAFF_DB_DIR=$(mktemp -d /tmp/staffdb.XXXXXX)
 # The tests' own server: 10245 unless a server already listens there.

@@ -1,7 +1,6 @@
 #include "ui/login_window.h"
 
 #include "db/connection.h"
-#include "ui/message_box.h"
 #include "platform/program_exit.h"
 #include "platform/qt_text.h"
 #include "signin/password_change.h"
@@ -9,6 +8,7 @@
 #include "signin/remembered_sign_in.h"
 #include "signin/sign_in.h"
 #include "text/encoding.h"
+#include "ui/message_box.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

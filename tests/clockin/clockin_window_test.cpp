@@ -4,9 +4,9 @@
 #include "clockin_test_support.h"
 #include "clockin_window.h"
 
-#include "ui/message_box.h"
 #include "platform/qt_text.h"
 #include "platform/workers.h"
+#include "ui/message_box.h"
 
 #include <QFont>
 #include <QGroupBox>

@@ -1,10 +1,10 @@
 #include "console_fixture.h"
 #include "console_start.h"
 
-#include "ui/message_box.h"
 #include "platform/run_directory.h"
-#include "ui/login_window.h"
 #include "signin/password_hash.h"
+#include "ui/login_window.h"
+#include "ui/message_box.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -1,12 +1,12 @@
 #include "console_fixture.h"
-#include "ui/input_box.h"
 #include "link_label.h"
 #include "main_window.h"
 #include "message_popup.h"
 #include "refresh.h"
+#include "ui/input_box.h"
 
-#include "ui/message_box.h"
 #include "platform/qt_text.h"
+#include "ui/message_box.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -2,13 +2,13 @@
 
 #include "db/schema.h"
 #include "db/sql_quote.h"
-#include "ui/message_box.h"
 #include "platform/qt_text.h"
 #include "platform/run_directory.h"
 #include "settings/settings_file.h"
 #include "signin/password_hash.h"
 #include "signin/signed_in_account.h"
 #include "text/encoding.h"
+#include "ui/message_box.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>

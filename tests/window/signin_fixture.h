@@ -3,8 +3,8 @@
 // own with a fixed data.ini, the message boxes caught, and accounts put in place.
 
 #include "db/connection.h"
-#include "ui/login_window.h"
 #include "test_database.h"
+#include "ui/login_window.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
