@@ -5,7 +5,10 @@
 #
 #   db-start.sh [folder for connection.ini]
 # Environment: STAFF_DB_DIR (data folder; default: the user's data directory),
-#              STAFF_DB_PORT (default 10245), STAFF_DB_FAST=1 (no fsync: for tests).
+#              STAFF_DB_PORT (default 10245), STAFF_DB_FAST=1 (no fsync: for tests),
+#              STAFF_DB_TEST=1 (the user may also make the tests' throw-away databases),
+#              STAFF_DB_PASSWORD (the application user's password; default: the one
+#              connection.ini already holds, else a new random one).
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(dirname "$here")
@@ -13,11 +16,23 @@ ini_dir=${1:-$root/build/bin}
 base=${STAFF_DB_DIR:-${XDG_DATA_HOME:-$HOME/.local/share}/staff-records/mariadb}
 port=${STAFF_DB_PORT:-10245}
 db_user=staffdesk
-db_password=vexa
 me=$(id -un)
 data=$base/data
 socket=$base/mysqld.sock
 mkdir -p "$base" "$ini_dir"
+ini=$ini_dir/connection.ini
+
+# Every installation has a password of its own, kept only in connection.ini.
+db_password=${STAFF_DB_PASSWORD:-}
+if [ -z "$db_password" ] && [ -f "$ini" ]; then
+  db_password=$(sed -n 's/^[[:space:]]*password[[:space:]]*=[[:space:]]*//p' "$ini" | tr -d '\r' | head -n 1)
+fi
+if [ -z "$db_password" ]; then
+  db_password=$(head -c 24 /dev/urandom | base64 | tr -d '/+=\n')
+fi
+case $db_password in
+  *\'*|*\\*) echo "STAFF_DB_PASSWORD must hold no quote or backslash" >&2; exit 1 ;;
+esac
 
 client() { mariadb --no-defaults --protocol=socket --socket="$socket" -u"$me" "$@"; }
 
@@ -51,18 +66,26 @@ if ! mariadb-admin --no-defaults --protocol=socket --socket="$socket" -u"$me" pi
   }
 fi
 
-# The application user may work in userzu and in the throw-away test databases.
+# The application user may do in userzu what the programs do, nothing more; for the tests
+# it may also make and drop their throw-away databases.
+test_grant=""
+if [ "${STAFF_DB_TEST:-0}" = 1 ]; then
+  test_grant="GRANT ALL PRIVILEGES ON \`userzu\\_test\\_%\`.* TO '$db_user'@'127.0.0.1', '$db_user'@'localhost';"
+fi
 client <<SQL
 CREATE DATABASE IF NOT EXISTS userzu CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci;
-CREATE USER IF NOT EXISTS '$db_user'@'127.0.0.1' IDENTIFIED BY '$db_password';
-CREATE USER IF NOT EXISTS '$db_user'@'localhost' IDENTIFIED BY '$db_password';
-GRANT ALL PRIVILEGES ON \`userzu\`.* TO '$db_user'@'127.0.0.1', '$db_user'@'localhost';
-GRANT ALL PRIVILEGES ON \`userzu\\_test\\_%\`.* TO '$db_user'@'127.0.0.1', '$db_user'@'localhost';
+CREATE USER IF NOT EXISTS '$db_user'@'127.0.0.1';
+CREATE USER IF NOT EXISTS '$db_user'@'localhost';
+ALTER USER '$db_user'@'127.0.0.1' IDENTIFIED BY '$db_password';
+ALTER USER '$db_user'@'localhost' IDENTIFIED BY '$db_password';
+REVOKE ALL PRIVILEGES, GRANT OPTION FROM '$db_user'@'127.0.0.1', '$db_user'@'localhost';
+GRANT SELECT, INSERT, UPDATE, DELETE, CREATE ON \`userzu\`.* TO '$db_user'@'127.0.0.1', '$db_user'@'localhost';
+$test_grant
 SQL
 client userzu <"$root/db/schema.sql"
 
 umask 077
-cat >"$ini_dir/connection.ini" <<INI
+cat >"$ini" <<INI
 [mysql]
 host=127.0.0.1
 port=$port
@@ -70,4 +93,5 @@ user=$db_user
 password=$db_password
 database=userzu
 INI
+chmod 600 "$ini"
 echo "private MariaDB on 127.0.0.1:$port (data in $base)"

@@ -7,6 +7,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <optional>
 
 struct db_connection {
@@ -14,21 +15,34 @@ struct db_connection {
     std::recursive_mutex mutex;
     std::string host, user, password, database;
     unsigned port = 0;
+    unsigned io_timeout = 0;
+    // Units that rely on the session staying the same (an open transaction, a server lock);
+    // while any is held a lost session is not replaced.
+    int pins = 0;
 };
 
 namespace {
 
+// Strict: a value too long for its column fails the statement instead of being cut.
+constexpr const char* session_setup =
+    "SET SESSION sql_mode = 'STRICT_ALL_TABLES,ERROR_FOR_DIVISION_BY_ZERO,NO_ENGINE_SUBSTITUTION'";
+
 MYSQL* open_handle(const std::string& host, const std::string& user, const std::string& password,
-                   const std::string& database, unsigned port) {
+                   const std::string& database, unsigned port, unsigned io_timeout) {
     MYSQL* handle = mysql_init(nullptr);
     if (!handle)
         return nullptr;
     mysql_options(handle, MYSQL_SET_CHARSET_NAME, "utf8mb4");
-    unsigned connect_timeout = 10;
+    mysql_options(handle, MYSQL_INIT_COMMAND, session_setup);
+    const unsigned connect_timeout = std::min(io_timeout, 10u);
     mysql_options(handle, MYSQL_OPT_CONNECT_TIMEOUT, &connect_timeout);
+    // A server that stops answering fails the statement instead of hanging its caller.
+    mysql_options(handle, MYSQL_OPT_READ_TIMEOUT, &io_timeout);
+    mysql_options(handle, MYSQL_OPT_WRITE_TIMEOUT, &io_timeout);
     auto absent_if_empty = [](const std::string& text) { return text.empty() ? nullptr : text.c_str(); };
     if (!mysql_real_connect(handle, absent_if_empty(host), absent_if_empty(user),
                             absent_if_empty(password), absent_if_empty(database), port, nullptr, 0)) {
+        std::fprintf(stderr, "database connection failed: %s\n", mysql_error(handle));
         mysql_close(handle);
         return nullptr;
     }
@@ -47,14 +61,38 @@ bool closed_by_server(MYSQL* handle) {
 }
 
 // Reopens the connection once when the server closed it while it was idle. A statement
-// that failed after it was sent is never sent again: it may have run.
+// that failed after it was sent is never sent again: it may have run. Inside a unit that
+// relies on its session (pinned), a new session would silently lose the transaction or the
+// lock: the statement is sent on the old one and fails instead.
 void reopen_if_closed(db_connection* connection) {
+    if (connection->pins > 0)
+        return;
     if (connection->handle && !closed_by_server(connection->handle))
         return;
     if (connection->handle)
         mysql_close(connection->handle);
     connection->handle = open_handle(connection->host, connection->user, connection->password,
-                                     connection->database, connection->port);
+                                     connection->database, connection->port, connection->io_timeout);
+}
+
+// The escaping that holds for any ASCII-compatible character set (UTF-8 included), for
+// when there is no connection to ask.
+std::string escape_without_connection(std::string_view text) {
+    std::string escaped;
+    escaped.reserve(text.size() + 8);
+    for (char c : text) {
+        switch (c) {
+        case '\0': escaped += "\\0"; break;
+        case '\n': escaped += "\\n"; break;
+        case '\r': escaped += "\\r"; break;
+        case '\x1a': escaped += "\\Z"; break;
+        case '\\': escaped += "\\\\"; break;
+        case '\'': escaped += "\\'"; break;
+        case '"': escaped += "\\\""; break;
+        default: escaped += c;
+        }
+    }
+    return escaped;
 }
 
 const std::vector<std::string>* current_row(const result_ptr& result) {
@@ -95,8 +133,9 @@ program_connection_slot& slot() {
 }  // namespace
 
 db_connection* db_open(const std::string& host, const std::string& user,
-                       const std::string& password, const std::string& database, unsigned port) {
-    MYSQL* handle = open_handle(host, user, password, database, port);
+                       const std::string& password, const std::string& database, unsigned port,
+                       unsigned io_timeout_seconds) {
+    MYSQL* handle = open_handle(host, user, password, database, port, io_timeout_seconds);
     if (!handle)
         return nullptr;
     auto* connection = new db_connection;
@@ -106,6 +145,7 @@ db_connection* db_open(const std::string& host, const std::string& user,
     connection->password = password;
     connection->database = database;
     connection->port = port;
+    connection->io_timeout = io_timeout_seconds;
     return connection;
 }
 
@@ -232,18 +272,26 @@ std::string db_database_name(db_connection* connection) {
 }
 
 std::string db_escape(db_connection* connection, std::string_view utf8) {
-    std::string escaped(utf8.size() * 2 + 1, '\0');
-    unsigned long length;
     auto unit = db_lock(connection);
-    if (connection && connection->handle) {
-        length = mysql_real_escape_string(connection->handle, escaped.data(), utf8.data(), utf8.size());
-    } else {
-        // No connection to ask: the escaping that holds for any ASCII-compatible
-        // character set (UTF-8 included).
-        length = mysql_escape_string(escaped.data(), utf8.data(), utf8.size());
-    }
-    escaped.resize(length);
+    if (!connection || !connection->handle)
+        return escape_without_connection(utf8);
+    std::string escaped(utf8.size() * 2 + 1, '\0');
+    escaped.resize(mysql_real_escape_string(connection->handle, escaped.data(), utf8.data(), utf8.size()));
     return escaped;
+}
+
+db_session_pin::db_session_pin(db_connection* connection) : connection_(connection) {
+    if (connection_) {
+        std::lock_guard lock(connection_->mutex);
+        ++connection_->pins;
+    }
+}
+
+db_session_pin::~db_session_pin() {
+    if (connection_) {
+        std::lock_guard lock(connection_->mutex);
+        --connection_->pins;
+    }
 }
 
 db_connection* program_connection() {
@@ -254,9 +302,15 @@ db_connection* program_connection() {
 
 db_connection* connect_database() {
     const connection_settings settings = active_connection_settings();
+    db_connection* opened = nullptr;
     // The code holds no password: without one in connection.ini there is no connection.
-    db_connection* opened = settings.password.empty() ? nullptr : db_open(settings.host, settings.user, settings.password,
-                                    settings.database, settings.port);
+    if (settings.password.empty())
+        std::fprintf(stderr, "database connection failed: connection.ini gives no password\n");
+    else if (settings.port == 0)
+        std::fprintf(stderr, "database connection failed: the port in connection.ini is not a number in 1..65535\n");
+    else
+        opened = db_open(settings.host, settings.user, settings.password, settings.database, settings.port,
+                         settings.io_timeout_seconds);
     auto& program = slot();
     std::lock_guard lock(program.mutex);
     if (program.current)

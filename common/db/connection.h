@@ -28,13 +28,33 @@ struct result_set {
 };
 using result_ptr = std::unique_ptr<result_set>;
 
-// Opens a connection (utf8mb4); none when it fails. An empty text counts as absent.
+// How long a statement may wait for the server before it fails (reading or writing).
+inline constexpr unsigned default_io_timeout_seconds = 20;
+
+// Opens a connection (utf8mb4, strict sql_mode); none when it fails, the reason then on
+// standard error. An empty text counts as absent.
 db_connection* db_open(const std::string& host, const std::string& user,
-                       const std::string& password, const std::string& database, unsigned port);
+                       const std::string& password, const std::string& database, unsigned port,
+                       unsigned io_timeout_seconds = default_io_timeout_seconds);
 void db_close(db_connection* connection);
 
 // Locks the connection for a unit of several calls; an empty lock for no connection.
 std::unique_lock<std::recursive_mutex> db_lock(db_connection* connection);
+
+// Held by a unit that relies on its server session (an open transaction, a server lock):
+// meanwhile a connection that was lost is not reopened, so the unit's statements fail
+// rather than run in a new session that knows nothing of the transaction or the lock.
+// An idle connection is reopened before the next statement once no pin is held.
+class db_session_pin {
+public:
+    explicit db_session_pin(db_connection* connection);
+    ~db_session_pin();
+    db_session_pin(const db_session_pin&) = delete;
+    db_session_pin& operator=(const db_session_pin&) = delete;
+
+private:
+    db_connection* connection_;
+};
 
 // True when the server accepted the statement.
 bool db_execute(db_connection* connection, std::string_view statement);

@@ -3,19 +3,27 @@
 // keys host, port, user, password and database. A missing key takes the built-in default;
 // the password has none.
 
+#include <map>
 #include <string>
 
 struct connection_settings {
     std::string host;      // default: the decoded server address
-    unsigned port = 10245;
+    unsigned port = 10245; // 0 when connection.ini gives one that is not a number in 1..65535
     std::string user;      // default: the built-in user name
     std::string password;  // no default
     std::string database;  // default: "userzu"
+    unsigned io_timeout_seconds = 20;  // how long a statement waits for the server
 };
 
 inline constexpr const char* default_database_user = "staffdesk";
 inline constexpr unsigned default_database_port = 10245;
 inline constexpr const char* default_database_name = "userzu";
+
+// The keys of one section of connection.ini (names in lower case). The file may start with
+// a byte-order mark and be UTF-8 or UTF-16; a section may appear more than once (the first
+// value of a key counts); a line without "=" names no key. Empty when the file is missing.
+std::map<std::string, std::string> read_connection_ini_section(const std::string& ini_path,
+                                                               const std::string& section);
 
 connection_settings load_connection_settings(const std::string& ini_path);
 std::string connection_settings_path();  // run directory + "/connection.ini"

@@ -6,6 +6,8 @@ bool db_run_in_transaction(db_connection* connection, const std::vector<std::str
     auto unit = db_lock(connection);
     if (!db_execute(connection, "START TRANSACTION"))
         return false;
+    // From here on the statements belong to this session's transaction.
+    db_session_pin same_session(connection);
     for (const std::string& statement : statements) {
         if (!db_execute(connection, statement)) {
             db_execute(connection, "ROLLBACK");

@@ -1,0 +1,161 @@
+#include "tcp_fault_proxy.h"
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+
+struct tcp_fault_proxy::link {
+    int client = -1;
+    int server = -1;
+    std::atomic<bool> cut{false};
+    std::string from_client;  // bytes of a client packet not yet complete
+};
+
+namespace {
+
+int connect_to(unsigned port) {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+bool send_all(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
+        if (sent <= 0)
+            return false;
+        data += sent;
+        size -= static_cast<std::size_t>(sent);
+    }
+    return true;
+}
+
+}  // namespace
+
+tcp_fault_proxy::tcp_fault_proxy(unsigned server_port) : server_port_(server_port) {
+    listener_ = ::socket(AF_INET, SOCK_STREAM, 0);
+    int yes = 1;
+    ::setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(listener_, 16);
+    socklen_t length = sizeof address;
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    acceptor_ = std::thread([this] { accept_loop(); });
+}
+
+tcp_fault_proxy::~tcp_fault_proxy() {
+    stopping_ = true;
+    stalled_ = false;
+    ::shutdown(listener_, SHUT_RDWR);
+    ::close(listener_);
+    acceptor_.join();
+    cut_all();
+    for (std::thread& thread : threads_)
+        thread.join();
+    for (auto& pair : links_) {
+        ::close(pair->client);
+        if (pair->server >= 0)
+            ::close(pair->server);
+    }
+}
+
+void tcp_fault_proxy::cut_after_statement(const std::string& text) {
+    std::lock_guard lock(mutex_);
+    cut_text_ = text;
+}
+
+void tcp_fault_proxy::cut_all() {
+    std::lock_guard lock(mutex_);
+    for (auto& pair : links_) {
+        pair->cut = true;
+        ::shutdown(pair->client, SHUT_RDWR);
+        ::shutdown(pair->server, SHUT_RDWR);
+    }
+}
+
+void tcp_fault_proxy::accept_loop() {
+    while (!stopping_) {
+        int client = ::accept(listener_, nullptr, nullptr);
+        if (client < 0)
+            return;
+        auto pair = std::make_shared<link>();
+        pair->client = client;
+        pair->server = connect_to(server_port_);
+        ++accepted_;
+        std::lock_guard lock(mutex_);
+        links_.push_back(pair);
+        threads_.emplace_back([this, pair] { pump(pair); });
+    }
+}
+
+void tcp_fault_proxy::pump(std::shared_ptr<link> pair) {
+    // Set once the matching statement went to the server: its answer is the last thing
+    // passed on.
+    bool cut_after_answer = false;
+    char buffer[65536];
+    while (!pair->cut && !stopping_) {
+        if (stalled_) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            continue;
+        }
+        pollfd watch[2] = {{pair->client, POLLIN, 0}, {pair->server, POLLIN, 0}};
+        if (::poll(watch, 2, 20) <= 0)
+            continue;
+        if (stalled_)
+            continue;
+        if (watch[0].revents) {
+            ssize_t got = ::recv(pair->client, buffer, sizeof buffer, 0);
+            if (got <= 0 || !send_all(pair->server, buffer, static_cast<std::size_t>(got)))
+                break;
+            // Client packets: 3 bytes of length, a sequence byte, then the command; a
+            // statement is command 3 followed by its text.
+            pair->from_client.append(buffer, static_cast<std::size_t>(got));
+            while (pair->from_client.size() >= 4) {
+                const auto* head = reinterpret_cast<const unsigned char*>(pair->from_client.data());
+                const std::size_t length = head[0] | head[1] << 8 | head[2] << 16;
+                if (pair->from_client.size() < 4 + length)
+                    break;
+                const std::string payload = pair->from_client.substr(4, length);
+                pair->from_client.erase(0, 4 + length);
+                std::lock_guard lock(mutex_);
+                if (!cut_text_.empty() && payload.size() > 1 && payload[0] == 3 &&
+                    payload.find(cut_text_, 1) != std::string::npos) {
+                    cut_after_answer = true;
+                    cut_text_.clear();
+                }
+            }
+        }
+        if (watch[1].revents) {
+            ssize_t got = ::recv(pair->server, buffer, sizeof buffer, 0);
+            if (got <= 0 || !send_all(pair->client, buffer, static_cast<std::size_t>(got)))
+                break;
+            if (cut_after_answer) {
+                // Let the rest of a longer answer through, then the line goes dead.
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                while ((got = ::recv(pair->server, buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
+                    send_all(pair->client, buffer, static_cast<std::size_t>(got));
+                break;
+            }
+        }
+    }
+    // Closed by the destructor only, so that cut_all never meets a number reused meanwhile.
+    pair->cut = true;
+    ::shutdown(pair->client, SHUT_RDWR);
+    ::shutdown(pair->server, SHUT_RDWR);
+}

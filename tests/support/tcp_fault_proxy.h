@@ -1,0 +1,48 @@
+#pragma once
+// A TCP proxy of the tests' own between a program and the MariaDB server, on 127.0.0.1 at a
+// free port, that can fail the way a network does: cut every connection just after the
+// server answered a chosen statement, or stall (hold every byte) for a while.
+
+#include <atomic>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+class tcp_fault_proxy {
+public:
+    explicit tcp_fault_proxy(unsigned server_port);
+    ~tcp_fault_proxy();
+    tcp_fault_proxy(const tcp_fault_proxy&) = delete;
+    tcp_fault_proxy& operator=(const tcp_fault_proxy&) = delete;
+
+    unsigned port() const { return port_; }
+
+    // Once the server has answered a statement whose text contains `text` (UTF-8), that
+    // connection is closed, before the client can send anything more. Once only.
+    void cut_after_statement(const std::string& text);
+    // Closes every open connection now.
+    void cut_all();
+    // While stalled, nothing is passed on in either direction.
+    void set_stalled(bool stalled) { stalled_ = stalled; }
+    // Connections accepted so far.
+    int accepted() const { return accepted_; }
+
+private:
+    struct link;
+    void accept_loop();
+    void pump(std::shared_ptr<link> pair);
+
+    unsigned server_port_;
+    unsigned port_ = 0;
+    int listener_ = -1;
+    std::atomic<bool> stopping_{false};
+    std::atomic<bool> stalled_{false};
+    std::atomic<int> accepted_{0};
+    std::mutex mutex_;
+    std::string cut_text_;
+    std::vector<std::shared_ptr<link>> links_;
+    std::vector<std::thread> threads_;
+    std::thread acceptor_;
+};
