@@ -145,13 +145,9 @@ void tcp_fault_proxy::pump(std::shared_ptr<link> pair) {
             ssize_t got = ::recv(pair->server, buffer, sizeof buffer, 0);
             if (got <= 0 || !send_all(pair->client, buffer, static_cast<std::size_t>(got)))
                 break;
-            if (cut_after_answer) {
-                // Let the rest of a longer answer through, then the line goes dead.
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
-                while ((got = ::recv(pair->server, buffer, sizeof buffer, MSG_DONTWAIT)) > 0)
-                    send_all(pair->client, buffer, static_cast<std::size_t>(got));
+            // The answer is through; the line goes dead before the client can send more.
+            if (cut_after_answer)
                 break;
-            }
         }
     }
     // Closed by the destructor only, so that cut_all never meets a number reused meanwhile.

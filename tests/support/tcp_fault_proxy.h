@@ -20,7 +20,8 @@ public:
     unsigned port() const { return port_; }
 
     // Once the server has answered a statement whose text contains `text` (UTF-8), that
-    // connection is closed, before the client can send anything more. Once only.
+    // connection is closed, before the client can send anything more. Once only. Meant for
+    // statements whose answer is one packet (INSERT, UPDATE, GET_LOCK).
     void cut_after_statement(const std::string& text);
     // Closes every open connection now.
     void cut_all();
