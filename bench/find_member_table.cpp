@@ -5,8 +5,8 @@
 #include "member_lookup.h"
 
 #include "db/connection.h"
-#include "db/schema.h"
 #include "db/sql_quote.h"
+#include "records/staff_tables.h"
 #include "test_database.h"
 #include "text/encoding.h"
 

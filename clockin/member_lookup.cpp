@@ -1,6 +1,6 @@
 #include "member_lookup.h"
 
-#include "db/schema.h"
+#include "records/staff_tables.h"
 #include "db/sql_quote.h"
 #include "text/date_time_text.h"
 #include "text/encoding.h"

@@ -1,7 +1,7 @@
 #include "signin/registration.h"
 
 #include "db/connection.h"
-#include "db/schema.h"
+#include "records/staff_tables.h"
 #include "db/sql_quote.h"
 #include "platform/random_text.h"
 #include "signin/account_lookup.h"

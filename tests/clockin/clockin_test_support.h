@@ -4,8 +4,8 @@
 // them); the actions' messages are GBK.
 
 #include "db/connection.h"
-#include "db/schema.h"
 #include "db/sql_quote.h"
+#include "records/staff_tables.h"
 #include "test_database.h"
 #include "text/date_time_text.h"
 #include "text/encoding.h"

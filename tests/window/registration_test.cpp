@@ -2,7 +2,7 @@
 
 #include "signin_fixture.h"
 
-#include "db/schema.h"
+#include "records/staff_tables.h"
 #include "db/sql_quote.h"
 #include "signin/password_hash.h"
 #include "signin/registration.h"

@@ -1,6 +1,6 @@
 #include "signin_fixture.h"
 
-#include "db/schema.h"
+#include "records/staff_tables.h"
 #include "db/sql_quote.h"
 #include "platform/message_box.h"
 #include "platform/qt_text.h"
