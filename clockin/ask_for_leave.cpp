@@ -20,8 +20,8 @@ clockin_messages ask_for_leave(db_connection* connection, const std::string& yy)
     auto value = [&](const std::string& gbk) { return sql_value(connection, gbk); };
     auto stored = [&](const std::string& utf8) { return sql_value_utf8(connection, utf8); };
 
-    bool found = find_member_table(connection, yy, [&](const std::string& table, const result_ptr& member) {
-        if (member_field(member, "状态") == "离职") {
+    bool found = find_member_table(connection, yy, [&](const std::string& table, const staff_row& member) {
+        if (member.status == "离职") {
             messages.push_back("离职人员不能打卡！"_gbk);
             return false;
         }
@@ -41,10 +41,10 @@ clockin_messages ask_for_leave(db_connection* connection, const std::string& yy)
             "INSERT INTO " + database +
                 ".`kaoqinbiao` (`昵称`, `部门`, `职位`, `YY号`, `在线时间`, `是否出勤`, `值班日期`, `值班时间`, "
                 "`备注`, `消息留言`, `状态`, `上档时间`, `下档时间`, `所属用户表`) VALUES (" +
-                stored(member_field(member, "昵称")) + ", " + stored(member_field(member, "部门")) + ", " +
-                stored(member_field(member, "职位")) + ", " + stored(member_field(member, "YY号")) + ", " +
-                stored(member_field(member, "在线时间")) + ", '×', " + value(padded_duty_date_text(now)) + ", " +
-                value(clock_time_text(now)) + ", " + stored(member_field(member, "备注")) +
+                stored(member.nickname) + ", " + stored(member.department) + ", " +
+                stored(member.position) + ", " + stored(member.yy) + ", " +
+                stored(member.online_hours) + ", '×', " + value(padded_duty_date_text(now)) + ", " +
+                value(clock_time_text(now)) + ", " + stored(member.remark) +
                 ", ' ', '请假', '请假', '请假', " + value(table) + ");");
         messages.push_back(written ? "请假成功！"_gbk : "请假失败！"_gbk);
         return true;

@@ -7,6 +7,7 @@
 #include "db/transaction.h"
 #include "db/duty_date_condition.h"
 #include "db/sql_quote.h"
+#include "records/staff_rows.h"
 #include "text/date_time_text.h"
 #include "text/encoding.h"
 
@@ -22,8 +23,8 @@ clockin_messages check_in(db_connection* connection, const std::string& yy) {
     auto value = [&](const std::string& gbk) { return sql_value(connection, gbk); };
     auto stored = [&](const std::string& utf8) { return sql_value_utf8(connection, utf8); };
 
-    bool found = find_member_table(connection, yy, [&](const std::string& table, const result_ptr& member) {
-        if (member_field(member, "状态") == "离职") {
+    bool found = find_member_table(connection, yy, [&](const std::string& table, const staff_row& member) {
+        if (member.status == "离职") {
             messages.push_back("离职人员禁止打卡！"_gbk);
             return true;
         }
@@ -38,18 +39,18 @@ clockin_messages check_in(db_connection* connection, const std::string& yy) {
             messages.push_back("你今天已上过档了！"_gbk);
             return true;
         }
-        const std::string row_yy = member_field(member, "YY号");
+        const std::string row_yy = member.yy;
         const std::string insert =
             "INSERT INTO " + database +
             ".`kaoqinbiao` (`昵称`, `部门`, `职位`, `YY号`, `在线时间`, `是否出勤`, `值班日期`, `值班时间`, "
             "`备注`, `消息留言`, `状态`, `上档时间`, `下档时间`, `所属用户表`) VALUES (" +
-            stored(member_field(member, "昵称")) + ", " + stored(member_field(member, "部门")) + ", " +
-            stored(member_field(member, "职位")) + ", " + stored(row_yy) + ", " +
-            stored(member_field(member, "在线时间")) + ", '√', " + value(today) + ", " +
+            stored(member.nickname) + ", " + stored(member.department) + ", " +
+            stored(member.position) + ", " + stored(row_yy) + ", " +
+            stored(member.online_hours) + ", '√', " + value(today) + ", " +
             value(clock_time_text(now)) + ", ' ', ' ', '在线', " + value(stamp_date_text(now)) + ", ' ', " +
             value(table) + ");";
-        const std::string online =
-            "UPDATE " + sql_identifier(table) + " SET 状态 ='在线' WHERE YY号 = " + stored(row_yy);
+        // The typed number selects the same rows as the stored one: the server compared them equal.
+        const std::string online = set_member_status_statement(connection, table, yy, "在线");
         messages.push_back(db_run_in_transaction(connection, {insert, online}) ? "今天上档成功！"_gbk
                                                                           : "今天上档失败！"_gbk);
         return true;

@@ -7,6 +7,7 @@
 #include "db/transaction.h"
 #include "db/duty_date_condition.h"
 #include "db/sql_quote.h"
+#include "records/staff_rows.h"
 #include "text/date_time_text.h"
 #include "text/encoding.h"
 
@@ -21,8 +22,8 @@ clockin_messages check_out(db_connection* connection, const std::string& yy) {
     const std::string stamp = stamp_date_text(now);
     auto value = [&](const std::string& gbk) { return sql_value(connection, gbk); };
 
-    bool found = find_member_table(connection, yy, [&](const std::string& table, const result_ptr& member) {
-        const std::string status = member_field(member, "状态");
+    bool found = find_member_table(connection, yy, [&](const std::string& table, const staff_row& member) {
+        const std::string status = member.status;
         // The check-in time of today's first record; empty when there is none.
         std::string check_in_time;
         result_ptr record = db_query(connection, "select *from kaoqinbiao where YY号=" + value(yy) +
@@ -54,7 +55,7 @@ clockin_messages check_out(db_connection* connection, const std::string& yy) {
             {"UPDATE kaoqinbiao SET 值班时间 = " +
                  sql_value_utf8(connection, check_in_time + "-" + gbk_to_utf8(clock_time_text(now))) + todays_rows,
              "UPDATE kaoqinbiao SET 下档时间 = " + value(stamp) + todays_rows,
-             "UPDATE " + sql_identifier(table) + " SET 状态 ='离线' WHERE YY号 = " + value(yy),
+             set_member_status_statement(connection, table, yy, "离线"),
              "UPDATE kaoqinbiao SET 状态 ='离线'" + todays_rows});
         messages.push_back(done ? "今天下档成功！"_gbk : "今天下档失败！"_gbk);
         return true;

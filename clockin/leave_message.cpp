@@ -13,9 +13,9 @@ clockin_messages leave_message(db_connection* connection, const std::string& yy,
     // The message goes to the first account that lists the member.
     std::optional<std::string> table;
     std::string status;
-    find_member_table(connection, yy, [&](const std::string& found_in, const result_ptr& member) {
+    find_member_table(connection, yy, [&](const std::string& found_in, const staff_row& member) {
         table = found_in;
-        status = member_field(member, "状态");
+        status = member.status;
         return false;
     });
     if (!table)
