@@ -1,9 +1,9 @@
 #include "message_poller.h"
 
 #include "db/connection.h"
-#include "db/duty_date_condition.h"
 #include "db/transaction.h"
 #include "db/sql_quote.h"
+#include "records/attendance_rows.h"
 #include "text/date_time_text.h"
 #include "text/encoding.h"
 #include "text/text_utils.h"
@@ -45,9 +45,7 @@ std::optional<shown_message> find_message_to_show(db_connection* connection,
 bool record_shown_message(db_connection* connection, const std::string& own_table,
                           const shown_message& message, const QDateTime& now) {
     const std::string copy_into_attendance =
-        "UPDATE kaoqinbiao SET 消息留言 =" + sql_value(connection, message.text) +
-        " WHERE YY号 = " + sql_value(connection, message.yy) + " and " +
-        either_duty_date(connection, "值班日期 =", now) + " and 所属用户表 =" + sql_value(connection, own_table);
+        copy_message_statement(connection, message.yy, message.text, own_table, now);
     const std::string mark_shown = "UPDATE liuyan SET shifoubobao ='yes' WHERE id = " +
                                    sql_value(connection, std::to_string(message.id));
     return db_run_in_transaction(connection, {mark_shown, copy_into_attendance});
