@@ -75,7 +75,9 @@ TEST_F(message_from_clockin, the_console_pops_up_a_message_left_at_the_clockin_o
     // A second message arrives on a later poll.
     EXPECT_EQ(::leave_message(clockin_connection, "5001", "明天请假"_gbk), clockin_messages{"留言成功！"_gbk});
     QTRY_COMPARE_WITH_TIMEOUT(popup_text("透明标签6"), QString::fromUtf8("明天请假"), 10000);
-    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM liuyan WHERE shifoubobao='yes'"), "2");
+    // The poller marks the message once the pop-up shows it: wait for the mark too.
+    QTRY_COMPARE_WITH_TIMEOUT(db().scalar("SELECT COUNT(*) FROM liuyan WHERE shifoubobao='yes'"), std::string("2"),
+                              10000);
     db_close(clockin_connection);
 }
 
