@@ -2,7 +2,7 @@
 #include "member_action.h"
 
 #include "db/connection.h"
-#include "records/attendance_rows.h"
+#include "records/attendance.h"
 #include "records/staff_rows.h"
 #include "text/date_time_text.h"
 #include "text/encoding.h"

@@ -3,7 +3,7 @@
 #include "member_lookup.h"
 
 #include "db/transaction.h"
-#include "records/attendance_rows.h"
+#include "records/attendance.h"
 #include "records/staff_rows.h"
 #include "text/date_time_text.h"
 #include "text/encoding.h"

@@ -1,7 +1,7 @@
 #include "clockin_actions.h"
 #include "member_lookup.h"
 
-#include "records/message_rows.h"
+#include "records/messages.h"
 #include "records/staff_rows.h"
 #include "text/date_time_text.h"
 #include "text/encoding.h"

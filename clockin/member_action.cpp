@@ -3,7 +3,7 @@
 #include "member_lock.h"
 #include "member_lookup.h"
 
-#include "records/attendance_rows.h"
+#include "records/attendance.h"
 #include "text/date_time_text.h"
 #include "text/encoding.h"
 

@@ -1,8 +1,8 @@
 #include "message_poller.h"
 
 #include "db/transaction.h"
-#include "records/attendance_rows.h"
-#include "records/message_rows.h"
+#include "records/attendance.h"
+#include "records/messages.h"
 #include "text/date_time_text.h"
 #include "text/text_utils.h"
 

@@ -1,4 +1,4 @@
-#include "records/attendance_rows.h"
+#include "records/attendance.h"
 
 #include "db/connection.h"
 #include "db/query_helpers.h"

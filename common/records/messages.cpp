@@ -1,4 +1,4 @@
-#include "records/message_rows.h"
+#include "records/messages.h"
 
 #include "db/connection.h"
 #include "db/sql_quote.h"
