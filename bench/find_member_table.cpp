@@ -5,8 +5,8 @@
 #include "member_lookup.h"
 
 #include "db/connection.h"
-#include "db/schema.h"
 #include "db/sql_quote.h"
+#include "records/staff_tables.h"
 #include "test_database.h"
 #include "text/encoding.h"
 
@@ -72,7 +72,7 @@ void look_up(benchmark::State& state, std::size_t tables_per_query) {
     const std::string yy = member_number;
     for (auto _ : state) {
         std::string found_in;
-        bool found = find_member_table(connection, yy, [&](const std::string& table, const result_ptr&) {
+        bool found = find_member_table(connection, yy, [&](const std::string& table, const staff_row&) {
             found_in = table;
             return true;
         }, tables_per_query);

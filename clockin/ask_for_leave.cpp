@@ -1,55 +1,33 @@
-#include "attendance_queries.h"
 #include "clockin_actions.h"
-#include "member_lock.h"
-#include "member_lookup.h"
+#include "member_action.h"
 
 #include "db/connection.h"
-#include "db/duty_date_condition.h"
-#include "db/sql_quote.h"
+#include "records/attendance.h"
+#include "records/staff_rows.h"
 #include "text/date_time_text.h"
 #include "text/encoding.h"
 
 clockin_messages ask_for_leave(db_connection* connection, const std::string& yy) {
-    const QDateTime now = current_date_time();
-    clockin_messages messages;
-    auto serialised = member_lock::acquire(connection, yy);
-    if (connection && !serialised)
-        return {"请假失败！"_gbk};
-
-    const std::string database = sql_identifier(db_database_name(connection));
-    auto value = [&](const std::string& gbk) { return sql_value(connection, gbk); };
-    auto stored = [&](const std::string& utf8) { return sql_value_utf8(connection, utf8); };
-
-    bool found = find_member_table(connection, yy, [&](const std::string& table, const result_ptr& member) {
-        if (member_field(member, "状态") == "离职") {
-            messages.push_back("离职人员不能打卡！"_gbk);
-            return false;
-        }
+    return run_member_action(connection, yy, "请假失败！"_gbk, [&](const std::string& table, const staff_row& member,
+                                                               const QDateTime& now) -> member_step_outcome {
+        if (member.status == "离职")
+            return {"离职人员不能打卡！"_gbk, false};
         // Leaves and other records of today count in either date form and in any number.
-        if (count_rows(connection, "select *from kaoqinbiao where YY号=" + value(yy) + " and " +
-                                       either_duty_date(connection, "值班日期 =", now) + " and 是否出勤 ='×'") > 0) {
-            messages.push_back("你今天已请过假了！"_gbk);
-            return false;
-        }
-        if (count_rows(connection, "select *from kaoqinbiao where YY号=" + value(yy) + " and " +
-                                       either_duty_date(connection, "值班日期 =", now)) > 0) {
-            messages.push_back("你今天已经打过卡，不能请假"_gbk);
-            return false;
-        }
-        const bool written = db_execute(
-            connection,
-            "INSERT INTO " + database +
-                ".`kaoqinbiao` (`昵称`, `部门`, `职位`, `YY号`, `在线时间`, `是否出勤`, `值班日期`, `值班时间`, "
-                "`备注`, `消息留言`, `状态`, `上档时间`, `下档时间`, `所属用户表`) VALUES (" +
-                stored(member_field(member, "昵称")) + ", " + stored(member_field(member, "部门")) + ", " +
-                stored(member_field(member, "职位")) + ", " + stored(member_field(member, "YY号")) + ", " +
-                stored(member_field(member, "在线时间")) + ", '×', " + value(padded_duty_date_text(now)) + ", " +
-                value(clock_time_text(now)) + ", " + stored(member_field(member, "备注")) +
-                ", ' ', '请假', '请假', '请假', " + value(table) + ");");
-        messages.push_back(written ? "请假成功！"_gbk : "请假失败！"_gbk);
-        return true;
+        if (has_leave_of_day(connection, yy, now))
+            return {"你今天已请过假了！"_gbk, false};
+        if (has_row_of_day(connection, yy, now))
+            return {"你今天已经打过卡，不能请假"_gbk, false};
+
+        attendance_row row = attendance_row_of(member, table);
+        row.present = "×";
+        row.duty_date = gbk_to_utf8(padded_duty_date_text(now));
+        row.duty_time = gbk_to_utf8(clock_time_text(now));
+        row.remark = member.remark;
+        row.message = " ";
+        row.status = "请假";
+        row.checked_in = "请假";
+        row.checked_out = "请假";
+        const bool written = db_execute(connection, insert_attendance_statement(connection, row));
+        return {written ? "请假成功！"_gbk : "请假失败！"_gbk, true};
     });
-    if (!found)
-        messages.push_back("用户不存在！"_gbk);
-    return messages;
 }

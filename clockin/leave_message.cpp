@@ -1,8 +1,8 @@
 #include "clockin_actions.h"
 #include "member_lookup.h"
 
-#include "db/connection.h"
-#include "db/sql_quote.h"
+#include "records/messages.h"
+#include "records/staff_rows.h"
 #include "text/date_time_text.h"
 #include "text/encoding.h"
 
@@ -13,9 +13,9 @@ clockin_messages leave_message(db_connection* connection, const std::string& yy,
     // The message goes to the first account that lists the member.
     std::optional<std::string> table;
     std::string status;
-    find_member_table(connection, yy, [&](const std::string& found_in, const result_ptr& member) {
+    find_member_table(connection, yy, [&](const std::string& found_in, const staff_row& member) {
         table = found_in;
-        status = member_field(member, "状态");
+        status = member.status;
         return false;
     });
     if (!table)
@@ -24,10 +24,10 @@ clockin_messages leave_message(db_connection* connection, const std::string& yy,
         return {"离职人员不能发消息！"_gbk};
     if (message.empty())
         return {"请先添加留言消息！"_gbk};
-    const bool written = db_execute(
-        connection, "INSERT INTO " + sql_identifier(db_database_name(connection)) +
-                        ".`liuyan` (`YY`, `shijian`, `xiaoxi`, `shifoubobao`, `banquan`) VALUES (" +
-                        sql_value(connection, yy) + ", " + sql_value(connection, message_time_text(now)) + ", " +
-                        sql_value(connection, message) + ", 'no', " + sql_value(connection, *table) + ");");
+    const bool written = insert_message(connection, {.yy = yy,
+                                                     .time = message_time_text(now),
+                                                     .text = message,
+                                                     .shown = "no",
+                                                     .owner_table = *table});
     return {written ? "留言成功！"_gbk : "留言失败！"_gbk};
 }

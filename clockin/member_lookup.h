@@ -3,36 +3,29 @@
 // sign-in, so it does not know the member's account: it lists the database's tables and
 // asks each personnel table for the typed YY number.
 
-#include "db/connection.h"
+#include "records/staff_rows.h"
 
 #include <QDateTime>
 
 #include <cstddef>
 #include <functional>
 #include <string>
-#include <string_view>
-#include <vector>
+
+struct db_connection;
 
 // Called for each personnel table that holds the number, in the order in which the server
 // lists the tables: the table's name (GBK) and the member's row in it (the first row the
-// table gave; fields by their UTF-8 column names). Answers whether the walk goes on.
-using member_table_step = std::function<bool(const std::string& table, const result_ptr& member_row)>;
+// table gave). Answers whether the walk goes on.
+using member_table_step = std::function<bool(const std::string& table, const staff_row& member)>;
 
 // How many personnel tables one look-up statement asks at once.
 inline constexpr std::size_t default_tables_per_query = 100;
-
-// The tables of the connection's database that count as personnel tables: every one but
-// the four fixed tables, in the server's order, as GBK names. Empty when listing fails.
-std::vector<std::string> staff_table_candidates(db_connection* connection);
 
 // Walks the personnel tables that hold `yy` (GBK, as typed) and calls `step` for each.
 // True when any table held the number. A table that cannot be asked (not a personnel
 // table after all) counts as not holding it. `tables_per_query` 1 asks table by table.
 bool find_member_table(db_connection* connection, const std::string& yy, const member_table_step& step,
                        std::size_t tables_per_query = default_tables_per_query);
-
-// A field of the member's row as UTF-8; empty when the row lacks the column.
-std::string member_field(const result_ptr& member_row, std::string_view utf8_column);
 
 // Today's duty date, "2024年3月5日" (no leading zeros), of the moment (now when none).
 std::string today_duty_date();

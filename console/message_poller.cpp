@@ -1,56 +1,31 @@
 #include "message_poller.h"
 
-#include "db/connection.h"
-#include "db/duty_date_condition.h"
 #include "db/transaction.h"
-#include "db/sql_quote.h"
+#include "records/attendance.h"
+#include "records/messages.h"
 #include "text/date_time_text.h"
-#include "text/encoding.h"
 #include "text/text_utils.h"
-
-namespace {
-
-std::string read_text(const result_ptr& result, std::string_view column) {
-    std::string value;
-    db_read_field(result, column, value);
-    return utf8_to_gbk(value);
-}
-
-}  // namespace
 
 std::optional<shown_message> find_message_to_show(db_connection* connection,
                                                   const std::string& own_table,
                                                   const QDateTime& now) {
     if (own_table.empty())
         return std::nullopt;
-    result_ptr result = db_query(connection, "select *from liuyan where shifoubobao='no'");
     const std::string today = format_date_time(now, dash_style, date_only);
-    std::optional<shown_message> found;
-    for (std::size_t row = 0, rows = db_row_count(result); row < rows; ++row, db_next_row(result)) {
-        const std::string time = read_text(result, "shijian");
-        if (text_before_separator(time, " ") != today || read_text(result, "banquan") != own_table)
+    for (message_row& row : unread_messages(connection)) {
+        if (text_before_separator(row.time, " ") != today || row.owner_table != own_table)
             continue;
-        shown_message message;
-        db_read_field(result, "id", message.id);
-        message.yy = read_text(result, "YY");
-        message.time = time;
-        message.text = read_text(result, "xiaoxi");
-        found = std::move(message);
-        break;
+        return shown_message{.id = row.id, .yy = std::move(row.yy), .time = std::move(row.time),
+                             .text = std::move(row.text)};
     }
-    db_free_result(result);
-    return found;
+    return std::nullopt;
 }
 
 bool record_shown_message(db_connection* connection, const std::string& own_table,
                           const shown_message& message, const QDateTime& now) {
-    const std::string copy_into_attendance =
-        "UPDATE kaoqinbiao SET 消息留言 =" + sql_value(connection, message.text) +
-        " WHERE YY号 = " + sql_value(connection, message.yy) + " and " +
-        either_duty_date(connection, "值班日期 =", now) + " and 所属用户表 =" + sql_value(connection, own_table);
-    const std::string mark_shown = "UPDATE liuyan SET shifoubobao ='yes' WHERE id = " +
-                                   sql_value(connection, std::to_string(message.id));
-    return db_run_in_transaction(connection, {mark_shown, copy_into_attendance});
+    return db_run_in_transaction(connection, {mark_message_shown_statement(message.id),
+                                              copy_message_statement(connection, message.yy, message.text,
+                                                                     own_table, now)});
 }
 
 std::optional<shown_message> poll_messages_once(db_connection* connection,

@@ -1,10 +1,10 @@
 #include "signin/registration.h"
 
 #include "db/connection.h"
-#include "db/schema.h"
 #include "db/table_exists.h"
 #include "platform/random_text.h"
 #include "records/accounts.h"
+#include "records/staff_tables.h"
 #include "signin/account_lookup.h"
 #include "signin/password_hash.h"
 #include "text/encoding.h"

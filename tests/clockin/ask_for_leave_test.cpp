@@ -5,13 +5,8 @@
 
 namespace {
 
-class ask_for_leave_test : public clockin_database {
+class ask_for_leave_test : public two_accounts_database {
 protected:
-    void SetUp() override {
-        clockin_database::SetUp();
-        add_staff_table("aaaaaaaaaa");
-        add_staff_table("bbbbbbbbbb");
-    }
     std::vector<std::string> leave(const std::string& yy) { return ask_for_leave(c(), utf8_to_gbk(yy)); }
 };
 
@@ -43,14 +38,8 @@ INSTANTIATE_TEST_SUITE_P(days, leave_row_test,
                                            leave_day{"two_digit_month_and_day", long_date_evening(), "2024年11月13日", "21:05"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-struct refusal_case {
-    const char* name;
-    std::function<void(ask_for_leave_test&)> arrange;
-    std::vector<const char*> messages;
-};
-
 TEST_F(ask_for_leave_test, refusals_write_nothing) {
-    const std::vector<refusal_case> cases = {
+    const std::vector<refusal_case<ask_for_leave_test>> cases = {
         {"unknown number", [](ask_for_leave_test&) {}, {"用户不存在！"}},
         {"resigned in the first account, active in the second",
          [](ask_for_leave_test& t) {
@@ -78,19 +67,7 @@ TEST_F(ask_for_leave_test, refusals_write_nothing) {
          },
          {"你今天已请过假了！"}},
     };
-    for (const refusal_case& test_case : cases) {
-        SCOPED_TRACE(test_case.name);
-        db.execute("DELETE FROM kaoqinbiao");
-        db.execute("DELETE FROM aaaaaaaaaa");
-        db.execute("DELETE FROM bbbbbbbbbb");
-        test_case.arrange(*this);
-        const auto before = attendance();
-        std::vector<std::string> expected;
-        for (const char* m : test_case.messages)
-            expected.push_back(utf8_to_gbk(m));
-        EXPECT_EQ(leave("1001"), expected);
-        EXPECT_EQ(attendance(), before);
-    }
+    expect_refusals(*this, cases, [this](const std::string& yy) { return leave(yy); }, also_unchanged::nothing);
 }
 
 TEST_F(ask_for_leave_test, a_member_of_two_accounts_gets_one_leave_for_the_first) {

@@ -5,13 +5,8 @@
 
 namespace {
 
-class check_in_test : public clockin_database {
+class check_in_test : public two_accounts_database {
 protected:
-    void SetUp() override {
-        clockin_database::SetUp();
-        add_staff_table("aaaaaaaaaa");
-        add_staff_table("bbbbbbbbbb");
-    }
     std::vector<std::string> run(const std::string& yy) { return check_in(c(), utf8_to_gbk(yy)); }
 };
 
@@ -58,15 +53,9 @@ TEST_F(check_in_test, copies_the_stored_number_and_takes_values_as_data) {
     EXPECT_EQ(status_of("aaaaaaaaaa", "Ab1"), "在线");
 }
 
-struct refusal_case {
-    const char* name;
-    std::function<void(check_in_test&)> arrange;
-    std::vector<const char*> messages;
-};
-
 // Each case leaves the attendance table and the statuses as they were.
 TEST_F(check_in_test, refusals_write_nothing) {
-    const std::vector<refusal_case> cases = {
+    const std::vector<refusal_case<check_in_test>> cases = {
         {"unknown number", [](check_in_test&) {}, {"用户不存在！"}},
         {"resigned", [](check_in_test& t) { t.add_member("aaaaaaaaaa", {.yy = "1001", .status = "离职"}); },
          {"离职人员禁止打卡！"}},
@@ -103,21 +92,7 @@ TEST_F(check_in_test, refusals_write_nothing) {
          },
          {"你今天已上过档了！"}},
     };
-    for (const refusal_case& test_case : cases) {
-        SCOPED_TRACE(test_case.name);
-        db.execute("DELETE FROM kaoqinbiao");
-        db.execute("DELETE FROM aaaaaaaaaa");
-        db.execute("DELETE FROM bbbbbbbbbb");
-        test_case.arrange(*this);
-        const auto before = attendance();
-        const auto statuses = rows("SELECT `状态` FROM aaaaaaaaaa UNION ALL SELECT `状态` FROM bbbbbbbbbb");
-        std::vector<std::string> expected;
-        for (const char* m : test_case.messages)
-            expected.push_back(utf8_to_gbk(m));
-        EXPECT_EQ(run("1001"), expected);
-        EXPECT_EQ(attendance(), before);
-        EXPECT_EQ(rows("SELECT `状态` FROM aaaaaaaaaa UNION ALL SELECT `状态` FROM bbbbbbbbbb"), statuses);
-    }
+    expect_refusals(*this, cases, [this](const std::string& yy) { return run(yy); }, also_unchanged::statuses);
 }
 
 TEST_F(check_in_test, a_second_check_in_the_same_day_is_refused) {

@@ -5,13 +5,8 @@
 
 namespace {
 
-class check_out_test : public clockin_database {
+class check_out_test : public two_accounts_database {
 protected:
-    void SetUp() override {
-        clockin_database::SetUp();
-        add_staff_table("aaaaaaaaaa");
-        add_staff_table("bbbbbbbbbb");
-    }
     std::vector<std::string> in(const std::string& yy) { return check_in(c(), utf8_to_gbk(yy)); }
     std::vector<std::string> out(const std::string& yy) { return check_out(c(), utf8_to_gbk(yy)); }
     // The columns that check-out changes, of every row of the number.
@@ -59,14 +54,8 @@ TEST_F(check_out_test, a_member_of_two_accounts_is_checked_out_once) {
     EXPECT_EQ(status_of("bbbbbbbbbb", "1001"), "在线");
 }
 
-struct refusal_case {
-    const char* name;
-    std::function<void(check_out_test&)> arrange;
-    std::vector<const char*> messages;
-};
-
 TEST_F(check_out_test, refusals_change_nothing) {
-    const std::vector<refusal_case> cases = {
+    const std::vector<refusal_case<check_out_test>> cases = {
         {"unknown number", [](check_out_test&) {}, {"用户不存在！"}},
         {"no check-in today ends the walk",
          [](check_out_test& t) {
@@ -104,21 +93,7 @@ TEST_F(check_out_test, refusals_change_nothing) {
          },
          {"你今天已请假"}},
     };
-    for (const refusal_case& test_case : cases) {
-        SCOPED_TRACE(test_case.name);
-        db.execute("DELETE FROM kaoqinbiao");
-        db.execute("DELETE FROM aaaaaaaaaa");
-        db.execute("DELETE FROM bbbbbbbbbb");
-        test_case.arrange(*this);
-        const auto before = attendance();
-        const auto statuses = rows("SELECT `状态` FROM aaaaaaaaaa UNION ALL SELECT `状态` FROM bbbbbbbbbb");
-        std::vector<std::string> expected;
-        for (const char* m : test_case.messages)
-            expected.push_back(utf8_to_gbk(m));
-        EXPECT_EQ(out("1001"), expected);
-        EXPECT_EQ(attendance(), before);
-        EXPECT_EQ(rows("SELECT `状态` FROM aaaaaaaaaa UNION ALL SELECT `状态` FROM bbbbbbbbbb"), statuses);
-    }
+    expect_refusals(*this, cases, [this](const std::string& yy) { return out(yy); }, also_unchanged::statuses);
 }
 
 TEST_F(check_out_test, a_leave_on_a_two_digit_day_is_named_as_such) {

@@ -4,8 +4,8 @@
 // them); the actions' messages are GBK.
 
 #include "db/connection.h"
-#include "db/schema.h"
 #include "db/sql_quote.h"
+#include "records/staff_tables.h"
 #include "test_database.h"
 #include "text/date_time_text.h"
 #include "text/encoding.h"
@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 using text_row = std::vector<std::string>;
@@ -108,9 +109,63 @@ public:
 };
 
 // Messages as GBK, from UTF-8 literals.
-inline std::vector<std::string> gbk_texts(std::initializer_list<const char*> texts) {
+inline std::vector<std::string> gbk_texts(const std::vector<const char*>& texts) {
     std::vector<std::string> converted;
     for (const char* text : texts)
         converted.push_back(utf8_to_gbk(text));
     return converted;
+}
+inline std::vector<std::string> gbk_texts(std::initializer_list<const char*> texts) {
+    return gbk_texts(std::vector<const char*>(texts));
+}
+
+// Two accounts' personnel tables, "aaaaaaaaaa" and "bbbbbbbbbb", in which the actions
+// look the member up.
+class two_accounts_database : public clockin_database {
+public:
+    void SetUp() override {
+        clockin_database::SetUp();
+        add_staff_table("aaaaaaaaaa");
+        add_staff_table("bbbbbbbbbb");
+    }
+    void empty_tables() const {
+        for (const char* table : {"kaoqinbiao", "aaaaaaaaaa", "bbbbbbbbbb"})
+            db.execute(std::string("DELETE FROM ") + table);
+    }
+    // The statuses of both tables' members.
+    std::vector<text_row> statuses() const {
+        return rows("SELECT `状态` FROM aaaaaaaaaa UNION ALL SELECT `状态` FROM bbbbbbbbbb");
+    }
+};
+
+// An action refused for member "1001": what the case puts into the emptied tables, and
+// the messages the action must give.
+template <class Fixture>
+struct refusal_case {
+    const char* name;
+    std::function<void(Fixture&)> arrange;
+    std::vector<const char*> messages;
+};
+
+// What a refusal must leave as it was besides the attendance rows.
+enum class also_unchanged { nothing, statuses };
+
+// Runs every case on emptied tables: arranges it, runs `act` for "1001" (UTF-8) and
+// expects the case's messages, with the attendance rows (and the statuses, when asked)
+// as they were before the action.
+template <class Fixture>
+void expect_refusals(std::type_identity_t<Fixture>& fixture, const std::vector<refusal_case<Fixture>>& cases,
+                     const std::function<std::vector<std::string>(const std::string& yy)>& act,
+                     also_unchanged also) {
+    for (const refusal_case<Fixture>& test_case : cases) {
+        SCOPED_TRACE(test_case.name);
+        fixture.empty_tables();
+        test_case.arrange(fixture);
+        const auto before = fixture.attendance();
+        const auto statuses = fixture.statuses();
+        EXPECT_EQ(act("1001"), gbk_texts(test_case.messages));
+        EXPECT_EQ(fixture.attendance(), before);
+        if (also == also_unchanged::statuses)
+            EXPECT_EQ(fixture.statuses(), statuses);
+    }
 }

@@ -5,13 +5,8 @@
 
 namespace {
 
-class leave_message_test : public clockin_database {
+class leave_message_test : public two_accounts_database {
 protected:
-    void SetUp() override {
-        clockin_database::SetUp();
-        add_staff_table("aaaaaaaaaa");
-        add_staff_table("bbbbbbbbbb");
-    }
     std::vector<std::string> send(const std::string& yy, const std::string& text) {
         return leave_message(c(), utf8_to_gbk(yy), utf8_to_gbk(text));
     }

@@ -17,8 +17,8 @@ struct visit {
 std::pair<bool, std::vector<visit>> walk(db_connection* c, const std::string& yy_utf8, std::size_t per_query,
                                          std::size_t stop_after = 1000) {
     std::vector<visit> visits;
-    bool found = find_member_table(c, utf8_to_gbk(yy_utf8), [&](const std::string& table, const result_ptr& row) {
-        visits.push_back({gbk_to_utf8(table), member_field(row, "昵称")});
+    bool found = find_member_table(c, utf8_to_gbk(yy_utf8), [&](const std::string& table, const staff_row& row) {
+        visits.push_back({gbk_to_utf8(table), row.nickname});
         return visits.size() < stop_after;
     }, per_query);
     return {found, visits};
@@ -74,7 +74,7 @@ TEST_P(member_lookup_test, names_and_numbers_are_taken_as_data) {
 }
 
 TEST_P(member_lookup_test, a_database_of_the_fixed_tables_only_holds_nobody) {
-    EXPECT_TRUE(staff_table_candidates(c()).empty());
+    EXPECT_TRUE(list_staff_tables(c()).empty());
     EXPECT_EQ(walk(c(), "1001", GetParam()), std::make_pair(false, std::vector<visit>{}));
     EXPECT_EQ(walk(nullptr, "1001", GetParam()), std::make_pair(false, std::vector<visit>{}));
 }

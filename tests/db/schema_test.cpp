@@ -1,7 +1,7 @@
 // The schema script and the personnel tables.
 
 #include "db/connection.h"
-#include "db/schema.h"
+#include "records/staff_tables.h"
 #include "test_database.h"
 
 #include <gtest/gtest.h>

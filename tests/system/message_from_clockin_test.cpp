@@ -6,7 +6,7 @@
 #include "main_window.h"
 #include "message_popup.h"
 
-#include "db/schema.h"
+#include "records/staff_tables.h"
 
 #include <QGuiApplication>
 #include <QLabel>

@@ -2,8 +2,8 @@
 
 #include "signin_fixture.h"
 
-#include "db/schema.h"
 #include "db/sql_quote.h"
+#include "records/staff_tables.h"
 #include "signin/password_hash.h"
 #include "signin/registration.h"
 #include "signin/signed_in_account.h"

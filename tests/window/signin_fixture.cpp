@@ -1,9 +1,9 @@
 #include "signin_fixture.h"
 
-#include "db/schema.h"
 #include "db/sql_quote.h"
 #include "platform/qt_text.h"
 #include "platform/run_directory.h"
+#include "records/staff_tables.h"
 #include "settings/settings_file.h"
 #include "signin/password_hash.h"
 #include "signin/signed_in_account.h"

@@ -1,4 +1,4 @@
-#include "db/duty_date_condition.h"
+#include "records/duty_date_condition.h"
 
 #include "db/sql_quote.h"
 #include "text/date_time_text.h"

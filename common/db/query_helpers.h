@@ -1,5 +1,5 @@
 #pragma once
-// Pieces that the clock-in actions share: counting the rows of a test.
+// Small queries that any store of records makes.
 
 #include <cstddef>
 #include <string>

@@ -1,4 +1,4 @@
-#include "db/schema.h"
+#include "records/staff_tables.h"
 
 #include <algorithm>
 

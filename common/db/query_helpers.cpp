@@ -1,4 +1,4 @@
-#include "attendance_queries.h"
+#include "db/query_helpers.h"
 
 #include "db/connection.h"
 

@@ -1,0 +1,109 @@
+#include "records/attendance.h"
+
+#include "db/connection.h"
+#include "db/query_helpers.h"
+#include "db/sql_quote.h"
+#include "records/duty_date_condition.h"
+#include "records/staff_rows.h"
+#include "text/encoding.h"
+
+#include <array>
+#include <string_view>
+
+namespace {
+
+struct attendance_column {
+    std::string_view name;
+    std::string attendance_row::*field;
+};
+
+// The 14 columns in table order.
+constexpr std::array<attendance_column, 14> attendance_columns = {{
+    {"昵称", &attendance_row::nickname},
+    {"部门", &attendance_row::department},
+    {"职位", &attendance_row::position},
+    {"YY号", &attendance_row::yy},
+    {"在线时间", &attendance_row::online_hours},
+    {"是否出勤", &attendance_row::present},
+    {"值班日期", &attendance_row::duty_date},
+    {"值班时间", &attendance_row::duty_time},
+    {"备注", &attendance_row::remark},
+    {"消息留言", &attendance_row::message},
+    {"状态", &attendance_row::status},
+    {"上档时间", &attendance_row::checked_in},
+    {"下档时间", &attendance_row::checked_out},
+    {"所属用户表", &attendance_row::owner_table},
+}};
+
+std::string rows_of(db_connection* connection, const std::string& yy) {
+    return "select *from kaoqinbiao where YY号=" + sql_value(connection, yy);
+}
+
+}  // namespace
+
+attendance_row attendance_row_of(const staff_row& member, const std::string& owner_table) {
+    attendance_row row;
+    row.nickname = member.nickname;
+    row.department = member.department;
+    row.position = member.position;
+    row.yy = member.yy;
+    row.online_hours = member.online_hours;
+    row.owner_table = gbk_to_utf8(owner_table);
+    return row;
+}
+
+std::string insert_attendance_statement(db_connection* connection, const attendance_row& row) {
+    std::string names, values;
+    for (const attendance_column& column : attendance_columns) {
+        const char* separator = names.empty() ? "" : ", ";
+        names += separator + ("`" + std::string(column.name) + "`");
+        values += separator + sql_value_utf8(connection, row.*column.field);
+    }
+    return "INSERT INTO " + sql_identifier(db_database_name(connection)) + ".`kaoqinbiao` (" + names +
+           ") VALUES (" + values + ");";
+}
+
+std::vector<attendance_row> attendance_rows_on(db_connection* connection, const std::string& yy,
+                                               const std::string& duty_date) {
+    std::vector<attendance_row> rows;
+    result_ptr result = db_query(connection, rows_of(connection, yy) + " and 值班日期 =" + sql_value(connection, duty_date));
+    for (std::size_t i = 0, n = db_row_count(result); i < n; ++i, db_next_row(result)) {
+        attendance_row& row = rows.emplace_back();
+        for (const attendance_column& column : attendance_columns)
+            db_read_field(result, column.name, row.*column.field);
+    }
+    db_free_result(result);
+    return rows;
+}
+
+bool has_row_of_day(db_connection* connection, const std::string& yy, const QDateTime& day) {
+    return count_rows(connection, rows_of(connection, yy) + " and " + either_duty_date(connection, "值班日期 =", day)) > 0;
+}
+
+bool has_leave_of_day(db_connection* connection, const std::string& yy, const QDateTime& day) {
+    return count_rows(connection, rows_of(connection, yy) + " and 是否出勤='×' and " +
+                                      either_duty_date(connection, "值班日期 =", day)) > 0;
+}
+
+bool has_checked_out(db_connection* connection, const std::string& yy, const std::string& duty_date,
+                     const std::string& stamp) {
+    return count_rows(connection, rows_of(connection, yy) + " and 下档时间=" + sql_value(connection, stamp) +
+                                      " and 值班日期 =" + sql_value(connection, duty_date)) > 0;
+}
+
+std::vector<std::string> check_out_statements(db_connection* connection, const std::string& yy,
+                                              const std::string& duty_date, const std::string& duty_time,
+                                              const std::string& stamp) {
+    const std::string days_rows =
+        " WHERE YY号 = " + sql_value(connection, yy) + " and 值班日期 =" + sql_value(connection, duty_date);
+    return {"UPDATE kaoqinbiao SET 值班时间 = " + sql_value_utf8(connection, duty_time) + days_rows,
+            "UPDATE kaoqinbiao SET 下档时间 = " + sql_value(connection, stamp) + days_rows,
+            "UPDATE kaoqinbiao SET 状态 ='离线'" + days_rows};
+}
+
+std::string copy_message_statement(db_connection* connection, const std::string& yy, const std::string& text,
+                                   const std::string& owner_table, const QDateTime& day) {
+    return "UPDATE kaoqinbiao SET 消息留言 =" + sql_value(connection, text) + " WHERE YY号 = " +
+           sql_value(connection, yy) + " and " + either_duty_date(connection, "值班日期 =", day) +
+           " and 所属用户表 =" + sql_value(connection, owner_table);
+}

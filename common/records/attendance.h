@@ -1,0 +1,66 @@
+#pragma once
+// The attendance rows: one per member, duty day and account, written by the clock-in
+// client and the console.
+//
+// Like staff_row, an attendance_row holds its values as the server stores them (UTF-8),
+// so that values copied from a personnel row arrive unchanged. Typed numbers, table names
+// and date texts passed beside a row are GBK, as the program holds them.
+
+#include <QDateTime>
+
+#include <string>
+#include <vector>
+
+struct db_connection;
+struct staff_row;
+
+struct attendance_row {
+    std::string nickname;      // 昵称
+    std::string department;    // 部门
+    std::string position;      // 职位
+    std::string yy;            // YY号
+    std::string online_hours;  // 在线时间
+    std::string present;       // 是否出勤: "√" present, "×" absent or on leave
+    std::string duty_date;     // 值班日期, with or without leading zeros
+    std::string duty_time;     // 值班时间: the start, "start-end" once checked out
+    std::string remark;        // 备注
+    std::string message;       // 消息留言: " " until a message of the day is shown
+    std::string status;        // 状态: "在线", "离线" or "请假"
+    std::string checked_in;    // 上档时间
+    std::string checked_out;   // 下档时间
+    std::string owner_table;   // 所属用户表: the owning account's personnel table
+};
+
+// A row of the member's day with the fields that come from the personnel row (nickname,
+// department, position, number, online hours), owned by `owner_table` (GBK); the caller
+// fills in the day's fields.
+attendance_row attendance_row_of(const staff_row& member, const std::string& owner_table);
+
+// The statement that adds `row`, for a transaction of the caller's.
+std::string insert_attendance_statement(db_connection* connection, const attendance_row& row);
+
+// The rows of `yy` whose duty date is the text `duty_date` exactly; empty when the query
+// fails.
+std::vector<attendance_row> attendance_rows_on(db_connection* connection, const std::string& yy,
+                                               const std::string& duty_date);
+
+// Whether `yy` has a row of the day of `day`, in either date form: any row, or a leave
+// or absence ("×"). One or more rows count; a failed query counts as none.
+bool has_row_of_day(db_connection* connection, const std::string& yy, const QDateTime& day);
+bool has_leave_of_day(db_connection* connection, const std::string& yy, const QDateTime& day);
+
+// Whether a row of `yy` of `duty_date` already carries the check-out date `stamp`.
+bool has_checked_out(db_connection* connection, const std::string& yy, const std::string& duty_date,
+                     const std::string& stamp);
+
+// The statements that close the rows of `yy` of `duty_date` at check-out: the duty time
+// becomes `duty_time` (UTF-8, "start-end"), the check-out date `stamp`, the status "离线".
+// For a transaction of the caller's.
+std::vector<std::string> check_out_statements(db_connection* connection, const std::string& yy,
+                                              const std::string& duty_date, const std::string& duty_time,
+                                              const std::string& stamp);
+
+// The statement that writes a shown message `text` into `消息留言` of the rows of `yy` of
+// the day of `day` (either date form) that `owner_table` owns.
+std::string copy_message_statement(db_connection* connection, const std::string& yy, const std::string& text,
+                                   const std::string& owner_table, const QDateTime& day);

@@ -1,0 +1,54 @@
+#pragma once
+// The rows of the personnel tables, one table per account (see staff_tables.h).
+//
+// A staff_row holds its values as the server stores them (UTF-8): the clock-in client
+// copies them into attendance rows, and a copy must arrive unchanged even where a value
+// has no GBK form. Table names and typed numbers are GBK, as the program holds them.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct db_connection;
+
+struct staff_row {
+    std::string nickname;      // 昵称
+    std::string department;    // 部门
+    std::string position;      // 职位
+    std::string yy;            // YY号
+    std::string qq;            // QQ号
+    std::string wechat;        // 微信号
+    std::string phone;         // 手机号码
+    std::string online_hours;  // 在线时间
+    std::string joined;        // 入会时间
+    std::string reviewer;      // 审核人
+    std::string address;       // 地址
+    std::string remark;        // 备注
+    std::string status;        // 状态: "在线", "离线" or "离职"
+};
+
+// The tables of the connection's database that count as personnel tables: every one but
+// the four fixed tables, in the server's order, as GBK names. Empty when listing fails.
+std::vector<std::string> list_staff_tables(db_connection* connection);
+
+// The rows of `table` whose number is `yy`, in the server's order; empty when there are
+// none or the table cannot be asked. A column the table lacks reads as empty.
+std::vector<staff_row> member_rows(db_connection* connection, const std::string& table, const std::string& yy);
+
+// A member row of one table among several asked at once.
+struct tagged_staff_row {
+    std::size_t table_place = 0;  // the table's place in the list asked
+    staff_row row;
+};
+
+// The rows of every table of `tables` whose number is `yy`, asked in one statement, in the
+// server's order. None when the statement fails (a table lacks one of the 13 columns, say).
+std::optional<std::vector<tagged_staff_row>> member_rows_of_tables(db_connection* connection,
+                                                                   const std::vector<std::string>& tables,
+                                                                   const std::string& yy);
+
+// The statement that sets `状态` of the rows of `table` whose number is `yy`; `status` is
+// UTF-8 ("在线", "离线"), for a transaction of the caller's.
+std::string set_member_status_statement(db_connection* connection, const std::string& table,
+                                        const std::string& yy, const std::string& status);
