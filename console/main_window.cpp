@@ -21,6 +21,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -112,12 +113,15 @@ main_window::main_window(session signed_in, main_window_setup setup)
     : session_(std::move(signed_in)), setup_(std::move(setup)) {
     setObjectName("main_window");
     setWindowFlags(Qt::Window | Qt::FramelessWindowHint);
-    setFixedSize(1385, 550);
     move(50, 50);
 
     build_menu();
     build_controls();
     build_status_bar();
+    // The controls keep their places in the client area under the menu bar; the status bar
+    // goes below the tab control, so nothing lies under it or outside the window.
+    const int client_height = tabs_->geometry().bottom() + 1;
+    setFixedSize(1385, menuBar()->sizeHint().height() + client_height + statusBar()->sizeHint().height());
 
     clock_timer_.setObjectName(name_of("时钟1"));
     connect(&clock_timer_, &QTimer::timeout, this, &main_window::update_status_clock);
@@ -180,7 +184,14 @@ void main_window::build_controls() {
 
     tabs_ = new QTabWidget(client);
     tabs_->setObjectName(name_of("选择夹1"));
-    tabs_->setGeometry(157, 26, 1227, 486);
+    // The links above switch the pages; the tabs' own headers would take the room the
+    // lists need (24,8, 1192x472 in a page). The modify panel reaches 496 pixels down its
+    // page (ten more than the 486 the tab control had): it is made as tall as that needs,
+    // so the panel shows whole.
+    // Without a frame the pages take the whole tab control.
+    tabs_->tabBar()->hide();
+    tabs_->setDocumentMode(true);
+    tabs_->setGeometry(157, 26, 1227, 496);
     QWidget* pages[3];
     const char* page_titles[3] = {"人事信息", "考勤表", "离职人员"};
     for (int i = 0; i < 3; ++i) {
@@ -301,8 +312,8 @@ void main_window::start_auto_refresh() {
 }
 
 void main_window::confirm_exit() {
-    if (show_message("您确定要退出吗？"_gbk, "软件关闭提示"_gbk, message_buttons::yes_no, this) ==
-        message_answer::yes)
+    if (show_message("您确定要退出吗？"_gbk, "软件关闭提示"_gbk, message_buttons::yes_no, this,
+                     message_icon::information) == message_answer::yes)
         close();
 }
 

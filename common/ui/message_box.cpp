@@ -33,7 +33,8 @@ bool widgets_available() {
 }
 
 QMessageBox* make_box(const message_request& request, QWidget* owner) {
-    auto* box = new QMessageBox(QMessageBox::NoIcon, to_qstring(request.title),
+    const auto icon = request.icon == message_icon::information ? QMessageBox::Information : QMessageBox::NoIcon;
+    auto* box = new QMessageBox(icon, to_qstring(request.title),
                                 to_qstring(request.text), QMessageBox::NoButton, owner);
     if (request.buttons == message_buttons::yes_no) {
         box->addButton(QMessageBox::Yes)->setText(to_qstring("是(&Y)"_gbk));
@@ -116,8 +117,8 @@ message_answer ask_from_other_thread(const message_request& request, QWidget* ow
 }  // namespace
 
 message_answer show_message(const std::string& text, const std::string& title,
-                            message_buttons buttons, QWidget* owner) {
-    message_request request{text, title.empty() ? "信息："_gbk : title, buttons};
+                            message_buttons buttons, QWidget* owner, message_icon icon) {
+    message_request request{text, title.empty() ? "信息："_gbk : title, buttons, icon};
     if (!QCoreApplication::instance() || is_gui_thread())
         return ask_here(request, owner);
     return ask_from_other_thread(request, owner);

@@ -11,6 +11,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenuBar>
+#include <QPoint>
 #include <QPushButton>
 #include <QScreen>
 #include <QStatusBar>
@@ -73,9 +74,42 @@ protected:
     std::optional<int> ended_with;
 };
 
+// Places are relative to the client area under the menu bar; every control shows whole
+// between the menu bar and the status bar (the two window buttons keep the places above
+// the client's top edge that they always had), and the lists whole inside their page.
+TEST_F(main_window_test, EveryControlLiesWholeInTheVisibleClientArea) {
+    main_window& w = open_window();
+    QWidget* client = w.centralWidget();
+    const int status_top = w.statusBar()->geometry().top();
+    EXPECT_EQ(client->geometry().top(), w.menuBar()->geometry().bottom() + 1);
+    const QRect visible(client->mapTo(&w, QPoint(0, 0)), QPoint(w.width() - 1, status_top - 1));
+    for (const char* name : {"超级按钮3", "超级按钮1", "超级按钮2", "A", "B", "C", "滑块", "图片框_", "图片框3",
+                             "透明标签16", "选择夹1", "超级列表框1", "超级列表框2", "超级列表框3", "分组框2",
+                             "分组框1", "分组框5"}) {
+        auto* control = child<QWidget>(&w, name);
+        ASSERT_TRUE(control);
+        QRect place(control->mapTo(&w, QPoint(0, 0)), control->size());
+        if (control->parentWidget() == client) {
+            // The window buttons are placed a little beyond the top and right edges.
+            place.setTop(std::max(place.top(), visible.top()));
+            place.setRight(std::min(place.right(), w.width() - 1));
+        }
+        EXPECT_TRUE(visible.contains(place)) << name << " at " << place.x() << "," << place.y() << " "
+                                             << place.width() << "x" << place.height();
+    }
+    auto* tabs = child<QTabWidget>(&w, "选择夹1");
+    const QRect page_area(QPoint(0, 0), tabs->currentWidget()->size());
+    for (const char* name : {"超级列表框1", "超级列表框2", "超级列表框3", "分组框2", "分组框1", "分组框5"}) {
+        auto* control = child<QWidget>(&w, name);
+        EXPECT_TRUE(page_area.contains(control->geometry()))
+            << name << " cut by its page of " << page_area.width() << "x" << page_area.height();
+    }
+}
+
 TEST_F(main_window_test, OpensWithItsControlsTitlesAndStatusBar) {
     main_window& w = open_window();
-    EXPECT_EQ(w.geometry(), QRect(50, 50, 1385, 550));
+    EXPECT_EQ(w.pos(), QPoint(50, 50));
+    EXPECT_EQ(w.width(), 1385);
     EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(w.windowTitle(), to_qstring(own_table));
 
@@ -101,7 +135,9 @@ TEST_F(main_window_test, OpensWithItsControlsTitlesAndStatusBar) {
 
     auto* tabs = child<QTabWidget>(&w, "选择夹1");
     ASSERT_TRUE(tabs);
-    EXPECT_EQ(tabs->geometry(), QRect(157, 26, 1227, 486));
+    EXPECT_EQ(tabs->geometry().topLeft(), QPoint(157, 26));
+    EXPECT_EQ(tabs->width(), 1227);
+    EXPECT_GE(tabs->height(), 486);
     ASSERT_EQ(tabs->count(), 3);
     EXPECT_EQ(tabs->tabText(0), q("人事信息"));
     EXPECT_EQ(tabs->tabText(1), q("考勤表"));
@@ -230,6 +266,7 @@ TEST_F(main_window_test, AnsweringNoToTheExitQuestionLeavesEverythingRunning) {
     set_message_box_hook([&](const message_request& r) {
         asked.push_back(r.text + "|" + r.title);
         EXPECT_EQ(r.buttons, message_buttons::yes_no);
+        EXPECT_EQ(r.icon, message_icon::information);
         return message_answer::no;
     });
     QTest::mouseClick(child<QPushButton>(&w, "超级按钮3"), Qt::LeftButton);

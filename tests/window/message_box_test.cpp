@@ -70,9 +70,11 @@ TEST_F(Platform, HookForAWorkerRunsOnTheGuiThread) {
 
 TEST_F(Platform, GuiThreadBoxIsModalAndAnswersYes) {
     QString title, text, yes_text, no_text;
+    QMessageBox::Icon icon = QMessageBox::Critical;
     QTimer::singleShot(0, [&] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
+        icon = box->icon();
         title = box->windowTitle();
         text = box->text();
         yes_text = box->button(QMessageBox::Yes)->text();
@@ -85,6 +87,21 @@ TEST_F(Platform, GuiThreadBoxIsModalAndAnswersYes) {
     EXPECT_EQ(text, QString::fromUtf8("版本更新了是否在线更新！"));
     EXPECT_EQ(yes_text, QString::fromUtf8("是(&Y)"));
     EXPECT_EQ(no_text, QString::fromUtf8("否(&N)"));
+    EXPECT_EQ(icon, QMessageBox::NoIcon);
+}
+
+TEST_F(Platform, ABoxShowsTheIconItIsGiven) {
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        icon = box->icon();
+        box->button(QMessageBox::No)->click();
+    });
+    EXPECT_EQ(show_message("您确定要退出吗？"_gbk, "软件关闭提示"_gbk, message_buttons::yes_no, nullptr,
+                           message_icon::information),
+              message_answer::no);
+    EXPECT_EQ(icon, QMessageBox::Information);
 }
 
 TEST_F(Platform, WorkerBoxBlocksOnlyTheWorkerUntilAnswered) {
