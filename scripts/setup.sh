@@ -9,7 +9,7 @@ packages=(build-essential cmake ninja-build pkg-config
           libcurl4-openssl-dev libsodium-dev qtkeychain-qt6-dev
           libfreexl-dev libgsf-1-dev fonts-wqy-microhei
           libgtest-dev libgmock-dev libbenchmark-dev
-          dbus-daemon gnome-keyring)
+          dbus-daemon gnome-keyring openssl)
 
 missing=()
 for p in "${packages[@]}"; do
