@@ -81,7 +81,7 @@ size_t on_body(char* data, size_t size, size_t count, void* context) {
     auto* state = static_cast<receiving*>(context);
     std::size_t length = size * count;
     std::string& body = state->result->body;
-    if (length > state->request->max_body_bytes - std::min(body.size(), state->request->max_body_bytes)) {
+    if (body.size() + length > state->request->max_body_bytes) {
         state->over_limit = true;
         return 0;
     }

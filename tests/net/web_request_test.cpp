@@ -25,6 +25,14 @@ protected:
         service.set_reply("/page", page);
     }
 
+    // A path where the service reads the request and then says nothing.
+    std::string silent_path() {
+        fake_reply silent;
+        silent.mode = reply_mode::silent;
+        service.set_reply("/silent", silent);
+        return "/silent";
+    }
+
     web_request_options options_for(const std::string& path) const {
         web_request_options options;
         options.url = service.url(path);
@@ -243,10 +251,7 @@ TEST_F(WebRequest, TimeoutSecondsSetEveryPhase) {
 }
 
 TEST_F(WebRequest, OneSecondAgainstASilentServer) {
-    fake_reply silent;
-    silent.mode = reply_mode::silent;
-    service.set_reply("/silent", silent);
-    web_request_options options = options_for("/silent");
+    web_request_options options = options_for(silent_path());
     options.timeout_seconds = 1;
     auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(web_request(options), "");
@@ -353,13 +358,11 @@ TEST_F(WebRequest, ABodyCutShortIsAFailure) {
 }
 
 TEST_F(WebRequest, AStoppedWorkerReturnsPromptly) {
-    fake_reply silent;
-    silent.mode = reply_mode::silent;
-    service.set_reply("/silent", silent);
+    const std::string path = silent_path();
     std::atomic<bool> returned{false};
     std::string body = "unset";
     worker_ptr w = start_worker([&] {
-        web_request_options options = options_for("/silent");
+        web_request_options options = options_for(path);
         options.timeout_seconds = 60;
         body = web_request(options);
         returned = true;
@@ -374,11 +377,8 @@ TEST_F(WebRequest, AStoppedWorkerReturnsPromptly) {
 }
 
 TEST_F(WebRequest, TheCallersStopCheckEndsTheRequest) {
-    fake_reply silent;
-    silent.mode = reply_mode::silent;
-    service.set_reply("/silent", silent);
     std::atomic<bool> stop{false};
-    web_request_options options = options_for("/silent");
+    web_request_options options = options_for(silent_path());
     options.should_stop = [&] { return stop.load(); };
     std::thread stopper([&] {
         while (service.request_count() == 0)

@@ -1,11 +1,10 @@
 #include "tls_test_server.h"
 
-#include <arpa/inet.h>
+#include "loopback_port.h"
+
 #include <fcntl.h>
-#include <netinet/in.h>
 #include <signal.h>
 #include <spawn.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -42,31 +41,6 @@ bool run_quietly(const std::vector<std::string>& arguments) {
     return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-int free_port() {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    int port = 0;
-    if (::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
-        ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0)
-        port = ntohs(address.sin_port);
-    ::close(fd);
-    return port;
-}
-
-bool accepts_connections(int port) {
-    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(static_cast<uint16_t>(port));
-    bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
-    ::close(fd);
-    return ok;
-}
-
 }  // namespace
 
 tls_test_server::tls_test_server() {
@@ -84,7 +58,7 @@ tls_test_server::tls_test_server() {
         failure_ = "openssl could not make a certificate (is the openssl package installed?)";
         return;
     }
-    port_ = free_port();
+    port_ = free_loopback_port();
     pid_ = spawn_quietly({"openssl", "s_server", "-accept", "127.0.0.1:" + std::to_string(port_),
                           "-cert", certificate, "-key", key, "-www", "-quiet"});
     if (pid_ <= 0) {
@@ -92,7 +66,7 @@ tls_test_server::tls_test_server() {
         return;
     }
     for (int i = 0; i < 200; ++i) {
-        if (accepts_connections(port_))
+        if (loopback_port_accepts(port_))
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     }
