@@ -9,11 +9,12 @@ with_tests=0
 [ "${1:-}" != "--tests" ] || with_tests=1
 
 packages=(build-essential cmake ninja-build pkg-config
-          qt6-base-dev libmariadb-dev libsodium-dev qtkeychain-qt6-dev
+          qt6-base-dev libmariadb-dev libsodium-dev qtkeychain-qt6-dev libcurl4-openssl-dev
           mariadb-server mariadb-client fonts-wqy-microhei)
 # GoogleTest's CMake package lists GoogleMock's libraries too, so both are needed. The
-# remember-password tests start a private session bus and secret store.
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon gnome-keyring)
+# remember-password tests start a private session bus and secret store; the web tests make
+# a self-signed certificate with openssl.
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon gnome-keyring openssl)
 [ "$with_tests" = 0 ] || packages+=("${test_packages[@]}")
 
 missing=()
