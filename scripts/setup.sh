@@ -9,6 +9,7 @@ packages=(build-essential cmake ninja-build pkg-config
           libcurl4-openssl-dev libsodium-dev qtkeychain-qt6-dev
           libfreexl-dev libgsf-1-dev fonts-wqy-microhei
           libgtest-dev libgmock-dev libbenchmark-dev
+          python3-xlrd libspreadsheet-writeexcel-perl
           dbus-daemon gnome-keyring)
 
 missing=()
