@@ -42,6 +42,7 @@ public:
     // A new workbook: sheet 1, empty.
     workbook() = default;
 
+    // Paths are file names as the system spells them (UTF-8 on Debian).
     // Reads sheet 1 of the file at `path`; on failure the workbook stays as it was.
     office_result open(const std::string& path);
     worksheet& sheet1() { return sheet_; }

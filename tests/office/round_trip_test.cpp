@@ -113,6 +113,23 @@ TEST(RoundTrip, LongestCellsAreWrittenButRefusedByOurReader) {
     }
 }
 
+// freexl gives up on more than 1,048,576 different texts as if memory were short; our
+// reader says what is wrong instead.
+TEST(RoundTrip, MoreDifferentTextsThanFreexlTakesAreRefusedWithTheReason) {
+    sheet_rows rows(max_sheet_rows, sheet_row(17));
+    for (std::size_t r = 0; r < rows.size(); ++r)
+        for (std::size_t c = 0; c < rows[r].size(); ++c)
+            rows[r][c] = std::to_string(r * 17 + c);
+    scratch_folder folder;
+    const std::string path = folder.file("many.xls");
+    ASSERT_TRUE(write_xls(path, rows));
+    sheet_rows ours;
+    const office_result read = read_xls(path, ours);
+    EXPECT_FALSE(read);
+    EXPECT_NE(read.error.find("more than 1048576 different texts"), std::string::npos)
+        << read.error;
+}
+
 TEST(RoundTrip, TextLongerThanACellHoldsIsNotWritten) {
     scratch_folder folder;
     const std::string path = folder.file("list.xls");
