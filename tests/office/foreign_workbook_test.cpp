@@ -13,7 +13,7 @@ TEST(ForeignWorkbook, ReadsTextsNumbersAndDatesOfSheetOne) {
     scratch_folder folder;
     const std::string path = folder.file("foreign.xls");
     const command_result made =
-        run_command({"perl", office_test_file("write_foreign_workbook.pl"), path});
+        run_command({"/usr/bin/perl", office_test_file("write_foreign_workbook.pl"), path});
     ASSERT_EQ(made.exit_code, 0) << "the fixture is written by Spreadsheet::WriteExcel";
 
     sheet_rows rows;
