@@ -10,11 +10,13 @@ with_tests=0
 
 packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev libmariadb-dev libsodium-dev qtkeychain-qt6-dev libcurl4-openssl-dev
-          mariadb-server mariadb-client fonts-wqy-microhei)
+          libgsf-1-dev libfreexl-dev mariadb-server mariadb-client fonts-wqy-microhei)
 # GoogleTest's CMake package lists GoogleMock's libraries too, so both are needed. The
 # remember-password tests start a private session bus and secret store; the web tests make
-# a self-signed certificate with openssl.
-test_packages=(libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon gnome-keyring openssl)
+# a self-signed certificate with openssl; the workbook tests check our files with Python's
+# xlrd and read a file written by Perl's Spreadsheet::WriteExcel.
+test_packages=(libgtest-dev libgmock-dev libbenchmark-dev dbus-daemon gnome-keyring openssl
+               python3-xlrd libspreadsheet-writeexcel-perl)
 [ "$with_tests" = 0 ] || packages+=("${test_packages[@]}")
 
 missing=()

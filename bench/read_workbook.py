@@ -1,0 +1,17 @@
+#!/usr/bin/python3
+"""Reads every cell of sheet 1 of a workbook with xlrd, for timing beside
+bench_workbook's read_65535x14 (see README).
+
+    /usr/bin/python3 bench/read_workbook.py FILE.xls
+"""
+import sys
+import time
+
+import xlrd
+
+start = time.perf_counter()
+book = xlrd.open_workbook(sys.argv[1])
+sheet = book.sheet_by_index(0)
+rows = [[str(value) for value in sheet.row_values(r)] for r in range(sheet.nrows)]
+elapsed = time.perf_counter() - start
+print(f"{len(rows)} rows of {sheet.ncols} cells in {elapsed * 1000:.0f} ms")
