@@ -6,6 +6,7 @@
 #include "message_popup.h"
 #include "refresh.h"
 #include "shutdown.h"
+#include "ui/busy_work.h"
 #include "ui/input_box.h"
 
 #include "platform/program_exit.h"
@@ -334,7 +335,8 @@ void main_window::close_main_window() {
     auto_refresh_timer_.stop();
     if (QWidget* popup = current_message_popup())
         popup->close();
-    shut_down_console(session_.connection, session_.account.id);
+    // Marking the account "离线" waits on the server: the window stays painted meanwhile.
+    run_while_busy(this, [this] { shut_down_console(session_.connection, session_.account.id); });
     session_.connection = nullptr;
     if (setup_.end_program)
         setup_.end_program(0);

@@ -35,6 +35,15 @@ std::vector<account_row> accounts_by_name(db_connection* connection, login_colum
     return rows;
 }
 
+std::optional<std::size_t> count_accounts_named(db_connection* connection, login_column_kind column,
+                                                const std::string& name) {
+    auto result = db_query(connection, "select id from userer where " + std::string(login_column_name(column)) +
+                                           "=" + sql_value(connection, name));
+    if (!result)
+        return std::nullopt;
+    return db_row_count(result);
+}
+
 inserted_account insert_account(db_connection* connection, const new_account& account) {
     const std::string statement =
         "INSERT INTO " + sql_identifier(db_database_name(connection)) +

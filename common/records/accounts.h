@@ -27,6 +27,10 @@ struct account_row {
 std::vector<account_row> accounts_by_name(db_connection* connection, login_column_kind column,
                                           const std::string& name);
 
+// How many accounts have the GBK name in `column`; none when the query fails.
+std::optional<std::size_t> count_accounts_named(db_connection* connection, login_column_kind column,
+                                                const std::string& name);
+
 // A new account as registration writes it: texts GBK, the hash as stored.
 struct new_account {
     std::string user;

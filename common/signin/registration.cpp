@@ -5,27 +5,55 @@
 #include "platform/random_text.h"
 #include "records/accounts.h"
 #include "records/staff_tables.h"
-#include "signin/account_lookup.h"
 #include "signin/password_hash.h"
 #include "text/encoding.h"
+
+#include <optional>
 
 namespace {
 
 // Enough draws that a free name turns up unless the database is broken.
 constexpr int table_name_draws = 20;
 
+// True when no table of the database and no account's banquan has this name yet; none
+// when the server could not be asked.
+std::optional<bool> staff_table_name_is_free(db_connection* connection, const std::string& name) {
+    const std::optional<bool> table = db_table_exists(connection, name);
+    if (!table)
+        return std::nullopt;
+    const std::optional<bool> owned = staff_table_has_account(connection, name);
+    if (!owned)
+        return std::nullopt;
+    return !*table && !*owned;
+}
+
+// A free name, or empty when none was found or the server stopped answering (no point in
+// asking it twenty times more).
 std::string draw_free_table_name(db_connection* connection, const table_name_source& draw_name) {
     for (int draw = 0; draw < table_name_draws; ++draw) {
         std::string name = draw_name();
-        if (has_staff_table_name_form(name) && staff_table_name_is_free(connection, name))
+        if (!has_staff_table_name_form(name))
+            continue;
+        const std::optional<bool> free = staff_table_name_is_free(connection, name);
+        if (!free)
+            return {};
+        if (*free)
             return name;
     }
     return {};
 }
 
-bool account_exists(db_connection* connection, const registration_form& form) {
-    return matching_accounts(connection, login_column_kind::user, form.user, form.password).size() == 1 ||
-           matching_accounts(connection, login_column_kind::yy, form.user, form.password).size() == 1;
+// Whether an account has the name as its user name or its YY number (sign-in tries both);
+// none when the server could not be asked.
+std::optional<bool> name_is_taken(db_connection* connection, const std::string& name) {
+    for (login_column_kind column : {login_column_kind::user, login_column_kind::yy}) {
+        const std::optional<std::size_t> count = count_accounts_named(connection, column, name);
+        if (!count)
+            return std::nullopt;
+        if (*count > 0)
+            return true;
+    }
+    return false;
 }
 
 }  // namespace
@@ -34,17 +62,17 @@ std::string random_staff_table_name() {
     return random_letters(10, 0);
 }
 
-bool staff_table_name_is_free(db_connection* connection, const std::string& name) {
-    const std::optional<bool> table = db_table_exists(connection, name);
-    const std::optional<bool> owned = staff_table_has_account(connection, name);
-    return table && owned && !*table && !*owned;
-}
-
 registration_outcome register_new_account(db_connection* connection, const registration_form& form,
                                           const table_name_source& draw_name) {
     if (form.password != form.password_again)
         return registration_outcome::passwords_differ;
-    if (account_exists(connection, form))
+    // An empty name or password would sign in with empty boxes.
+    if (form.user.empty() || form.password.empty())
+        return registration_outcome::already_exists;
+    const std::optional<bool> taken = name_is_taken(connection, form.user);
+    if (!taken)
+        return registration_outcome::failed;
+    if (*taken)
         return registration_outcome::already_exists;
 
     const std::string table = draw_free_table_name(connection, draw_name);

@@ -24,14 +24,10 @@ using table_name_source = std::function<std::string()>;
 // Ten random letters "a" to "z".
 std::string random_staff_table_name();
 
-// True when no table of the database and no account's banquan has this name yet (a failed
-// look-up counts as taken).
-bool staff_table_name_is_free(db_connection* connection, const std::string& name);
-
-// Refuses differing passwords and an account that has this user name (or this name as its
-// YY number) with this password; then draws a free table name, inserts the account with
-// the hash of its password and creates its personnel table. When the table cannot be
-// created the new account row is removed again.
+// Refuses differing passwords, an empty user name or password, and a user name that an
+// account already has as its user name or YY number, whatever its password; then draws a
+// free table name, inserts the account with the hash of its password and creates its
+// personnel table. When the table cannot be created the new account row is removed again.
 registration_outcome register_new_account(db_connection* connection, const registration_form& form,
                                           const table_name_source& draw_name = random_staff_table_name);
 

@@ -2,7 +2,6 @@
 
 #include "signin/account_lookup.h"
 #include "signin/password_hash.h"
-#include "signin/remembered_sign_in.h"
 #include "text/encoding.h"
 
 namespace {
@@ -34,14 +33,6 @@ sign_in_result sign_in(db_connection* connection, const std::string& name,
     set_account_status(connection, row.id, "在线"_gbk);
     result.outcome = sign_in_outcome::signed_in;
     result.account = {match.column, gbk_to_utf8(name), row.id};
-    return result;
-}
-
-sign_in_result log_in_account(db_connection* connection, const std::string& name,
-                              const std::string& password, bool remember) {
-    sign_in_result result = sign_in(connection, name, password);
-    if (result.outcome == sign_in_outcome::signed_in)
-        remember_sign_in(remember, name, password);
     return result;
 }
 

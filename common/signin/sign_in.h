@@ -21,10 +21,5 @@ struct sign_in_result {
 sign_in_result sign_in(db_connection* connection, const std::string& name,
                        const std::string& password);
 
-// sign_in, then the remembered sign-in (data.ini and the secret store), as the sign-in
-// window does it.
-sign_in_result log_in_account(db_connection* connection, const std::string& name,
-                              const std::string& password, bool remember);
-
 // The message shown for an outcome (GBK); empty for a sign-in.
 std::string sign_in_message(sign_in_outcome outcome);

@@ -1,19 +1,23 @@
 #include "ui/login_window.h"
 
 #include "db/connection.h"
+#include "net/profile_lookup.h"
 #include "platform/program_exit.h"
 #include "platform/qt_text.h"
+#include "platform/workers.h"
 #include "signin/password_change.h"
 #include "signin/registration.h"
 #include "signin/remembered_sign_in.h"
 #include "signin/sign_in.h"
 #include "text/encoding.h"
+#include "ui/busy_work.h"
 #include "ui/message_box.h"
 
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -73,7 +77,9 @@ using kind = control_kind;
 }  // namespace
 
 login_window_setup console_login_window_setup() {
-    return {};
+    login_window_setup setup;
+    setup.look_up_nickname = [](const std::string& yy) { return look_up_nickname(yy); };
+    return setup;
 }
 
 login_window::login_window(login_window_setup setup, QWidget* parent)
@@ -195,12 +201,16 @@ void login_window::quit_program() {
 
 void login_window::log_in() {
     db_connection* connection = program_connection();
-    sign_in_result result =
-        log_in_account(connection, box_text("编辑框1"), box_text("编辑框2"), remember_->isChecked());
+    const std::string name = box_text("编辑框1");
+    const std::string password = box_text("编辑框2");
+    sign_in_result result;
+    run_while_busy(this, [&] { result = sign_in(connection, name, password); });
     if (result.outcome != sign_in_outcome::signed_in) {
         show_message(sign_in_message(result.outcome), {}, message_buttons::ok, this);
         return;
     }
+    // The secret store answers on the GUI thread.
+    remember_sign_in(remember_->isChecked(), name, password);
     const session signed_in_session{connection, result.account, {}};
     emit signed_in(signed_in_session);
     if (setup_.after_sign_in)
@@ -208,8 +218,12 @@ void login_window::log_in() {
 }
 
 void login_window::change_password() {
-    password_change_outcome outcome = change_account_password(
-        program_connection(), box_text("编辑框4"), box_text("编辑框3"), box_text("编辑框5"));
+    db_connection* connection = program_connection();
+    const std::string name = box_text("编辑框4");
+    const std::string old_password = box_text("编辑框3");
+    const std::string new_password = box_text("编辑框5");
+    password_change_outcome outcome = password_change_outcome::failed;
+    run_while_busy(this, [&] { outcome = change_account_password(connection, name, old_password, new_password); });
     show_message(password_change_message(outcome), {}, message_buttons::ok, this);
 }
 
@@ -221,11 +235,24 @@ void login_window::register_account() {
     form.yy = box_text("编辑框10");
     form.name = box_text("编辑框9");
     form.channel = box_text("编辑框11");
-    registration_outcome outcome = register_new_account(program_connection(), form);
+    db_connection* connection = program_connection();
+    registration_outcome outcome = registration_outcome::failed;
+    run_while_busy(this, [&] { outcome = register_new_account(connection, form); });
     show_message(registration_message(outcome), {}, message_buttons::ok, this);
 }
 
 void login_window::fill_name_from_yy() {
-    if (setup_.look_up_nickname)
-        box("编辑框9")->setText(to_qstring(setup_.look_up_nickname(box_text("编辑框10"))));
+    if (!setup_.look_up_nickname)
+        return;
+    // The service may take its time: the look-up runs in a worker, and its answer goes into
+    // the name box only while the YY box still holds the number that was asked.
+    const std::string yy = box_text("编辑框10");
+    QPointer<login_window> window(this);
+    start_worker([window, yy, look_up = setup_.look_up_nickname] {
+        const std::string name = look_up(yy);
+        try_run_on_gui_thread([&] {
+            if (window && window->box_text("编辑框10") == yy)
+                window->box("编辑框9")->setText(to_qstring(name));
+        });
+    });
 }

@@ -4,6 +4,7 @@
 
 #include "db/connection.h"
 #include "db/sql_quote.h"
+#include "net/profile_service.h"
 #include "platform/qt_text.h"
 #include "platform/workers.h"
 #include "test_database.h"
@@ -34,6 +35,8 @@ protected:
         // Its user name is this account's name typed as a YY number: a match by name
         // instead of identity would touch it too.
         other_id = add_account("boss", "admin", other_table);
+        // Nickname look-ups fail at once: nothing listens there.
+        set_active_profile_service_settings({"127.0.0.1:1", "0000000"});
         connection = connect_database();
         ASSERT_NE(connection, nullptr);
     }

@@ -1,8 +1,10 @@
 #include "console_fixture.h"
+#include "db/connection_settings.h"
 #include "link_label.h"
 #include "main_window.h"
 #include "message_popup.h"
 #include "refresh.h"
+#include "tcp_fault_proxy.h"
 #include "ui/input_box.h"
 
 #include "platform/qt_text.h"
@@ -17,6 +19,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
 
 #include <atomic>
@@ -275,6 +278,29 @@ TEST_F(main_window_test, AnsweringNoToTheExitQuestionLeavesEverythingRunning) {
     EXPECT_FALSE(ended_with);
     EXPECT_EQ(running_worker_count(), 1u);
     EXPECT_EQ(program_connection(), connection);
+}
+
+// With the server frozen, the exit waits for it off the GUI thread: the window keeps
+// handling events, and the program still ends with its connection closed.
+TEST_F(main_window_test, ExitWithAFrozenServerKeepsTheWindowAliveAndEnds) {
+    tcp_fault_proxy proxy(db().settings().port);
+    connection_settings through_proxy = db().settings();
+    through_proxy.port = proxy.port();
+    through_proxy.io_timeout_seconds = 1;
+    set_active_connection_settings(through_proxy);
+    connection = connect_database();
+    ASSERT_NE(connection, nullptr);
+    main_window& w = open_window();
+    set_message_box_hook([](const message_request&) { return message_answer::yes; });
+    proxy.set_stalled(true);
+    bool events_handled = false;
+    QTimer::singleShot(200, &w, [&] { events_handled = true; });
+    QTest::mouseClick(child<QPushButton>(&w, "超级按钮3"), Qt::LeftButton);
+    proxy.set_stalled(false);
+    EXPECT_TRUE(events_handled);
+    EXPECT_EQ(ended_with, 0);
+    EXPECT_EQ(running_worker_count(), 0u);
+    EXPECT_EQ(program_connection(), nullptr);
 }
 
 TEST_F(main_window_test, ExitStopsEveryWorkerMarksOnlyThisAccountOfflineAndEnds) {

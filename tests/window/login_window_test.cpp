@@ -3,6 +3,8 @@
 #include "signin_fixture.h"
 
 #include "db/connection_settings.h"
+#include "fake_profile_service.h"
+#include "net/profile_service.h"
 #include "platform/qt_text.h"
 #include "text/encoding.h"
 
@@ -14,6 +16,10 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 
 #include <filesystem>
 
@@ -229,6 +235,7 @@ TEST_F(login_window_test, the_name_box_is_filled_only_by_a_look_up) {
                                fill_case{"look_up", true, "昵称12345"_gbk}}) {
         SCOPED_TRACE(c.title);
         login_window_setup setup = console_login_window_setup();
+        setup.look_up_nickname = {};
         if (c.with_look_up)
             setup.look_up_nickname = [](const std::string& yy) { return "昵称"_gbk + yy; };
         auto window = open_window(setup);
@@ -236,8 +243,51 @@ TEST_F(login_window_test, the_name_box_is_filled_only_by_a_look_up) {
         auto* yy_box = control<QLineEdit>(*window, "编辑框10");
         type_into(*window, "编辑框10", "12345");
         QTest::keyClick(yy_box, Qt::Key_Return);
-        EXPECT_EQ(from_qstring(control<QLineEdit>(*window, "编辑框9")->text()), c.name_after);
+        QTRY_COMPARE_WITH_TIMEOUT(from_qstring(control<QLineEdit>(*window, "编辑框9")->text()), c.name_after, 10000);
     }
+}
+
+// The registration page asks the profile service, in a worker; the window goes on working
+// meanwhile.
+TEST_F(login_window_test, the_name_box_is_filled_from_the_profile_service) {
+    fake_profile_service service;
+    set_active_profile_service_settings(service.settings());
+    fake_profile member;
+    member.nick = "主播小红";
+    service.set_profile("12345", profile_jsonp(member));
+    auto window = open_window();
+    click(*window, "超级按钮EX3");
+    type_into(*window, "编辑框10", "12345");
+    QTest::keyClick(control<QLineEdit>(*window, "编辑框10"), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(control<QLineEdit>(*window, "编辑框9")->text(), QString::fromUtf8("主播小红"), 10000);
+    EXPECT_EQ(service.lookups_of("12345"), 1);
+
+    // A number the service does not know.
+    type_into(*window, "编辑框10", "999");
+    QTest::keyClick(control<QLineEdit>(*window, "编辑框10"), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(control<QLineEdit>(*window, "编辑框9")->text(), QString::fromUtf8("查询失败"), 10000);
+}
+
+// A slow answer for a number that is no longer in the YY box never overwrites the name.
+TEST_F(login_window_test, a_late_answer_for_another_number_is_dropped) {
+    login_window_setup setup = console_login_window_setup();
+    std::atomic<int> answered{0};
+    setup.look_up_nickname = [&](const std::string& yy) {
+        if (yy == "111")
+            std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ++answered;
+        return "昵称"_gbk + yy;
+    };
+    auto window = open_window(setup);
+    click(*window, "超级按钮EX3");
+    auto* yy_box = control<QLineEdit>(*window, "编辑框10");
+    type_into(*window, "编辑框10", "111");
+    QTest::keyClick(yy_box, Qt::Key_Return);
+    type_into(*window, "编辑框10", "222");
+    QTest::keyClick(yy_box, Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(answered.load(), 2, 10000);
+    QTest::qWait(50);
+    EXPECT_EQ(from_qstring(control<QLineEdit>(*window, "编辑框9")->text()), "昵称222"_gbk);
 }
 
 }  // namespace

@@ -62,6 +62,14 @@ TEST_F(registration_test, refusals_write_nothing) {
         {"passwords_differ_in_case_only", {"bob", "abc", "ABC", "自动获取"_gbk, "1", ""}, "两次密码不一样！"_gbk},
         {"user_with_this_password_exists", {"alice", "secret1", "secret1", "自动获取"_gbk, "2", ""}, "已有这个用户"_gbk},
         {"name_is_an_accounts_yy_number", {"10001", "secret1", "secret1", "自动获取"_gbk, "3", ""}, "已有这个用户"_gbk},
+        // A taken name is taken whatever the password: the answer must not tell a guesser
+        // that a name and password belong together.
+        {"existing_name_other_password", {"alice", "other", "other", "昵称"_gbk, "10009", "9"}, "已有这个用户"_gbk},
+        {"yy_number_other_password", {"10001", "other", "other", "昵称"_gbk, "10009", "9"}, "已有这个用户"_gbk},
+        // Empty boxes would sign in with empty boxes.
+        {"empty_boxes", {"", "", "", "", "", ""}, "已有这个用户"_gbk},
+        {"empty_user_name", {"", "pw", "pw", "", "5", ""}, "已有这个用户"_gbk},
+        {"empty_password", {"carol", "", "", "", "5", ""}, "已有这个用户"_gbk},
     };
     for (const refusal_case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -83,8 +91,6 @@ struct registration_case {
 TEST_F(registration_test, registers_the_account_and_creates_its_table) {
     const std::vector<registration_case> cases = {
         {"chinese_texts", {"新用户"_gbk, "口令"_gbk, "口令"_gbk, "自动获取"_gbk, "一二三"_gbk, "频道一"_gbk}},
-        {"existing_name_other_password", {"alice", "other", "other", "昵称"_gbk, "10009", "9"}},
-        {"empty_boxes", {"", "", "", "", "", ""}},
         {"quotes_in_every_box", {"o'hara", "p'w", "p'w", "n'ame", "1'2", "c\\h'"}},
     };
     const std::vector<std::string> expected_columns(staff_columns.begin(), staff_columns.end());

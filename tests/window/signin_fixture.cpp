@@ -1,6 +1,7 @@
 #include "signin_fixture.h"
 
 #include "db/sql_quote.h"
+#include "net/profile_service.h"
 #include "platform/qt_text.h"
 #include "platform/run_directory.h"
 #include "records/staff_tables.h"
@@ -50,6 +51,8 @@ void signin_fixture::SetUp() {
             database->execute("DROP TABLE " + sql_identifier(utf8_to_gbk(table)));
 
     set_active_connection_settings(database->settings());
+    // Nickname look-ups of the registration page fail at once: nothing listens there.
+    set_active_profile_service_settings({"127.0.0.1:1", "0000000"});
     if (db_database_name(program_connection()) != database->name()) {
         ASSERT_TRUE(connect_database());
     }

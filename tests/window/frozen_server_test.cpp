@@ -1,0 +1,93 @@
+// The sign-in window while the server does not answer: the work waits off the GUI thread,
+// the window shows it is busy and keeps handling events, and the failure is said.
+
+#include "signin_fixture.h"
+
+#include "db/connection_settings.h"
+#include "tcp_fault_proxy.h"
+#include "text/encoding.h"
+
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+class frozen_server_test : public signin_fixture {
+protected:
+    void SetUp() override {
+        signin_fixture::SetUp();
+        add_account({"alice", "secret1", "10001", ""});
+        proxy_ = std::make_unique<tcp_fault_proxy>(database->settings().port);
+        connection_settings through_proxy = database->settings();
+        through_proxy.port = proxy_->port();
+        through_proxy.io_timeout_seconds = 1;
+        set_active_connection_settings(through_proxy);
+        ASSERT_TRUE(connect_database());
+    }
+    void TearDown() override {
+        proxy_->set_stalled(false);
+        db_close(program_connection());
+        proxy_.reset();
+        signin_fixture::TearDown();
+    }
+
+    // Presses the button while the server is frozen; records whether the GUI thread went on
+    // handling events and whether the window was disabled meanwhile.
+    void press_while_frozen(login_window& window, const char* button) {
+        proxy_->set_stalled(true);
+        events_handled_ = false;
+        disabled_meanwhile_ = false;
+        QTimer::singleShot(200, &window, [&] {
+            events_handled_ = true;
+            disabled_meanwhile_ = !window.isEnabled();
+        });
+        click(window, button);
+        proxy_->set_stalled(false);
+    }
+
+    std::unique_ptr<tcp_fault_proxy> proxy_;
+    bool events_handled_ = false;
+    bool disabled_meanwhile_ = false;
+};
+
+TEST_F(frozen_server_test, each_action_waits_busy_and_says_it_failed) {
+    struct action_case {
+        const char* title;
+        int page;
+        std::vector<std::pair<const char*, std::string>> boxes;
+        const char* button;
+        std::string message;
+    };
+    const std::vector<action_case> cases = {
+        {"sign_in", 1, {{"编辑框1", "alice"}, {"编辑框2", "secret1"}}, "登录", "请输入正确的用户名密码！"_gbk},
+        {"password_change", 2, {{"编辑框4", "alice"}, {"编辑框3", "secret1"}, {"编辑框5", "new"}}, "按钮4",
+         "请输入正确的旧用户名密码！"_gbk},
+        {"registration", 3,
+         {{"编辑框6", "bob"}, {"编辑框7", "pw"}, {"编辑框8", "pw"}, {"编辑框10", "1"}, {"编辑框11", "1"}}, "按钮5",
+         "注册失败"_gbk},
+    };
+    for (const action_case& c : cases) {
+        SCOPED_TRACE(c.title);
+        auto window = open_window();
+        window->switch_login_page(c.page);
+        for (const auto& [box, text] : c.boxes)
+            type_into(*window, box, text);
+        messages_.clear();
+        press_while_frozen(*window, c.button);
+        EXPECT_TRUE(events_handled_);
+        EXPECT_TRUE(disabled_meanwhile_);
+        EXPECT_TRUE(window->isEnabled());
+        EXPECT_EQ(messages_, std::vector<std::string>{c.message});
+        EXPECT_FALSE(is_signed_in());
+    }
+    // Nothing was written, and once the server answers again the window works.
+    EXPECT_EQ(database->scalar("SELECT COUNT(*) FROM userer"), "1");
+    EXPECT_TRUE(ids_with_status("在线").empty());
+    auto window = open_window();
+    type_into(*window, "编辑框1", "alice");
+    type_into(*window, "编辑框2", "secret1");
+    click(*window, "登录");
+    EXPECT_TRUE(is_signed_in()) << last_message(messages_);
+}
+
+}  // namespace
