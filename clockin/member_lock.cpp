@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/sql_quote.h"
+#include "records/attendance.h"
 #include "platform/workers.h"
 
 #include <sodium.h>
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <condition_variable>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <thread>
 #include <utility>
@@ -16,17 +18,6 @@
 namespace {
 
 using clock_type = std::chrono::steady_clock;
-
-// The number as the server compares it: ASCII letters in one case, trailing blanks cut.
-std::string comparison_key(const std::string& yy) {
-    std::string key = yy;
-    while (!key.empty() && key.back() == ' ')
-        key.pop_back();
-    for (char& c : key)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return key;
-}
 
 // The YY numbers that a thread of this process works on, per connection.
 struct process_locks {
@@ -93,12 +84,12 @@ bool take_on_server(db_connection* connection, const std::string& name, clock_ty
 
 }  // namespace
 
-std::string member_lock::server_lock_name(db_connection* connection, const std::string& yy) {
+std::string member_lock::server_lock_name(db_connection* connection, const std::string& key) {
     static const bool sodium_ready = sodium_init() >= 0;
     (void)sodium_ready;
     // A digest keeps the name short (the server allows 64 characters) whatever was typed;
     // the database name keeps test databases and production apart.
-    const std::string named = db_database_name(connection) + '\0' + comparison_key(yy);
+    const std::string named = db_database_name(connection) + '\0' + key;
     unsigned char digest[16];
     crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(named.data()),
                        named.size(), nullptr, 0);
@@ -112,19 +103,24 @@ std::unique_ptr<member_lock> member_lock::acquire(db_connection* connection, con
     if (!connection)
         return nullptr;
     const auto deadline = clock_type::now() + patience;
-    std::string key = comparison_key(yy);
-    if (!take_in_process(connection, key, deadline))
+    // Numbers that the server holds equal ("e1001", "É1001 ") must share one lock, or two
+    // presses could both pass the day's test: the key is the server's own comparison.
+    std::optional<std::string> key = attendance_yy_key(connection, yy);
+    if (!key || !take_in_process(connection, *key, deadline))
         return nullptr;
-    std::string name = server_lock_name(connection, yy);
+    std::string name = server_lock_name(connection, *key);
     if (!take_on_server(connection, name, deadline)) {
-        release_in_process(connection, key);
+        release_in_process(connection, *key);
         return nullptr;
     }
-    return std::unique_ptr<member_lock>(new member_lock(connection, std::move(key), std::move(name)));
+    return std::unique_ptr<member_lock>(new member_lock(connection, std::move(*key), std::move(name)));
 }
 
 member_lock::member_lock(db_connection* connection, std::string key, std::string server_name)
-    : connection_(connection), key_(std::move(key)), server_name_(std::move(server_name)) {}
+    : connection_(connection),
+      key_(std::move(key)),
+      server_name_(std::move(server_name)),
+      same_session_(std::make_unique<db_session_pin>(connection)) {}
 
 member_lock::~member_lock() {
     result_ptr released = db_query(connection_, "SELECT RELEASE_LOCK(" + sql_value_utf8(connection_, server_name_) + ")");

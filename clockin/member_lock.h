@@ -12,6 +12,7 @@
 #include <string>
 
 struct db_connection;
+class db_session_pin;
 
 class member_lock {
 public:
@@ -24,13 +25,15 @@ public:
     static std::unique_ptr<member_lock> acquire(db_connection* connection, const std::string& yy,
                                                 std::chrono::milliseconds patience = std::chrono::seconds(10));
 
-    // The server lock's name for a YY number: numbers that the server's comparison holds
-    // equal (letter case, trailing blanks) share it.
-    static std::string server_lock_name(db_connection* connection, const std::string& yy);
+    // The server lock's name for a number's comparison key (attendance_yy_key).
+    static std::string server_lock_name(db_connection* connection, const std::string& key);
 
 private:
     member_lock(db_connection* connection, std::string key, std::string server_name);
     db_connection* connection_;
     std::string key_;
     std::string server_name_;
+    // The server lock lives in this session: while it is held the connection is not
+    // silently replaced by a new session, which would not hold it.
+    std::unique_ptr<db_session_pin> same_session_;
 };

@@ -107,3 +107,20 @@ std::string copy_message_statement(db_connection* connection, const std::string&
            sql_value(connection, yy) + " and " + either_duty_date(connection, "值班日期 =", day) +
            " and 所属用户表 =" + sql_value(connection, owner_table);
 }
+
+std::optional<std::string> attendance_yy_key(db_connection* connection, const std::string& yy) {
+    auto collation = db_query(connection, "SELECT COLLATION_NAME FROM information_schema.COLUMNS WHERE "
+                                          "TABLE_SCHEMA = " + sql_value(connection, db_database_name(connection)) +
+                                          " AND TABLE_NAME = 'kaoqinbiao' AND COLUMN_NAME = 'YY号'");
+    std::string name;
+    db_read_field_at(collation, 0, name);
+    // A collation's name goes into the statement as a name, so only its plain form is taken.
+    if (name.empty() || name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") != std::string::npos)
+        return std::nullopt;
+    auto weight = db_query(connection, "SELECT HEX(WEIGHT_STRING(CONVERT(TRIM(TRAILING ' ' FROM " +
+                                           sql_value(connection, yy) + ") USING utf8mb4) COLLATE " + name + "))");
+    std::string key;
+    if (!db_read_field_at(weight, 0, key))
+        return std::nullopt;
+    return key;
+}

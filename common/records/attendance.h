@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -64,3 +65,8 @@ std::vector<std::string> check_out_statements(db_connection* connection, const s
 // the day of `day` (either date form) that `owner_table` owns.
 std::string copy_message_statement(db_connection* connection, const std::string& yy, const std::string& text,
                                    const std::string& owner_table, const QDateTime& day);
+
+// The YY number as the attendance rows' `YY号` column compares it: the weight of its
+// collation, trailing blanks dropped (hex). Two numbers the server holds equal ("e1001",
+// "É1001 ") have the same key. None when the server could not say.
+std::optional<std::string> attendance_yy_key(db_connection* connection, const std::string& yy);

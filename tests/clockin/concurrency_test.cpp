@@ -6,6 +6,7 @@
 #include "member_lock.h"
 
 #include <algorithm>
+#include <atomic>
 #include <barrier>
 #include <thread>
 
@@ -154,6 +155,22 @@ TEST_P(parallel_test, check_outs_at_once_append_the_time_once) {
                   one_and_rest("今天下档成功！", "你今天已下过档了！请勿重复下档！", runs));
         EXPECT_EQ(db.column("SELECT `值班时间` FROM kaoqinbiao WHERE `YY号`=" + sql_value_utf8(c(), yy)),
                   std::vector<std::string>{"09:05-17:30"});
+    }
+}
+
+// Spellings of one number that the server compares equal share one lock: the day's test
+// cannot be passed twice by typing the number another way.
+TEST_P(parallel_test, spellings_the_server_holds_equal_check_in_once) {
+    add_member("aaaaaaaaaa", {.yy = "e1001"});
+    const std::vector<std::string> spellings = {"e1001", "é1001"_gbk, "E1001 ", "é1001 "_gbk};
+    auto connected = connections(runs);
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        db.execute("DELETE FROM kaoqinbiao");
+        std::atomic<std::size_t> next{0};
+        EXPECT_EQ(at_once(connected, [&](db_connection* c) { return check_in(c, spellings[next++ % spellings.size()]); }),
+                  one_and_rest("今天上档成功！", "你今天已上过档了！", runs));
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM kaoqinbiao"), "1");
     }
 }
 
