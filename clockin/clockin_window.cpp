@@ -11,8 +11,11 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTimer>
+
+#include <mutex>
 
 namespace {
 
@@ -89,11 +92,16 @@ clockin_window::clockin_window(QWidget* parent) : QWidget(parent) {
 }
 
 void clockin_window::init_clockin_window() {
-    connection_ = connect_database();
-    if (!connection_) {
+    if (!connect_database()) {
         show_message("数据库连接失败！"_gbk);
         return;
     }
+    start_clock();
+}
+
+void clockin_window::start_clock() {
+    if (clock_->isActive())
+        return;
     tick_clockin_clock();
     clock_->start(1000);
 }
@@ -103,8 +111,28 @@ void clockin_window::tick_clockin_clock() {
 }
 
 void clockin_window::start_action(std::function<clockin_messages(db_connection*)> action) {
-    start_worker([connection = connection_, action = std::move(action)] {
+    QPointer<clockin_window> window(this);
+    start_worker([window, action = std::move(action)] {
+        db_connection* connection = clockin_connection();
+        if (!connection) {
+            show_message("数据库连接失败！"_gbk);
+            return;
+        }
+        // A kiosk that started without the database gets its clock once it is back.
+        try_run_on_gui_thread([window] {
+            if (window)
+                window->start_clock();
+        });
         for (const std::string& message : action(connection))
             show_message(message);
     });
+}
+
+db_connection* clockin_connection() {
+    // One try at a time: two presses must not open two connections.
+    static std::mutex opening;
+    std::lock_guard lock(opening);
+    if (db_connection* open = program_connection())
+        return open;
+    return connect_database();
 }

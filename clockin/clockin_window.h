@@ -17,17 +17,21 @@ public:
     explicit clockin_window(QWidget* parent = nullptr);
 
     // Connects to the database and starts the clock; without a connection it says so and
-    // the window stays usable, with no clock.
+    // the window stays usable, with no clock until an action finds the database again.
     void init_clockin_window();
 
 private:
+    void start_clock();
     void tick_clockin_clock();
     // Reads nothing from the window itself: the handlers capture the boxes' texts first.
     void start_action(std::function<clockin_messages(db_connection*)> action);
 
-    db_connection* connection_ = nullptr;
     QLineEdit* yy_box_ = nullptr;
     QLineEdit* clock_box_ = nullptr;
     QLineEdit* message_box_ = nullptr;
     QTimer* clock_ = nullptr;
 };
+
+// The program's connection; when there is none (the database was down), one try to open it.
+// None when that fails too.
+db_connection* clockin_connection();

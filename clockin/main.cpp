@@ -6,12 +6,22 @@
 
 #include <QApplication>
 
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     clockin_window window;
     window.show();
     window.init_clockin_window();
-    int code = app.exec();
-    stop_all_workers();
+    const int code = app.exec();
+    // Every statement of a worker times out, so they all end; the process ends only then.
+    // Should one still run after that, the process ends without destroying its static
+    // objects under it.
+    if (!stop_all_workers(std::chrono::seconds(60))) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
     return code;
 }

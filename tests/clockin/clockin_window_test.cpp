@@ -136,7 +136,9 @@ TEST_F(clockin_window_test, starts_a_clock_that_shows_the_time_every_second) {
         [&] { return control<QLineEdit>("在线时间编辑框3")->text() == QStringLiteral("2024-03-05 05:30:00"); }, 3000));
 }
 
-TEST_F(clockin_window_test, without_a_connection_it_stays_open_and_knows_nobody) {
+// A kiosk started while the database is down says so at every press, writes nothing, and
+// works again once the database is back.
+TEST_F(clockin_window_test, without_a_connection_it_stays_open_and_recovers) {
     connection_settings unreachable = db.settings();
     unreachable.password.clear();  // no password: no connection
     set_active_connection_settings(unreachable);
@@ -151,10 +153,16 @@ TEST_F(clockin_window_test, without_a_connection_it_stays_open_and_knows_nobody)
     type("编辑框2", "你好");
     for (const char* button : {"按钮EX1", "按钮EX3", "按钮EX4", "按钮EX5"}) {
         SCOPED_TRACE(button);
-        EXPECT_EQ(press(button), gbk_texts({"用户不存在！"}));
+        EXPECT_EQ(press(button), gbk_texts({"数据库连接失败！"}));
     }
     EXPECT_TRUE(attendance().empty());
     EXPECT_TRUE(messages_rows().empty());
+
+    set_active_connection_settings(db.settings());
+    EXPECT_EQ(press("按钮EX1"), gbk_texts({"今天上档成功！"}));
+    EXPECT_EQ(attendance().size(), 1u);
+    EXPECT_TRUE(window->findChild<QTimer*>(QString::fromUtf8("时钟1"))->isActive());
+    EXPECT_EQ(control<QLineEdit>("在线时间编辑框3")->text(), "2024-03-05 09:05:07");
 }
 
 TEST_F(clockin_window_test, a_day_of_duty_through_the_buttons) {
