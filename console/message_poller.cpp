@@ -6,14 +6,21 @@
 #include "text/date_time_text.h"
 #include "text/text_utils.h"
 
-std::optional<shown_message> find_message_to_show(db_connection* connection,
-                                                  const std::string& own_table,
-                                                  const QDateTime& now) {
-    if (own_table.empty())
-        return std::nullopt;
-    const std::string today = format_date_time(now, dash_style, date_only);
+namespace {
+
+// The day a message was left, from its time "yyyy-MM-dd hh:mm:ss"; invalid when the text
+// holds no such date.
+QDateTime day_of_message(const shown_message& message) {
+    const QDate day = QDate::fromString(QString::fromStdString(text_before_separator(message.time, " ")),
+                                        QStringLiteral("yyyy-MM-dd"));
+    return day.isValid() ? QDateTime(day, QTime(12, 0)) : QDateTime();
+}
+
+}  // namespace
+
+std::optional<shown_message> find_message_to_show(db_connection* connection, const std::string& own_table) {
     for (message_row& row : unread_messages(connection)) {
-        if (text_before_separator(row.time, " ") != today || row.owner_table != own_table)
+        if (row.owner_table != own_table)
             continue;
         return shown_message{.id = row.id, .yy = std::move(row.yy), .time = std::move(row.time),
                              .text = std::move(row.text)};
@@ -22,23 +29,22 @@ std::optional<shown_message> find_message_to_show(db_connection* connection,
 }
 
 bool record_shown_message(db_connection* connection, const std::string& own_table,
-                          const shown_message& message, const QDateTime& now) {
-    return db_run_in_transaction(connection, {mark_message_shown_statement(message.id),
-                                              copy_message_statement(connection, message.yy, message.text,
-                                                                     own_table, now)});
+                          const shown_message& message) {
+    std::vector<std::string> statements = {mark_message_shown_statement(message.id)};
+    if (const QDateTime day = day_of_message(message); day.isValid())
+        statements.push_back(copy_message_statement(connection, message.yy, message.text, own_table, day));
+    return db_run_in_transaction(connection, statements);
 }
 
-std::optional<shown_message> poll_messages_once(db_connection* connection,
-                                                const std::string& own_table,
-                                                const QDateTime& now,
+std::optional<shown_message> poll_messages_once(db_connection* connection, const std::string& own_table,
                                                 const message_presenter& present) {
-    std::optional<shown_message> message = find_message_to_show(connection, own_table, now);
+    std::optional<shown_message> message = find_message_to_show(connection, own_table);
     if (!message)
         return std::nullopt;
     if (present && !present(*message))
         return std::nullopt;
     // A failed record leaves the message unread: it is shown again at the next pass.
-    record_shown_message(connection, own_table, *message, now);
+    record_shown_message(connection, own_table, *message);
     return message;
 }
 
@@ -47,7 +53,7 @@ worker_ptr start_message_poller(db_connection* connection, std::string own_table
     return start_worker([connection, own_table = std::move(own_table), present = std::move(present),
                          interval] {
         do {
-            poll_messages_once(connection, own_table, current_date_time(), present);
+            poll_messages_once(connection, own_table, present);
         } while (!stop_requested() && wait_or_stop(interval));
     });
 }

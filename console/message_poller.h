@@ -1,11 +1,10 @@
 #pragma once
-// The console's side of the members' messages: every pass looks for one unread message of
-// today addressed to this account, has it shown, marks that message as shown and copies its
-// text into the member's attendance rows of today that belong to this account.
+// The console's side of the members' messages: every pass looks for the oldest unread
+// message addressed to this account, of any day (one left just before midnight is shown
+// the next day), has it shown, marks that message as shown and copies its text into the
+// member's attendance rows of the message's own day that belong to this account.
 
 #include "platform/workers.h"
-
-#include <QDateTime>
 
 #include <chrono>
 #include <cstdint>
@@ -17,7 +16,7 @@ struct db_connection;
 
 // One message as shown in the pop-up; texts are GBK.
 struct shown_message {
-    std::int64_t id = 0;  // liuyan.id
+    std::int64_t id = 0;  // the message's id
     std::string yy;       // sender's YY number
     std::string time;     // shijian, whole
     std::string text;     // xiaoxi
@@ -26,31 +25,26 @@ struct shown_message {
 // Shows a message; true when it was shown (only a shown message is marked).
 using message_presenter = std::function<bool(const shown_message&)>;
 
-// The first unread message (in the server's order) of the day of `now` addressed to
-// `own_table`; none when there is none or the query failed. An empty table is addressed
-// by nothing.
-std::optional<shown_message> find_message_to_show(db_connection* connection,
-                                                  const std::string& own_table,
-                                                  const QDateTime& now);
+// The oldest unread message addressed to `own_table` (a message whose owner is empty is
+// addressed to an account whose table is empty); none when there is none or the query
+// failed.
+std::optional<shown_message> find_message_to_show(db_connection* connection, const std::string& own_table);
 
 // Marks the message (by its id) as shown and writes its text into `消息留言` of the
-// sender's attendance rows of the day of `now` (either date form) owned by `own_table`,
+// sender's attendance rows of the message's day (either date form) owned by `own_table`,
 // in one transaction; true when committed.
 bool record_shown_message(db_connection* connection, const std::string& own_table,
-                          const shown_message& message, const QDateTime& now);
+                          const shown_message& message);
 
 // One pass: finds a message, presents it (an empty presenter counts as shown) and, when
 // shown, records it. Gives the message that was shown.
-std::optional<shown_message> poll_messages_once(db_connection* connection,
-                                                const std::string& own_table,
-                                                const QDateTime& now,
+std::optional<shown_message> poll_messages_once(db_connection* connection, const std::string& own_table,
                                                 const message_presenter& present = {});
 
 inline constexpr std::chrono::milliseconds message_poll_interval{15000};
 
 // Starts the poller in a tracked worker: a pass at once, then one every `interval` until
-// the worker is asked to stop. `present` runs in the worker; the clock is
-// current_date_time() at each pass.
+// the worker is asked to stop. `present` runs in the worker.
 worker_ptr start_message_poller(db_connection* connection, std::string own_table,
                                 message_presenter present,
                                 std::chrono::milliseconds interval = message_poll_interval);

@@ -26,7 +26,7 @@ bool insert_message(db_connection* connection, const message_row& message) {
 
 std::vector<message_row> unread_messages(db_connection* connection) {
     std::vector<message_row> messages;
-    result_ptr result = db_query(connection, "select *from liuyan where shifoubobao='no'");
+    result_ptr result = db_query(connection, "select *from liuyan where shifoubobao='no' ORDER BY id");
     for (std::size_t i = 0, n = db_row_count(result); i < n; ++i, db_next_row(result)) {
         message_row& message = messages.emplace_back();
         db_read_field(result, "id", message.id);

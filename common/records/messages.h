@@ -20,7 +20,7 @@ struct message_row {
 // Adds the message (its id is the server's to give); true when the server took it.
 bool insert_message(db_connection* connection, const message_row& message);
 
-// Every message not shown yet, in the server's order; empty when the query fails.
+// Every message not shown yet, oldest first; empty when the query fails.
 std::vector<message_row> unread_messages(db_connection* connection);
 
 // The statement that marks the message `id` as shown, for a transaction of the caller's.

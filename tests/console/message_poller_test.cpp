@@ -15,25 +15,43 @@ const std::string today_padded = padded_duty_date_text(fixed_now());   // 2024�
 
 using message_poller = console_fixture;
 
-TEST_F(message_poller, ShowsTodaysMessageOnceAndMarksOnlyThatMessage) {
+TEST_F(message_poller, ShowsEachMessageOnceAndMarksOnlyThatMessage) {
     leave_message("5001", "我今天晚到", own_table);
     leave_message("5001", "to the other account", other_table);  // same YY number
-    leave_message("5002", "yesterday's", own_table, fixed_now().addDays(-1));
 
-    std::optional<shown_message> shown = poll_messages_once(connection, own_table, fixed_now());
+    std::optional<shown_message> shown = poll_messages_once(connection, own_table);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->yy, "5001");
     EXPECT_EQ(shown->text, "我今天晚到"_gbk);
     EXPECT_EQ(shown->time, message_time_text(fixed_now()));
     EXPECT_EQ(shown_flag("5001", own_table), "yes");
     EXPECT_EQ(shown_flag("5001", other_table), "no");
-    EXPECT_EQ(shown_flag("5002", own_table), "no");
 
-    // Nothing else is addressed to this account today: the next passes show nothing.
-    EXPECT_FALSE(poll_messages_once(connection, own_table, fixed_now()));
-    EXPECT_FALSE(poll_messages_once(connection, own_table, fixed_now()));
+    // Nothing else is addressed to this account: the next passes show nothing.
+    EXPECT_FALSE(poll_messages_once(connection, own_table));
+    EXPECT_FALSE(poll_messages_once(connection, own_table));
     EXPECT_EQ(shown_flag("5001", other_table), "no");
-    EXPECT_EQ(shown_flag("5002", own_table), "no");
+}
+
+// A message left just before midnight is still shown the next day (oldest first), and its
+// text goes into the attendance rows of the day it was left.
+TEST_F(message_poller, AMessageOfAnEarlierDayIsShownIntoThatDaysRows) {
+    const QDateTime before_midnight(fixed_now().date().addDays(-1), QTime(23, 59, 58));
+    const std::string yesterday = duty_date_text(before_midnight.date());
+    add_attendance("5002", yesterday, own_table);
+    add_attendance("5002", today_unpadded, own_table);
+    leave_message("5002", "昨晚的留言", own_table, before_midnight);
+    leave_message("5001", "今天的留言", own_table);
+
+    std::optional<shown_message> shown = poll_messages_once(connection, own_table);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text, "昨晚的留言"_gbk);
+    EXPECT_EQ(attendance_message("5002", yesterday, own_table), "昨晚的留言");
+    EXPECT_EQ(attendance_message("5002", today_unpadded, own_table), " ");
+    shown = poll_messages_once(connection, own_table);
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text, "今天的留言"_gbk);
+    EXPECT_FALSE(poll_messages_once(connection, own_table));
 }
 
 TEST_F(message_poller, CopiesTheMessageIntoThisAccountsAttendanceRowsOfToday) {
@@ -44,7 +62,7 @@ TEST_F(message_poller, CopiesTheMessageIntoThisAccountsAttendanceRowsOfToday) {
     add_attendance("5003", today_unpadded, own_table);
     leave_message("5001", "请假一天", own_table);
 
-    ASSERT_TRUE(poll_messages_once(connection, own_table, fixed_now()));
+    ASSERT_TRUE(poll_messages_once(connection, own_table));
     EXPECT_EQ(attendance_message("5001", today_unpadded, own_table), "请假一天");
     EXPECT_EQ(attendance_message("5001", today_padded, own_table), "请假一天");
     EXPECT_EQ(attendance_message("5001", today_unpadded, other_table), " ");
@@ -58,7 +76,7 @@ TEST_F(message_poller, ShowsOneMessagePerPass) {
 
     std::vector<std::string> senders;
     for (int pass = 0; pass < 2; ++pass) {
-        auto shown = poll_messages_once(connection, own_table, fixed_now());
+        auto shown = poll_messages_once(connection, own_table);
         ASSERT_TRUE(shown) << "pass " << pass;
         senders.push_back(shown->yy);
         EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM liuyan WHERE shifoubobao='yes'"),
@@ -66,16 +84,16 @@ TEST_F(message_poller, ShowsOneMessagePerPass) {
     }
     std::sort(senders.begin(), senders.end());
     EXPECT_EQ(senders, (std::vector<std::string>{"5001", "5002"}));
-    EXPECT_FALSE(poll_messages_once(connection, own_table, fixed_now()));
+    EXPECT_FALSE(poll_messages_once(connection, own_table));
 }
 
 TEST_F(message_poller, TwoMessagesOfOneMemberAreShownOneByOne) {
     leave_message("5001", "first", own_table);
     leave_message("5001", "second", own_table);
-    ASSERT_TRUE(poll_messages_once(connection, own_table, fixed_now()));
+    ASSERT_TRUE(poll_messages_once(connection, own_table));
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM liuyan WHERE shifoubobao='no'"), "1");
-    ASSERT_TRUE(poll_messages_once(connection, own_table, fixed_now()));
-    EXPECT_FALSE(poll_messages_once(connection, own_table, fixed_now()));
+    ASSERT_TRUE(poll_messages_once(connection, own_table));
+    EXPECT_FALSE(poll_messages_once(connection, own_table));
 }
 
 TEST_F(message_poller, AMessageThatWasNotShownStaysUnread) {
@@ -83,11 +101,11 @@ TEST_F(message_poller, AMessageThatWasNotShownStaysUnread) {
     add_attendance("5001", today_unpadded, own_table);
     int offered = 0;
     auto refuse = [&](const shown_message&) { ++offered; return false; };
-    EXPECT_FALSE(poll_messages_once(connection, own_table, fixed_now(), refuse));
+    EXPECT_FALSE(poll_messages_once(connection, own_table, refuse));
     EXPECT_EQ(offered, 1);
     EXPECT_EQ(shown_flag("5001", own_table), "no");
     EXPECT_EQ(attendance_message("5001", today_unpadded, own_table), " ");
-    EXPECT_TRUE(poll_messages_once(connection, own_table, fixed_now()));
+    EXPECT_TRUE(poll_messages_once(connection, own_table));
 }
 
 TEST_F(message_poller, MessageTextsWithQuotesAreStoredAsTheyAre) {
@@ -97,7 +115,7 @@ TEST_F(message_poller, MessageTextsWithQuotesAreStoredAsTheyAre) {
     add_attendance("5001", today_unpadded, own_table);
     leave_message(yy, text, own_table);
 
-    auto shown = poll_messages_once(connection, own_table, fixed_now());
+    auto shown = poll_messages_once(connection, own_table);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->text, text);
     EXPECT_EQ(db().scalar("SELECT `消息留言` FROM kaoqinbiao WHERE `YY号`='50''01'"), text);
@@ -105,15 +123,22 @@ TEST_F(message_poller, MessageTextsWithQuotesAreStoredAsTheyAre) {
     EXPECT_EQ(db().scalar("SELECT shifoubobao FROM liuyan WHERE YY='50''01'"), "yes");
 }
 
-TEST_F(message_poller, AnAccountWithoutATableIsAddressedByNothing) {
+// The owner is compared as it is: an account whose table is empty gets the messages whose
+// owner is empty, and no other.
+TEST_F(message_poller, AnAccountWithoutATableGetsTheMessagesWithoutAnOwner) {
+    leave_message("5002", "for the account", own_table);
     leave_message("5001", "orphan", "");
-    EXPECT_FALSE(poll_messages_once(connection, "", fixed_now()));
-    EXPECT_EQ(shown_flag("5001", ""), "no");
+    auto shown = poll_messages_once(connection, "");
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text, "orphan");
+    EXPECT_EQ(shown_flag("5001", ""), "yes");
+    EXPECT_FALSE(poll_messages_once(connection, ""));
+    EXPECT_EQ(shown_flag("5002", own_table), "no");
 }
 
 TEST_F(message_poller, AFailedQueryShowsNothing) {
     leave_message("5001", "hello", own_table);
-    EXPECT_FALSE(poll_messages_once(nullptr, own_table, fixed_now()));
+    EXPECT_FALSE(poll_messages_once(nullptr, own_table));
     EXPECT_EQ(shown_flag("5001", own_table), "no");
 }
 

@@ -68,7 +68,7 @@ TEST_F(message_from_clockin, the_console_pops_up_a_message_left_at_the_clockin_o
     // Shown once: closed, it does not come back on the next polls.
     current_message_popup()->close();
     QTRY_VERIFY_WITH_TIMEOUT(current_message_popup() == nullptr, 10000);
-    EXPECT_FALSE(poll_messages_once(connection, own_table, fixed_now()));
+    EXPECT_FALSE(poll_messages_once(connection, own_table));
     EXPECT_EQ(current_message_popup(), nullptr);
 
     // A second message arrives on a later poll.
