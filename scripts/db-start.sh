@@ -27,7 +27,9 @@ db_password=${STAFF_DB_PASSWORD:-}
 if [ -z "$db_password" ] && [ -f "$ini" ]; then
   db_password=$(sed -n 's/^[[:space:]]*password[[:space:]]*=[[:space:]]*//p' "$ini" | tr -d '\r' | head -n 1)
 fi
-if [ -z "$db_password" ]; then
+# The password that earlier versions gave every installation is replaced as well; copy the
+# new connection.ini to the machines that run the other programs.
+if [ -z "$db_password" ] || [ "$db_password" = vexa ]; then
   db_password=$(head -c 24 /dev/urandom | base64 | tr -d '/+=\n')
 fi
 case $db_password in
