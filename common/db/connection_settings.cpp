@@ -67,9 +67,14 @@ std::string unquoted(const std::string& value) {
 
 }  // namespace
 
-std::map<std::string, std::string> read_connection_ini_section(const std::string& ini_path,
-                                                               const std::string& section) {
-    std::map<std::string, std::string> keys;
+std::string connection_ini_section::value(const std::string& key) const {
+    auto found = keys.find(key);
+    return found == keys.end() ? std::string() : found->second;
+}
+
+connection_ini_section read_connection_ini_section(const std::string& ini_path, const std::string& section) {
+    connection_ini_section read;
+    auto& keys = read.keys;
     std::istringstream lines(file_text(ini_path));
     const std::string wanted = lower_ascii(section);
     bool inside = false;
@@ -85,15 +90,12 @@ std::map<std::string, std::string> read_connection_ini_section(const std::string
             continue;
         keys.emplace(lower_ascii(trimmed(line.substr(0, equals))), unquoted(trimmed(line.substr(equals + 1))));
     }
-    return keys;
+    return read;
 }
 
 connection_settings load_connection_settings(const std::string& ini_path) {
-    const auto keys = read_connection_ini_section(ini_path, "mysql");
-    auto read = [&](const char* key) {
-        auto found = keys.find(key);
-        return found == keys.end() ? std::string() : found->second;
-    };
+    const connection_ini_section mysql = read_connection_ini_section(ini_path, "mysql");
+    auto read = [&](const char* key) { return mysql.value(key); };
     connection_settings settings;
     settings.host = read("host");
     if (settings.host.empty())

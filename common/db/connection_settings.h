@@ -19,11 +19,15 @@ inline constexpr const char* default_database_user = "staffdesk";
 inline constexpr unsigned default_database_port = 10245;
 inline constexpr const char* default_database_name = "userzu";
 
-// The keys of one section of connection.ini (names in lower case). The file may start with
-// a byte-order mark and be UTF-8 or UTF-16; a section may appear more than once (the first
-// value of a key counts); a line without "=" names no key. Empty when the file is missing.
-std::map<std::string, std::string> read_connection_ini_section(const std::string& ini_path,
-                                                               const std::string& section);
+// The keys of one section of connection.ini. The file may start with a byte-order mark and
+// be UTF-8 or UTF-16; a section may appear more than once (the first value of a key
+// counts); a line without "=" names no key. Empty when the file is missing.
+struct connection_ini_section {
+    std::map<std::string, std::string> keys;  // names in lower case
+    // The value of a key (its name in lower case); empty when absent.
+    std::string value(const std::string& key) const;
+};
+connection_ini_section read_connection_ini_section(const std::string& ini_path, const std::string& section);
 
 connection_settings load_connection_settings(const std::string& ini_path);
 std::string connection_settings_path();  // run directory + "/connection.ini"

@@ -2,7 +2,6 @@
 
 #include "db/connection_settings.h"
 #include "net/url_parts.h"
-#include "settings/ini_file.h"
 #include "text/encoding.h"
 #include "text/gbk_text.h"
 
@@ -55,11 +54,10 @@ bool is_seven_digits(const std::string& text) {
 
 profile_service_settings load_profile_service_settings(const std::string& ini_path) {
     profile_service_settings settings;
-    std::string host = trim_blanks(read_profile_string(ini_path, "profile", "host"));
-    if (is_host_and_port(host))
+    const connection_ini_section profile = read_connection_ini_section(ini_path, "profile");
+    if (std::string host = profile.value("host"); is_host_and_port(host))
         settings.host = host;
-    std::string number = trim_blanks(read_profile_string(ini_path, "profile", "number"));
-    if (is_seven_digits(number))
+    if (std::string number = profile.value("number"); is_seven_digits(number))
         settings.number = number;
     return settings;
 }
