@@ -318,3 +318,19 @@ db_connection* connect_database() {
     program.current = opened;
     return opened;
 }
+
+bool db_reconnect(db_connection* connection) {
+    if (!connection)
+        return false;
+    std::lock_guard lock(connection->mutex);
+    if (connection->pins > 0)
+        return false;
+    MYSQL* fresh = open_handle(connection->host, connection->user, connection->password,
+                               connection->database, connection->port, connection->io_timeout);
+    if (!fresh)
+        return false;
+    if (connection->handle)
+        mysql_close(connection->handle);
+    connection->handle = fresh;
+    return true;
+}

@@ -89,3 +89,9 @@ db_connection* connect_database();
 
 // Escapes a UTF-8 text for a quoted SQL string on this connection.
 std::string db_escape(db_connection* connection, std::string_view utf8);
+
+// Replaces the connection's session by a new one opened with the same settings, in place:
+// callers keep their pointer, the old session is closed (it leaves no connection behind on
+// the server), and no other thread's unit can run in between. False, with the old session
+// kept, when the new one cannot be opened or a unit relies on the current session (pinned).
+bool db_reconnect(db_connection* connection);

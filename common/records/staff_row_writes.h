@@ -1,0 +1,22 @@
+#pragma once
+// Writing a member's row into an account's personnel table: the row is added, and any
+// row of the same YY number that the table held before goes, all in one transaction.
+
+#include "records/staff_rows.h"
+
+#include <string>
+
+struct db_connection;
+
+// "INSERT INTO `db`.`table` (`昵称`, ... `状态`) VALUES (...);" with the row's 13 values
+// (UTF-8) in table order. `table` is GBK.
+std::string insert_staff_row_statement(db_connection* connection, const std::string& table,
+                                       const staff_row& row);
+// "DELETE FROM `table` WHERE `YY号` = ..." for a UTF-8 YY number.
+std::string delete_member_rows_statement(db_connection* connection, const std::string& table,
+                                         const std::string& yy_utf8);
+
+// Removes every row of `table` whose YY number is the row's and inserts the row, in one
+// transaction; true only once it committed. An empty table name sends nothing: a row is
+// never written without the table it belongs to.
+bool replace_member_row(db_connection* connection, const std::string& table, const staff_row& row);

@@ -1,0 +1,180 @@
+#include "profile_entry_window.h"
+
+#include "member_record.h"
+#include "profile_entry_layout.h"
+
+#include "net/profile_lookup.h"
+#include "platform/program_exit.h"
+#include "platform/qt_text.h"
+#include "platform/workers.h"
+#include "settings/department_position.h"
+#include "settings/settings_file.h"
+#include "text/date_time_text.h"
+#include "ui/message_box.h"
+
+#include <QCalendarWidget>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPointer>
+#include <QPushButton>
+
+namespace {
+
+void fill_combo(QComboBox* combo, const std::vector<std::string>& items) {
+    combo->clear();
+    for (const std::string& item : items)
+        combo->addItem(to_qstring(item));
+    // The lists begin with an empty item, which is the one shown.
+    combo->setCurrentIndex(0);
+}
+
+}  // namespace
+
+profile_entry_window::profile_entry_window(session signed_in, profile_window_setup setup, QWidget* parent)
+    : QWidget(parent), session_(std::move(signed_in)), setup_(std::move(setup)) {
+    setObjectName("profile_entry_window");
+    setFixedSize(900, 338);
+    move(50, 50);
+    build_profile_entry_controls(this);
+
+    departments_ = findChild<QComboBox*>(QString::fromUtf8("组合框1"));
+    positions_ = findChild<QComboBox*>(QString::fromUtf8("组合框2"));
+    calendar_ = findChild<QCalendarWidget*>(QString::fromUtf8("月历框EX1"));
+    picture_ = findChild<QLabel*>(QString::fromUtf8("图片框1"));
+    // The calendar opens on today, which an addition stores when no date is chosen.
+    calendar_->setSelectedDate(current_date_time().date());
+
+    auto on_click = [this](const char* name, void (profile_entry_window::*handler)()) {
+        connect(findChild<QPushButton*>(QString::fromUtf8(name)), &QPushButton::clicked, this, handler);
+    };
+    on_click("查询按钮", &profile_entry_window::look_up_member_profile);
+    on_click("部门按钮", &profile_entry_window::add_member_department_and_position);
+    on_click("添加按钮", &profile_entry_window::add_member_record);
+    // Choosing a date by mouse or keyboard both count.
+    connect(calendar_, &QCalendarWidget::selectionChanged, this, &profile_entry_window::take_join_date);
+
+    init_profile_window();
+}
+
+void profile_entry_window::init_profile_window() {
+    QPointer<profile_entry_window> self(this);
+    const int filling = ++combo_fillings_;
+    start_worker([self, filling, path = settings_file_path()] {
+        const department_position_lists lists = read_department_position_lists(path);
+        try_run_on_gui_thread([&] {
+            if (self && self->combo_fillings_ == filling)
+                self->apply_combo_lists(lists);
+        });
+    });
+    start_worker([connection = session_.connection, id = session_.account.id, slot = own_table_] {
+        fetch_member_staff_table(connection, id, *slot);
+    });
+}
+
+void profile_entry_window::fill_profile_combos() {
+    ++combo_fillings_;
+    apply_combo_lists(read_department_position_lists(settings_file_path()));
+}
+
+void profile_entry_window::apply_combo_lists(const department_position_lists& lists) {
+    fill_combo(departments_, lists.departments);
+    fill_combo(positions_, lists.positions);
+}
+
+void profile_entry_window::take_join_date() {
+    box("入会时间编辑框")->setText(to_qstring(duty_date_text(calendar_->selectedDate())));
+}
+
+void profile_entry_window::look_up_member_profile() {
+    // The number as typed; an empty box asks the service for an empty name.
+    const std::string yy = box_text("YY号编辑框");
+    QPointer<profile_entry_window> self(this);
+    start_worker([self, yy] {
+        const yy_profile profile = look_up_profile(yy);
+        try_run_on_gui_thread([&] {
+            // A reply for a number that is no longer in the box belongs to no one.
+            if (self && self->box_text("YY号编辑框") == yy)
+                self->show_profile(profile);
+        });
+    });
+}
+
+void profile_entry_window::show_profile(const yy_profile& profile) {
+    box("昵称编辑框")->setText(to_qstring(profile.nick));
+    box("签名编辑框")->setText(to_qstring(profile.sign));
+    box("个人说明编辑框")->setText(to_qstring(profile.intro));
+    if (profile.head_image.isNull())
+        picture_->clear();
+    else
+        picture_->setPixmap(QPixmap::fromImage(profile.head_image));
+    if (profile.sex)
+        box("性别编辑框")->setText(to_qstring(*profile.sex));
+    box("生日编辑框")->setText(to_qstring(profile.birthday));
+    box("年龄编辑框")->setText(to_qstring(profile.age));
+    box("市编辑框")->setText(to_qstring(profile.city));
+    box("省编辑框")->setText(to_qstring(profile.province));
+}
+
+void profile_entry_window::add_member_department_and_position() {
+    add_to_department_position_lists(settings_file_path(), from_qstring(departments_->currentText()),
+                                     from_qstring(positions_->currentText()));
+    fill_profile_combos();
+}
+
+void profile_entry_window::add_member_record() {
+    start_worker([connection = session_.connection, slot = own_table_, form = read_form(),
+                  wait = setup_.staff_table_wait, end = setup_.end_program] {
+        const member_addition outcome = ::add_member_record(connection, *slot, form, wait);
+        show_message(member_addition_message(outcome));
+        if (outcome != member_addition::no_connection)
+            return;
+        // Without a connection the program cannot go on.
+        if (end)
+            try_run_on_gui_thread([&] { end(1); });
+        else
+            ::end_program(1);
+    });
+}
+
+member_form profile_entry_window::read_form() const {
+    member_form form;
+    form.nickname = box_text("昵称编辑框");
+    form.department = from_qstring(departments_->currentText());
+    form.position = from_qstring(positions_->currentText());
+    form.yy = box_text("YY号编辑框");
+    form.qq = box_text("QQ号编辑框1");
+    form.wechat = box_text("微信号编辑框");
+    form.phone = box_text("手机号编辑框");
+    form.online_from = box_text("在线时间编辑框1");
+    form.online_to = box_text("在线时间编辑框2");
+    form.reviewer = box_text("审核人编辑框");
+    form.address = box_text("地址");
+    form.remark = box_text("备注编辑框1");
+    // The calendar's date, not the date box, which anyone can type into.
+    form.join_date = calendar_->selectedDate();
+    return form;
+}
+
+QLineEdit* profile_entry_window::box(const char* name) const {
+    return findChild<QLineEdit*>(QString::fromUtf8(name));
+}
+
+std::string profile_entry_window::box_text(const char* name) const {
+    return from_qstring(box(name)->text());
+}
+
+void profile_entry_window::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    // The account stays "在线": the member client never signs it out.
+    end_program(0);
+}
+
+void profile_entry_window::end_program(int code) const {
+    if (setup_.end_program)
+        setup_.end_program(code);
+    else
+        ::end_program(code);
+}

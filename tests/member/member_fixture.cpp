@@ -1,0 +1,168 @@
+#include "member_fixture.h"
+
+#include "db/sql_quote.h"
+#include "net/profile_service.h"
+#include "platform/qt_text.h"
+#include "platform/run_directory.h"
+#include "platform/workers.h"
+#include "records/staff_tables.h"
+#include "signin/password_hash.h"
+#include "text/encoding.h"
+#include "ui/message_box.h"
+
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+namespace {
+
+// Hashing is slow on purpose: each password is hashed once per run.
+const std::string& cached_hash(const std::string& password) {
+    static std::map<std::string, std::string> hashes;
+    auto found = hashes.find(password);
+    if (found == hashes.end())
+        found = hashes.emplace(password, hash_password(password)).first;
+    return found->second;
+}
+
+}  // namespace
+
+bool eventually(const std::function<bool()>& condition, int timeout_ms) {
+    return QTest::qWaitFor(condition, timeout_ms);
+}
+
+void member_fixture::SetUpTestSuite() {
+    database = std::make_unique<test_database>();
+}
+
+void member_fixture::TearDownTestSuite() {
+    database.reset();
+}
+
+void member_fixture::SetUp() {
+    ASSERT_TRUE(run_directory_.isValid());
+    set_run_directory(run_directory_.path().toStdString());
+    db().execute("DELETE FROM userer");
+    for (const std::string& table : db().column("SHOW TABLES"))
+        if (is_staff_table(table))
+            db().execute("DROP TABLE " + sql_identifier(utf8_to_gbk(table)));
+
+    service = std::make_unique<fake_profile_service>();
+    set_active_profile_service_settings(service->settings());
+    set_active_connection_settings(db().settings());
+    connection = connect_database();
+    ASSERT_NE(connection, nullptr);
+    set_message_box_hook([this](const message_request& request) {
+        messages_.push_back(request.text);
+        return message_answer::ok;
+    });
+}
+
+void member_fixture::TearDown() {
+    EXPECT_TRUE(stop_all_workers());
+    set_message_box_hook({});
+    set_run_directory("");
+    service.reset();
+}
+
+std::int64_t member_fixture::add_account(const std::string& user, const std::string& password,
+                                         const std::string& yy, const std::string& table,
+                                         const std::string& status) {
+    db_connection* c = db().connection();
+    auto unit = db_lock(c);
+    db().execute("INSERT INTO userer (`user`, `pass`, `name`, `YY`, `pingdao`, `zhuangtai`, `banquan`) VALUES (" +
+                 sql_value(c, user) + ", " + sql_value_utf8(c, cached_hash(password)) + ", 'n', " +
+                 sql_value(c, yy) + ", '1', " + sql_value(c, status) + ", " + sql_value(c, table) + ")");
+    const std::int64_t id = std::stoll(db().scalar("SELECT LAST_INSERT_ID()"));
+    if (!table.empty())
+        create_staff_table(table);
+    return id;
+}
+
+void member_fixture::create_staff_table(const std::string& table) {
+    db().execute(create_staff_table_statement(table));
+}
+
+session member_fixture::session_of(std::int64_t account_id) const {
+    session signed_in;
+    signed_in.connection = connection;
+    signed_in.account.id = account_id;
+    signed_in.account.column = login_column_kind::user;
+    return signed_in;
+}
+
+profile_window_setup member_fixture::caught_setup(profile_window_setup setup) {
+    setup.end_program = [this](int code) { program_ends_.push_back(code); };
+    return setup;
+}
+
+std::unique_ptr<profile_entry_window> member_fixture::open_profile_window(std::int64_t account_id,
+                                                                          profile_window_setup setup) {
+    auto window = std::make_unique<profile_entry_window>(session_of(account_id), caught_setup(setup));
+    window->show();
+    const auto* shown = window.get();
+    EXPECT_TRUE(eventually([&] { return shown->own_staff_table().has_value(); }));
+    // The combo boxes' first filling has come too.
+    EXPECT_TRUE(eventually([] { return running_worker_count() == 0; }));
+    return window;
+}
+
+void member_fixture::type_into(QWidget& window, const char* box, const std::string& gbk_text) {
+    auto* edit = window.findChild<QLineEdit*>(QString::fromUtf8(box));
+    ASSERT_NE(edit, nullptr) << box;
+    edit->clear();
+    // Latin characters come as key presses, Chinese ones as an input method delivers them.
+    for (QChar character : to_qstring(gbk_text)) {
+        if (character.unicode() >= 0x20 && character.unicode() < 0x7F) {
+            QTest::keyClick(edit, static_cast<char>(character.unicode()));
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(character));
+            QCoreApplication::sendEvent(edit, &commit);
+        }
+    }
+    ASSERT_EQ(from_qstring(edit->text()), gbk_text) << box;
+}
+
+void member_fixture::click(QWidget& window, const char* button) {
+    auto* target = window.findChild<QPushButton*>(QString::fromUtf8(button));
+    ASSERT_NE(target, nullptr) << button;
+    ASSERT_TRUE(target->isVisible()) << button;
+    QTest::mouseClick(target, Qt::LeftButton);
+}
+
+std::string member_fixture::box_text(QWidget& window, const char* box) const {
+    auto* edit = window.findChild<QLineEdit*>(QString::fromUtf8(box));
+    return edit ? from_qstring(edit->text()) : std::string("<no box>");
+}
+
+std::string member_fixture::add_and_wait(profile_entry_window& window) {
+    const std::size_t before = messages_.size();
+    click(window, "添加按钮");
+    EXPECT_TRUE(eventually([&] { return messages_.size() > before; }, 30000));
+    EXPECT_TRUE(eventually([] { return running_worker_count() == 0; }));
+    return messages_.size() > before ? messages_[before] : std::string();
+}
+
+std::vector<std::vector<std::string>> member_fixture::staff_table_rows(const std::string& table) const {
+    std::string columns;
+    for (std::string_view column : staff_columns)
+        columns += (columns.empty() ? "`" : ", `") + std::string(column) + "`";
+    std::vector<std::vector<std::string>> rows;
+    auto result = db_query(db().connection(), "SELECT " + columns + " FROM " + sql_identifier(table));
+    EXPECT_TRUE(result) << table;
+    for (std::size_t i = 0, n = db_row_count(result); i < n; ++i, db_next_row(result)) {
+        std::vector<std::string> row(staff_columns.size());
+        for (std::size_t c = 0; c < row.size(); ++c)
+            db_read_field_at(result, c, row[c]);
+        rows.push_back(std::move(row));
+    }
+    return rows;
+}
+
+int member_fixture::open_connections() const {
+    return std::stoi(db().scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE DB = " +
+                                 sql_value_utf8(db().connection(), db().name())));
+}

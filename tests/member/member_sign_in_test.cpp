@@ -1,0 +1,124 @@
+// Starting the member client: the sign-in window in the member's size, a sign-in that
+// opens the profile window and destroys the sign-in window, and a refused one.
+
+#include "member_fixture.h"
+#include "member_start.h"
+
+#include "platform/qt_text.h"
+#include "text/encoding.h"
+
+#include <QLineEdit>
+#include <QPointer>
+#include <QTest>
+
+namespace {
+
+class member_sign_in_test : public member_fixture {
+protected:
+    void SetUp() override {
+        member_fixture::SetUp();
+        alice_ = add_account("alice", "secret", "5550001", "abcdefghij");
+        // Another account whose user name is alice's YY number: only the account that
+        // matched is signed in.
+        other_ = add_account("5550001", "other", "5550009", "klmnopqrst");
+        frozen_ = add_account("carol", "pw", "5550002", "uvwxyzabcd", "冻结"_gbk);
+    }
+    void TearDown() override {
+        profile_.reset();
+        delete login_.data();
+        member_fixture::TearDown();
+    }
+
+    void open_login() {
+        login_window_setup setup = member_login_window_setup(profile_, caught_setup());
+        setup.end_program = [this] { program_ends_.push_back(0); };
+        login_ = new login_window(setup);
+        ASSERT_TRUE(login_->init_login_window());
+        login_->show();
+    }
+
+    void sign_in(const std::string& name, const std::string& password) {
+        type_into(*login_, "编辑框1", name);
+        type_into(*login_, "编辑框2", password);
+        click(*login_, "登录");
+    }
+
+    std::string status_of(std::int64_t id) const {
+        return db().scalar("SELECT zhuangtai FROM userer WHERE id=" + std::to_string(id));
+    }
+
+    std::int64_t alice_ = 0, other_ = 0, frozen_ = 0;
+    std::unique_ptr<profile_entry_window> profile_;
+    QPointer<login_window> login_;
+};
+
+TEST_F(member_sign_in_test, the_sign_in_window_has_the_member_clients_size_and_place) {
+    open_login();
+    EXPECT_EQ(login_->size(), QSize(440, 379));
+    EXPECT_EQ(login_->pos(), QPoint(50, 50));
+}
+
+struct sign_in_case {
+    const char* title;
+    const char* name;
+    login_column_kind column;
+};
+
+// By user name and by YY number: the profile window opens for the account that matched
+// and reads its personnel table; the sign-in window is gone; the account stays "在线",
+// also once the profile window is closed, which ends the program.
+TEST_F(member_sign_in_test, signing_in_opens_the_profile_window_and_destroys_the_sign_in_window) {
+    const sign_in_case cases[] = {{"user name", "alice", login_column_kind::user},
+                                  {"YY number", "5550001", login_column_kind::yy}};
+    for (const sign_in_case& c : cases) {
+        SCOPED_TRACE(c.title);
+        db().execute("UPDATE userer SET zhuangtai = '离线'");
+        program_ends_.clear();
+        open_login();
+        sign_in(c.name, "secret");
+
+        ASSERT_TRUE(profile_);
+        EXPECT_TRUE(profile_->isVisible());
+        EXPECT_EQ(profile_->size(), QSize(900, 338));
+        EXPECT_EQ(profile_->pos(), QPoint(50, 50));
+        EXPECT_EQ(profile_->current_session().account.id, alice_);
+        EXPECT_EQ(profile_->current_session().account.column, c.column);
+        EXPECT_TRUE(eventually([&] { return login_.isNull(); }));
+        EXPECT_TRUE(eventually([&] { return profile_->own_staff_table().has_value(); }));
+        EXPECT_EQ(profile_->own_staff_table(), std::optional<std::string>("abcdefghij"));
+        EXPECT_EQ(status_of(alice_), "在线");
+        EXPECT_EQ(status_of(other_), "离线");
+        EXPECT_TRUE(messages_.empty());
+
+        profile_->close();
+        EXPECT_EQ(program_ends_, std::vector<int>{0});
+        EXPECT_EQ(status_of(alice_), "在线");
+        profile_.reset();
+    }
+}
+
+TEST_F(member_sign_in_test, a_frozen_account_is_refused_and_the_sign_in_window_stays) {
+    open_login();
+    sign_in("carol", "pw");
+    EXPECT_EQ(messages_, std::vector<std::string>{"账号密码已被冻结！"_gbk});
+    EXPECT_FALSE(profile_);
+    QTest::qWait(0);
+    ASSERT_FALSE(login_.isNull());
+    EXPECT_TRUE(login_->isVisible());
+    EXPECT_EQ(status_of(frozen_), "冻结");
+}
+
+// The registration page asks the profile service for the nickname of the YY number typed.
+TEST_F(member_sign_in_test, the_registration_page_fills_the_nickname_from_the_profile_service) {
+    fake_profile profile;
+    profile.nick = "小红";
+    service->set_profile("7770001", profile_jsonp(profile));
+    open_login();
+    login_->switch_login_page(3);
+    type_into(*login_, "编辑框10", "7770001");
+    QTest::keyClick(login_->findChild<QLineEdit*>(QString::fromUtf8("编辑框10")), Qt::Key_Return);
+    EXPECT_TRUE(eventually([&] { return box_text(*login_, "编辑框9") == "小红"_gbk; }))
+        << box_text(*login_, "编辑框9");
+}
+
+}  // namespace
