@@ -2,8 +2,8 @@
 
 #include "db/connection.h"
 #include "db/sql_quote.h"
-#include "records/attendance.h"
 #include "platform/workers.h"
+#include "records/attendance.h"
 
 #include <sodium.h>
 

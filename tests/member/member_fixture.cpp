@@ -109,30 +109,6 @@ std::unique_ptr<profile_entry_window> member_fixture::open_profile_window(std::i
     return window;
 }
 
-void member_fixture::type_into(QWidget& window, const char* box, const std::string& gbk_text) {
-    auto* edit = window.findChild<QLineEdit*>(QString::fromUtf8(box));
-    ASSERT_NE(edit, nullptr) << box;
-    edit->clear();
-    // Latin characters come as key presses, Chinese ones as an input method delivers them.
-    for (QChar character : to_qstring(gbk_text)) {
-        if (character.unicode() >= 0x20 && character.unicode() < 0x7F) {
-            QTest::keyClick(edit, static_cast<char>(character.unicode()));
-        } else {
-            QInputMethodEvent commit;
-            commit.setCommitString(QString(character));
-            QCoreApplication::sendEvent(edit, &commit);
-        }
-    }
-    ASSERT_EQ(from_qstring(edit->text()), gbk_text) << box;
-}
-
-void member_fixture::click(QWidget& window, const char* button) {
-    auto* target = window.findChild<QPushButton*>(QString::fromUtf8(button));
-    ASSERT_NE(target, nullptr) << button;
-    ASSERT_TRUE(target->isVisible()) << button;
-    QTest::mouseClick(target, Qt::LeftButton);
-}
-
 std::string member_fixture::box_text(QWidget& window, const char* box) const {
     auto* edit = window.findChild<QLineEdit*>(QString::fromUtf8(box));
     return edit ? from_qstring(edit->text()) : std::string("<no box>");

@@ -9,6 +9,7 @@
 #include "db/connection.h"
 #include "fake_profile_service.h"
 #include "test_database.h"
+#include "window_driving.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -49,9 +50,6 @@ protected:
                                                               profile_window_setup setup = {});
     profile_window_setup caught_setup(profile_window_setup setup = {});
 
-    // Clears the box and types the GBK text into it, as a user does.
-    void type_into(QWidget& window, const char* box, const std::string& gbk_text);
-    void click(QWidget& window, const char* button);
     std::string box_text(QWidget& window, const char* box) const;
     // Clicks "添加用户" and waits for the message it shows (GBK).
     std::string add_and_wait(profile_entry_window& window);

@@ -121,27 +121,3 @@ std::unique_ptr<login_window> signin_fixture::open_window(login_window_setup set
     window->show();
     return window;
 }
-
-void signin_fixture::type_into(login_window& window, const char* box, const std::string& gbk_text) {
-    auto* edit = window.findChild<QLineEdit*>(QString::fromUtf8(box));
-    ASSERT_NE(edit, nullptr) << box;
-    edit->clear();
-    // Latin characters come as key presses, Chinese ones as an input method delivers them.
-    for (QChar character : to_qstring(gbk_text)) {
-        if (character.unicode() >= 0x20 && character.unicode() < 0x7F) {
-            QTest::keyClick(edit, static_cast<char>(character.unicode()));
-        } else {
-            QInputMethodEvent commit;
-            commit.setCommitString(QString(character));
-            QCoreApplication::sendEvent(edit, &commit);
-        }
-    }
-    ASSERT_EQ(from_qstring(edit->text()), gbk_text) << box;
-}
-
-void signin_fixture::click(login_window& window, const char* button) {
-    auto* target = window.findChild<QPushButton*>(QString::fromUtf8(button));
-    ASSERT_NE(target, nullptr) << button;
-    ASSERT_TRUE(target->isVisible()) << button;
-    QTest::mouseClick(target, Qt::LeftButton);
-}

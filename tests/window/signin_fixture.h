@@ -5,6 +5,7 @@
 #include "db/connection.h"
 #include "test_database.h"
 #include "ui/login_window.h"
+#include "window_driving.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -54,9 +55,6 @@ protected:
 
     // A sign-in window as the console makes it, with the program's end caught.
     std::unique_ptr<login_window> open_window(login_window_setup setup = console_login_window_setup());
-    // Clears the box and types the GBK text into it, as a user does.
-    void type_into(login_window& window, const char* box, const std::string& gbk_text);
-    void click(login_window& window, const char* button);
 
     static std::unique_ptr<test_database> database;
     QTemporaryDir run_directory_;

@@ -1,0 +1,34 @@
+#include "window_driving.h"
+
+#include "platform/qt_text.h"
+
+#include <QCoreApplication>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+void type_into(QWidget& window, const char* box, const std::string& gbk_text) {
+    auto* edit = window.findChild<QLineEdit*>(QString::fromUtf8(box));
+    ASSERT_NE(edit, nullptr) << box;
+    edit->clear();
+    for (QChar character : to_qstring(gbk_text)) {
+        if (character.unicode() >= 0x20 && character.unicode() < 0x7F) {
+            QTest::keyClick(edit, static_cast<char>(character.unicode()));
+        } else {
+            QInputMethodEvent commit;
+            commit.setCommitString(QString(character));
+            QCoreApplication::sendEvent(edit, &commit);
+        }
+    }
+    ASSERT_EQ(from_qstring(edit->text()), gbk_text) << box;
+}
+
+void click(QWidget& window, const char* button) {
+    auto* target = window.findChild<QPushButton*>(QString::fromUtf8(button));
+    ASSERT_NE(target, nullptr) << button;
+    ASSERT_TRUE(target->isVisible()) << button;
+    QTest::mouseClick(target, Qt::LeftButton);
+}

@@ -1,0 +1,13 @@
+#pragma once
+// Driving a real window as a user does: typing into a box, clicking a button, both found
+// by their control names.
+
+#include <string>
+
+class QWidget;
+
+// Clears the box and types the GBK text into it: Latin characters as key presses, Chinese
+// ones as an input method delivers them.
+void type_into(QWidget& window, const char* box, const std::string& gbk_text);
+// Clicks the button, which must be visible.
+void click(QWidget& window, const char* button);
