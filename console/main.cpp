@@ -1,5 +1,5 @@
-// The administrators' console: the sign-in window first; a successful sign-in opens the
-// main window.
+// The administrators' console: the sign-in window first, after the version check that
+// runs once the connection is open; a successful sign-in opens the main window.
 #include "console_start.h"
 
 #include "ui/login_window.h"
@@ -11,9 +11,14 @@
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
 
-    login_window login(console_login_window_setup());
+    // Holds the version row for the status bar and, after a Yes, the update window.
+    version_check_state version_check = console_version_check();
+    login_window_setup login_setup = console_login_window_setup();
+    login_setup.check_version = version_check_hook(version_check);
+
+    login_window login(login_setup);
     std::unique_ptr<main_window> workspace;  // goes before the sign-in window
-    open_main_window_on_sign_in(login, workspace);
+    open_main_window_on_sign_in(login, workspace, version_check.version);
 
     if (!login.init_login_window()) {
         // The version check may have opened the update window in its place.

@@ -1,0 +1,66 @@
+#include "update/self_update.h"
+
+#include "net/whole_file_read.h"
+#include "office/replaced_file.h"
+#include "text/encoding.h"
+#include "update/update_file.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+// The running executable's permissions, and at least read, write and run for its owner.
+mode_t executable_mode(const std::string& executable_path) {
+    struct stat status {};
+    mode_t mode = ::stat(executable_path.c_str(), &status) == 0 ? (status.st_mode & 0777) : 0755;
+    return mode | S_IRWXU;
+}
+
+}  // namespace
+
+bool store_update_file(const std::string& path, const std::string& bytes,
+                       const std::string& executable_path) {
+    replaced_file file(path);
+    if (!file.open())
+        return false;
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file.file()) != bytes.size())
+        return false;
+    // Executable before it gets its name, so the name never shows a half-made program.
+    if (::fchmod(::fileno(file.file()), executable_mode(executable_path)) != 0)
+        return false;
+    return static_cast<bool>(file.commit());
+}
+
+bool delete_own_executable(const std::string& executable_path) {
+    return ::unlink(executable_path.c_str()) == 0;
+}
+
+update_outcome download_update(const self_update_plan& plan, const update_notice& tell) {
+    if (plan.download_url.empty()) {
+        tell("下载地址获取空了！"_gbk, "系统消息！"_gbk);
+        return update_outcome::no_address;
+    }
+    auto fail = [&] {
+        tell("更新失败！"_gbk, {});
+        return update_outcome::failed;
+    };
+    std::optional<std::string> target = update_file_path(plan.executable_path, plan.remote_version);
+    if (!target)
+        return fail();
+
+    whole_file_options download;
+    download.url = gbk_to_utf8(plan.download_url);
+    download.max_bytes = plan.max_bytes;
+    download.should_stop = plan.should_stop;
+    std::optional<std::string> bytes = read_whole_file(download);
+    if (!bytes || !store_update_file(*target, *bytes, plan.executable_path))
+        return fail();
+
+    tell("更新成功！"_gbk, {});
+    delete_own_executable(plan.executable_path);
+    return update_outcome::updated;
+}
