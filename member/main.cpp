@@ -12,7 +12,12 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
 
     std::unique_ptr<profile_entry_window> profile;  // goes before the application
-    QPointer<login_window> login = new login_window(member_login_window_setup(profile));
+    // Holds the version row and, after a Yes, the update window in the member's size; it
+    // outlives the sign-in window.
+    version_check_state version_check = member_version_check();
+    login_window_setup login_setup = member_login_window_setup(profile);
+    login_setup.check_version = version_check_hook(version_check);
+    QPointer<login_window> login = new login_window(login_setup);
 
     int code = 0;
     if (login->init_login_window()) {

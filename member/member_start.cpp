@@ -24,3 +24,9 @@ void log_in_member(login_window& login, const session& signed_in,
     login.hide();
     login.deleteLater();
 }
+
+version_check_state member_version_check() {
+    version_check_state state;
+    state.setup.layout = member_update_window_layout();
+    return state;
+}

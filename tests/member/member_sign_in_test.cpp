@@ -5,6 +5,7 @@
 #include "member_start.h"
 
 #include "platform/qt_text.h"
+#include "ui/message_box.h"
 #include "text/encoding.h"
 
 #include <QLineEdit>
@@ -56,6 +57,44 @@ TEST_F(member_sign_in_test, the_sign_in_window_has_the_member_clients_size_and_p
     open_login();
     EXPECT_EQ(login_->size(), QSize(440, 379));
     EXPECT_EQ(login_->pos(), QPoint(50, 50));
+}
+
+// A version row other than the program's own asks before the sign-in window shows; No
+// ends the program, Yes opens the update window in the member client's size.
+TEST_F(member_sign_in_test, another_version_asks_and_opens_the_members_update_window) {
+    db().execute("DELETE FROM banben");
+    db().execute("INSERT INTO banben (banbenhao, xiazaidizhi) VALUES ('v1.1', '')");
+    for (const message_answer answer : {message_answer::no, message_answer::yes}) {
+        SCOPED_TRACE(answer == message_answer::yes ? "yes" : "no");
+        std::vector<std::string> asked;
+        set_message_box_hook([&](const message_request& r) {
+            asked.push_back(r.text);
+            return r.buttons == message_buttons::yes_no ? answer : message_answer::ok;
+        });
+        version_check_state version_check = member_version_check();
+        std::vector<int> ended;
+        version_check.setup.end_program = [&](int code) { ended.push_back(code); };
+        login_window_setup setup = member_login_window_setup(profile_, caught_setup());
+        setup.check_version = version_check_hook(version_check);
+        setup.end_program = [&] { ended.push_back(0); };
+        login_ = new login_window(setup);
+        EXPECT_FALSE(login_->init_login_window());
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked.front(), "版本更新了是否在线更新！"_gbk);
+        if (answer == message_answer::no) {
+            EXPECT_EQ(ended, std::vector<int>{0});
+            EXPECT_FALSE(version_check.window);
+        } else {
+            ASSERT_TRUE(version_check.window);
+            EXPECT_EQ(version_check.window->size(), QSize(432, 65));
+            // An empty download address says so and ends the program.
+            EXPECT_TRUE(eventually([&] { return !ended.empty(); }));
+            EXPECT_EQ(asked.back(), "下载地址获取空了！"_gbk);
+        }
+        delete login_.data();
+        version_check.window.reset();
+    }
+    set_message_box_hook({});
 }
 
 struct sign_in_case {
