@@ -98,6 +98,8 @@ void staff_panel::build_stored_group() {
     label_left(group, "在线时间；", online_from_, 4);
     online_to_ = edit_box(group, "在线时间编辑框2", {145, 24, 48, 25}, "24:00");
     label(group, "-", {121, 24, 24, 25}, online_to_, centred);
+    for (QLineEdit* hours : {online_from_, online_to_})
+        connect(hours, &QLineEdit::textEdited, this, [this] { kept_online_hours_.reset(); });
 
     department_ = place(new QComboBox(group), "组合框1", {72, 73, 56, 20});
     position_ = place(new QComboBox(group), "组合框2", {144, 72, 56, 20});
@@ -155,8 +157,14 @@ void staff_panel::fill(const report_cells& row) {
     wechat_->setText(cell(wechat_column));
     phone_->setText(cell(phone_column));
     const std::string hours = from_qstring(cell(online_hours_column));
-    online_from_->setText(to_qstring(text_before_separator(hours, "-")));
-    online_to_->setText(to_qstring(text_after_last_separator(hours, "-")));
+    const std::string from = text_before_separator(hours, "-");
+    const std::string to = text_after_last_separator(hours, "-");
+    online_from_->setText(to_qstring(from));
+    online_to_->setText(to_qstring(to));
+    if (time_range_text(from, to) == hours)
+        kept_online_hours_.reset();
+    else
+        kept_online_hours_ = hours;
     const std::string joined = from_qstring(cell(joined_column));
     const std::optional<QDate> date = parse_join_date(joined);
     joined_->setDate(date ? *date : current_date_time().date());
@@ -179,7 +187,8 @@ report_cells staff_panel::values() const {
     row[qq_column] = qq_->value();
     row[wechat_column] = wechat_->value();
     row[phone_column] = phone_->value();
-    row[online_hours_column] = time_range_text(text_of_box(online_from_), text_of_box(online_to_));
+    row[online_hours_column] =
+        kept_online_hours_ ? *kept_online_hours_ : time_range_text(text_of_box(online_from_), text_of_box(online_to_));
     row[joined_column] = kept_join_text_ ? *kept_join_text_ : duty_date_text(joined_->date());
     row[reviewer_column] = text_of_box(reviewer_);
     row[address_column] = text_of_box(address_);

@@ -25,8 +25,9 @@ public:
 
     // Fills the boxes from a row of the staff layout: the online hours split at the first
     // and the last "-", the join date box at the row's date when the text reads as one.
-    // A join date that does not read as a date is kept as it is until the user changes
-    // the date box.
+    // A join date that does not read as a date, and online hours that the two time boxes
+    // cannot give back (no "-", or more than one), are kept as they are until the user
+    // changes the date box or a time box.
     void fill(const report_cells& row);
     // The record the panel describes, as a row of the staff layout (column 0 empty):
     // status "离线", a box still showing its hint counts as empty.
@@ -64,6 +65,7 @@ private:
     QLineEdit* address_ = nullptr;
     QLineEdit* reviewer_ = nullptr;
     QLineEdit* remark_ = nullptr;
-    std::optional<std::string> kept_join_text_;  // a stored join date that is no date
+    std::optional<std::string> kept_join_text_;     // a stored join date that is no date
+    std::optional<std::string> kept_online_hours_;  // stored hours the boxes cannot give back
     bool filling_ = false;
 };
