@@ -2,6 +2,7 @@
 
 #include "leavers/resigned_commands.h"
 #include "platform/qt_text.h"
+#include "staff/command_outcome.h"
 #include "staff/menu_item.h"
 #include "staff/staff_clipboard.h"
 #include "staff/staff_columns.h"
@@ -9,7 +10,6 @@
 #include "staff/staff_lists.h"
 #include "text/encoding.h"
 #include "ui/input_box.h"
-#include "ui/message_box.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -64,13 +64,8 @@ void resigned_page::delete_ticked_resigned() {
 void resigned_page::restore_resigned() {
     if (!selected_)
         return;
-    if (!restore_member(session_, (*selected_)[yy_column])) {
-        show_message("修改失败！"_gbk, {}, message_buttons::ok, owner_);
-        return;
-    }
-    lists_.lists_changed();
-    reloads_.reload_all_now();
-    show_message("修改成功！"_gbk, {}, message_buttons::ok, owner_);
+    end_list_command(restore_member(session_, (*selected_)[yy_column]), lists_, reloads_.reload_all_now,
+                     "修改成功！"_gbk, "修改失败！"_gbk, owner_);
 }
 
 void resigned_page::edit_resigned_remark() {
@@ -88,10 +83,6 @@ void resigned_page::edit_resigned_remark() {
             rows.set_cell(i, remark_column, *remark);
     }
     lists_.lists_changed();
-    if (!set_resigned_remark(session_, yy, *remark)) {
-        show_message("修改失败"_gbk, {}, message_buttons::ok, owner_);
-        return;
-    }
-    reloads_.reload_staff_now();
-    show_message("修改成功"_gbk, {}, message_buttons::ok, owner_);
+    end_list_command(set_resigned_remark(session_, yy, *remark), lists_, reloads_.reload_staff_now, "修改成功"_gbk,
+                     "修改失败"_gbk, owner_);
 }

@@ -1,6 +1,7 @@
 #include "staff/staff_page.h"
 
 #include "platform/qt_text.h"
+#include "staff/command_outcome.h"
 #include "staff/department_position.h"
 #include "staff/menu_item.h"
 #include "staff/staff_clipboard.h"
@@ -81,13 +82,8 @@ void staff_page::delete_ticked_staff() {
 void staff_page::mark_resigned() {
     if (!selected_)
         return;
-    if (!mark_member_resigned(session_, (*selected_)[yy_column])) {
-        show_message("添加失败"_gbk, {}, message_buttons::ok, owner_);
-        return;
-    }
-    lists_.lists_changed();
-    reloads_.reload_all_now();
-    show_message("添加成功"_gbk, {}, message_buttons::ok, owner_);
+    end_list_command(mark_member_resigned(session_, (*selected_)[yy_column]), lists_, reloads_.reload_all_now,
+                     "添加成功"_gbk, "添加失败"_gbk, owner_);
 }
 
 void staff_page::edit_staff_record() {

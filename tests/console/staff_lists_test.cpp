@@ -161,9 +161,7 @@ TEST_F(staff_lists_test, HiddenRowsStayHiddenThroughEveryRefresh) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM `" + own_table + "`"), "6");
 
     // A new window (a restart) shows them again.
-    window.reset();
-    stop_all_workers();
-    connection = connect_database();
+    restart();
     open_window();
     refresh();
     EXPECT_EQ(column(personnel(), yy_column), (std::vector<std::string>{"5001", "5002", "5005", "5006"}));
@@ -320,9 +318,7 @@ TEST_F(staff_lists_test, TheLeaversRemarkIsAskedForAndStored) {
         EXPECT_EQ(stored("备注", "8001"), (std::vector<std::string>{c.stored_after, c.stored_after}));
         EXPECT_EQ(stored("备注", "8002"), std::vector<std::string>{"其他"});
         EXPECT_EQ(gbk_to_utf8(resigned().rows().cell(0, remark_column)), c.shown_after);
-        window.reset();
-        stop_all_workers();
-        connection = connect_database();
+        restart();
     }
 }
 

@@ -52,6 +52,15 @@ protected:
         return values;
     }
 
+    // A window over this one member, its record opened with "修改资料".
+    void edit_only(const member& m) {
+        db().execute("DELETE FROM `" + own_table + "`");
+        add_member(m);
+        open_window();
+        refresh();
+        choose(personnel(), 0, "修改资料");
+    }
+
     std::string setting(const char* name) { return gbk_to_utf8(read_setting(settings_file_path(), gbk(name))); }
     QStringList items(const char* combo_name) {
         QStringList out;
@@ -179,9 +188,7 @@ TEST_F(staff_panel_test, APlaceholderGoesOnTheFirstClickAndAFilledNumberStays) {
     EXPECT_EQ(qq.text(), "555");
 
     // A real number that "修改资料" put there stays on the first click.
-    window.reset();
-    stop_all_workers();
-    connection = connect_database();
+    restart();
     open_window();
     refresh();
     choose(personnel(), 0, "修改资料");
@@ -276,9 +283,7 @@ TEST_F(staff_panel_test, AddingADepartmentAndPositionFollowsTheListRule) {
         EXPECT_EQ(items("组合框1"), QString::fromUtf8(c.departments_after).split(q("，"), Qt::KeepEmptyParts));
         EXPECT_EQ(control<QComboBox>("组合框1").currentIndex(), *c.departments_after ? 0 : -1);
         EXPECT_EQ(control<QComboBox>("组合框1").currentText(), "");
-        window.reset();
-        stop_all_workers();
-        connection = connect_database();
+        restart();
     }
 }
 
@@ -398,13 +403,9 @@ TEST_F(staff_panel_test, EditSplitsTheOnlineHoursAndKeepsWhatItCannotSplit) {
     };
     for (const hours_case& c : cases) {
         SCOPED_TRACE(c.stored);
-        db().execute("DELETE FROM `" + own_table + "`");
         member m{"5101"};
         m.online_hours = c.stored;
-        add_member(m);
-        open_window();
-        refresh();
-        choose(personnel(), 0, "修改资料");
+        edit_only(m);
         EXPECT_EQ(text("在线时间编辑框1"), c.from);
         EXPECT_EQ(text("在线时间编辑框2"), c.to);
         EXPECT_EQ(stored("在线时间", "5101"), std::vector<std::string>{c.after_edit});
@@ -412,9 +413,7 @@ TEST_F(staff_panel_test, EditSplitsTheOnlineHoursAndKeepsWhatItCannotSplit) {
         QTest::keyClicks(&control("在线时间编辑框2"), "5");
         click("查询按钮2");
         EXPECT_EQ(stored("在线时间", "5101"), std::vector<std::string>{std::string(c.from) + "-" + c.to + "5"});
-        window.reset();
-        stop_all_workers();
-        connection = connect_database();
+        restart();
     }
 }
 
@@ -438,22 +437,16 @@ TEST_F(staff_panel_test, EditKeepsAJoinDateThatIsNoDate) {
     };
     for (const join_case& c : cases) {
         SCOPED_TRACE(c.stored);
-        db().execute("DELETE FROM `" + own_table + "`");
         member m{"5201"};
         m.joined = c.stored;
-        add_member(m);
-        open_window();
-        refresh();
-        choose(personnel(), 0, "修改资料");
+        edit_only(m);
         EXPECT_EQ(control<QDateEdit>("日期框1").date(), c.shown);
         EXPECT_EQ(stored("入会时间", "5201"), std::vector<std::string>{c.after_edit});
         if (c.chosen)
             control<QDateEdit>("日期框1").setDate(*c.chosen);
         click("查询按钮2");
         EXPECT_EQ(stored("入会时间", "5201"), std::vector<std::string>{c.after_save});
-        window.reset();
-        stop_all_workers();
-        connection = connect_database();
+        restart();
     }
 }
 

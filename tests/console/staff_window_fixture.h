@@ -85,6 +85,14 @@ protected:
         return *window;
     }
 
+    // Closes the window as the program's end does, and opens the connection again for the
+    // next window (a restart of the program).
+    void restart() {
+        window.reset();
+        stop_all_workers();
+        connection = connect_database();
+    }
+
     // Refreshes as the "刷新" button does and waits until the rows are shown.
     void refresh() {
         window->refresh_now();
