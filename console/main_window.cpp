@@ -1,19 +1,26 @@
 #include "main_window.h"
 
 #include "account_table.h"
+#include "leavers/resigned_page.h"
 #include "link_label.h"
 #include "message_poller.h"
 #include "message_popup.h"
 #include "refresh.h"
 #include "shutdown.h"
+#include "staff/staff_columns.h"
+#include "staff/staff_lists.h"
+#include "staff/staff_page.h"
+#include "staff/staff_panel.h"
 #include "ui/busy_work.h"
 #include "ui/input_box.h"
 
 #include "platform/program_exit.h"
 #include "platform/qt_text.h"
+#include "settings/settings_file.h"
 #include "text/date_time_text.h"
 #include "text/encoding.h"
 #include "ui/message_box.h"
+#include "ui/report_list.h"
 
 #include <QCloseEvent>
 #include <QGroupBox>
@@ -24,7 +31,6 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTreeWidget>
 
 #include <utility>
 #include <vector>
@@ -34,26 +40,14 @@ namespace {
 const QColor chosen_link_colour(0, 107, 196);
 const QColor other_link_colour(120, 130, 180);
 
-struct column {
-    const char* title;  // UTF-8 literal
-    int width;
-};
-
-// The personnel list and the list of staff who left share this layout.
-const std::vector<column> staff_columns_layout = {
-    {"编号", 40},     {"昵称", 100},   {"部门", 50},          {"职位", 50},
-    {"YY号", 100},    {"QQ号", 100},   {"微信号", 100},       {"手机号", 100},
-    {"在线时间", 80}, {"入会时间", 150}, {"审核人/考核人", 100}, {"地址", 0},
-    {"备注", 150},    {"状态", 50},
-};
-
-const std::vector<column> attendance_columns_layout = {
-    {"编号", 40},      {"昵称", 100},     {"部门", 50},      {"职位", 50},
-    {"YY号", 100},     {"在线时间", 80},  {"是否出勤", 100}, {"值班日期", 150},
-    {"值班时间", 100}, {"备注", 150},     {"消息留言", 200}, {"状态", 50},
-};
-
-const std::vector<column> hidden_yy_columns_layout = {{"YY", 50}};
+const std::vector<report_column>& attendance_columns_layout() {
+    static const std::vector<report_column> layout = {
+        {"编号"_gbk, 40},      {"昵称"_gbk, 100},     {"部门"_gbk, 50},      {"职位"_gbk, 50},
+        {"YY号"_gbk, 100},     {"在线时间"_gbk, 80},  {"是否出勤"_gbk, 100}, {"值班日期"_gbk, 150},
+        {"值班时间"_gbk, 100}, {"备注"_gbk, 150},     {"消息留言"_gbk, 200}, {"状态"_gbk, 50},
+    };
+    return layout;
+}
 
 QString name_of(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -63,33 +57,17 @@ QString text_of(const char* utf8) {
     return to_qstring(utf8_to_gbk(utf8));
 }
 
-// A report list; its rows get their tick boxes when they are added.
-QTreeWidget* make_list(QWidget* parent, const char* name, const QRect& place,
-                       const std::vector<column>& columns) {
-    auto* list = new QTreeWidget(parent);
+report_list* make_list(QWidget* parent, const char* name, const QRect& place, std::vector<report_column> columns,
+                       bool tick_boxes) {
+    auto* list = new report_list(std::move(columns), tick_boxes, parent);
     list->setObjectName(name_of(name));
     list->setGeometry(place);
-    list->setRootIsDecorated(false);
-    list->setUniformRowHeights(true);
-    list->setSelectionMode(QAbstractItemView::SingleSelection);
-    list->setColumnCount(static_cast<int>(columns.size()));
-    QStringList titles;
-    for (const column& c : columns)
-        titles << text_of(c.title);
-    list->setHeaderLabels(titles);
-    list->header()->setMinimumSectionSize(0);
-    list->header()->setStretchLastSection(false);
-    for (int i = 0; i < static_cast<int>(columns.size()); ++i)
-        list->setColumnWidth(i, columns[static_cast<std::size_t>(i)].width);
     return list;
 }
 
-std::vector<std::string> titles_of(const QTreeWidget* list) {
-    std::vector<std::string> titles;
-    const QTreeWidgetItem* header = list->headerItem();
-    for (int i = 0; i < list->columnCount(); ++i)
-        titles.push_back(from_qstring(header->text(i)));
-    return titles;
+// The hidden lists of YY numbers: one column, beyond the window's right edge.
+report_list* make_hidden_list(QWidget* parent, const char* name, const QRect& place) {
+    return make_list(parent, name, place, {{"YY", 50}}, false);
 }
 
 QPushButton* make_button(QWidget* parent, const char* name, const QRect& place, const char* text) {
@@ -131,9 +109,9 @@ main_window::main_window(session signed_in, main_window_setup setup)
 
     status_parts_[1]->setText(to_qstring(setup_.remote_version));
 
-    staff_titles_ = titles_of(findChild<QTreeWidget*>(name_of("超级列表框1")));
-    attendance_titles_ = titles_of(findChild<QTreeWidget*>(name_of("超级列表框2")));
-    resigned_titles_ = titles_of(findChild<QTreeWidget*>(name_of("超级列表框3")));
+    staff_titles_ = lists_[0]->rows().titles();
+    attendance_titles_ = lists_[1]->rows().titles();
+    resigned_titles_ = lists_[2]->rows().titles();
 
     connect(&auto_refresh_timer_, &QTimer::timeout, this, &main_window::start_refresh);
 
@@ -200,16 +178,11 @@ void main_window::build_controls() {
         pages[i]->setObjectName(QStringLiteral("page_%1").arg(i));
         tabs_->addTab(pages[i], text_of(page_titles[i]));
     }
-    make_list(pages[0], "超级列表框1", {24, 8, 1192, 472}, staff_columns_layout);
-    make_list(pages[1], "超级列表框2", {24, 8, 1192, 472}, attendance_columns_layout);
-    make_list(pages[2], "超级列表框3", {24, 8, 1192, 472}, staff_columns_layout);
-    make_panel(pages[0], "分组框2", {384, 40, 784, 416}, "");
+    lists_[1] = make_list(pages[1], "超级列表框2", {24, 8, 1192, 472}, attendance_columns_layout(), true);
     make_panel(pages[1], "分组框1", {256, 168, 608, 264}, "添加考勤资料");
     make_panel(pages[1], "分组框5", {904, 232, 296, 264}, "修改考勤资料");
-
-    // YY numbers kept out of the lists; they lie beyond the window's right edge.
-    make_list(client, "超级列表框4", {1560, 104, 88, 312}, hidden_yy_columns_layout);
-    make_list(client, "超级列表框5", {1544, 456, 88, 312}, hidden_yy_columns_layout);
+    build_staff_lists(pages[0], pages[2], client);
+    make_hidden_list(client, "超级列表框5", {1544, 456, 88, 312});
 
     const char* link_names[3] = {"A", "B", "C"};
     const char* link_texts[3] = {"人事信息", "考勤表", "离职信息"};
@@ -239,6 +212,24 @@ void main_window::build_controls() {
     connect(refresh_button, &QPushButton::clicked, this, &main_window::refresh_now);
     for (QPushButton* top : {close_button, minimise_button, refresh_button})
         top->raise();
+}
+
+void main_window::build_staff_lists(QWidget* personnel_page, QWidget* resigned_page_widget, QWidget* client) {
+    lists_[0] = make_list(personnel_page, "超级列表框1", {24, 8, 1192, 472}, staff_list_columns(), true);
+    lists_[2] = make_list(resigned_page_widget, "超级列表框3", {24, 8, 1192, 472}, staff_list_columns(), true);
+    staff_panel_ = new staff_panel(personnel_page);
+    // The numbers hidden from the lists: shown there, never read from there.
+    report_list* hidden = make_hidden_list(client, "超级列表框4", {1560, 104, 88, 312});
+    staff_lists_ = new staff_lists(lists_[0]->rows(), lists_[2]->rows(), hidden->rows(), this);
+    refresher_.add_loader(staff_lists_->loader());
+
+    list_reloads reloads;
+    reloads.start_refresh = [this] { start_refresh(); };
+    reloads.reload_all_now = [this] { refresher_.refresh(session_); };
+    reloads.reload_staff_now = [this] { staff_lists_->reload_now(session_); };
+    staff_page_ = new staff_page(this, *lists_[0], *staff_lists_, *staff_panel_, session_, reloads,
+                                 settings_file_path());
+    resigned_page_ = new resigned_page(this, *lists_[2], *staff_lists_, session_, reloads);
 }
 
 void main_window::build_status_bar() {

@@ -2,7 +2,7 @@
 // The administrators' workspace: the three lists on one tab control switched by three
 // links, the refresh button and menu, its own minimise and close buttons and a status bar
 // with the server's version and a clock. Handlers stay thin; the work is in refresh.h,
-// message_poller.h, account_table.h and shutdown.h.
+// message_poller.h, account_table.h, shutdown.h and the lists' folders (staff/, leavers/).
 
 #include "platform/workers.h"
 #include "refresh.h"
@@ -18,8 +18,12 @@
 
 class QLabel;
 class QTabWidget;
-class QTreeWidget;
 class link_label;
+class report_list;
+class resigned_page;
+class staff_lists;
+class staff_page;
+class staff_panel;
 
 struct main_window_setup {
     std::string remote_version;  // GBK, shown in the status bar
@@ -57,6 +61,8 @@ public:
     const std::vector<std::string>& staff_titles() const { return staff_titles_; }
     const std::vector<std::string>& attendance_titles() const { return attendance_titles_; }
     const std::vector<std::string>& resigned_titles() const { return resigned_titles_; }
+    // The personnel and leavers lists (their rows, the hidden numbers, the first load).
+    staff_lists& staff() { return *staff_lists_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -65,6 +71,7 @@ private:
     void build_controls();
     void build_status_bar();
     void build_menu();
+    void build_staff_lists(QWidget* personnel_page, QWidget* resigned_page, QWidget* client);
     void select_tab(int page, link_label* chosen);
     void close_main_window();
 
@@ -80,6 +87,11 @@ private:
     link_label* links_[3] = {};
     QLabel* slider_ = nullptr;
     QLabel* status_parts_[4] = {};
+    report_list* lists_[3] = {};  // personnel, attendance, leavers
+    staff_lists* staff_lists_ = nullptr;
+    staff_panel* staff_panel_ = nullptr;
+    staff_page* staff_page_ = nullptr;
+    resigned_page* resigned_page_ = nullptr;
     QTimer clock_timer_;
     QTimer auto_refresh_timer_;
     std::string auto_refresh_mode_;

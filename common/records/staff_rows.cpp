@@ -17,15 +17,22 @@ constexpr std::array<std::string staff_row::*, 13> staff_fields = {
     &staff_row::status};
 static_assert(staff_fields.size() == staff_columns.size());
 
-// The row under the cursor, by column name.
+}  // namespace
+
+std::string& staff_value(staff_row& row, std::size_t column) {
+    return row.*staff_fields.at(column);
+}
+
+const std::string& staff_value(const staff_row& row, std::size_t column) {
+    return row.*staff_fields.at(column);
+}
+
 staff_row read_staff_row(const result_ptr& result) {
     staff_row row;
     for (std::size_t i = 0; i < staff_columns.size(); ++i)
         db_read_field(result, staff_columns[i], row.*staff_fields[i]);
     return row;
 }
-
-}  // namespace
 
 std::vector<std::string> list_staff_tables(db_connection* connection) {
     std::vector<std::string> tables;

@@ -5,12 +5,12 @@
 // copies them into attendance rows, and a copy must arrive unchanged even where a value
 // has no GBK form. Table names and typed numbers are GBK, as the program holds them.
 
+#include "db/connection.h"
+
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
-
-struct db_connection;
 
 struct staff_row {
     std::string nickname;      // 昵称
@@ -27,6 +27,14 @@ struct staff_row {
     std::string remark;        // 备注
     std::string status;        // 状态: "在线", "离线" or "离职"
 };
+
+// The value of the row's column at `column` of staff_columns (0 to 12).
+std::string& staff_value(staff_row& row, std::size_t column);
+const std::string& staff_value(const staff_row& row, std::size_t column);
+
+// The row under the result's cursor, read by column name; a column the result lacks reads
+// as empty.
+staff_row read_staff_row(const result_ptr& result);
 
 // The tables of the connection's database that count as personnel tables: every one but
 // the four fixed tables, in the server's order, as GBK names. Empty when listing fails.

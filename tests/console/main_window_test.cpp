@@ -9,6 +9,7 @@
 
 #include "platform/qt_text.h"
 #include "ui/message_box.h"
+#include "ui/report_list.h"
 
 #include <QGroupBox>
 #include <QLabel>
@@ -20,7 +21,6 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
-#include <QTreeWidget>
 
 #include <atomic>
 
@@ -147,10 +147,10 @@ TEST_F(main_window_test, OpensWithItsControlsTitlesAndStatusBar) {
     EXPECT_EQ(tabs->tabText(2), q("离职人员"));
     const char* lists[3] = {"超级列表框1", "超级列表框2", "超级列表框3"};
     for (int page = 0; page < 3; ++page) {
-        auto* list = child<QTreeWidget>(&w, lists[page]);
+        auto* list = child<report_list>(&w, lists[page]);
         ASSERT_TRUE(list);
         EXPECT_EQ(list->parentWidget(), tabs->widget(page)) << lists[page];
-        EXPECT_EQ(list->topLevelItemCount(), 0) << "the lists wait for the first refresh";
+        EXPECT_EQ(list->rows().row_count(), 0u) << "the lists wait for the first refresh";
     }
     for (const char* panel : {"分组框1", "分组框2", "分组框5"})
         EXPECT_FALSE(child<QGroupBox>(&w, panel)->isVisible()) << panel;

@@ -5,8 +5,8 @@
 #include "member_start.h"
 
 #include "platform/qt_text.h"
-#include "ui/message_box.h"
 #include "text/encoding.h"
+#include "ui/message_box.h"
 
 #include <QLineEdit>
 #include <QPointer>

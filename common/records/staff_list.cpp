@@ -1,0 +1,65 @@
+#include "records/staff_list.h"
+
+#include "db/connection.h"
+#include "db/sql_quote.h"
+#include "db/transaction.h"
+#include "records/staff_tables.h"
+#include "text/encoding.h"
+
+namespace {
+
+std::string of_member(db_connection* connection, const std::string& yy) {
+    return " WHERE YY号 = " + sql_value(connection, yy);
+}
+
+}  // namespace
+
+std::optional<std::vector<staff_row>> all_staff_rows(db_connection* connection, const std::string& table) {
+    // The whole table: a team larger than one screen is still shown, exported and searched
+    // whole.
+    result_ptr result = db_query(connection, "SELECT * FROM  " + sql_identifier(table));
+    if (!result)
+        return std::nullopt;
+    std::vector<staff_row> rows;
+    rows.reserve(db_row_count(result));
+    for (std::size_t i = 0, n = db_row_count(result); i < n; ++i, db_next_row(result))
+        rows.push_back(read_staff_row(result));
+    db_free_result(result);
+    return rows;
+}
+
+std::string delete_member_statement(db_connection* connection, const std::string& table, const std::string& yy) {
+    return "DELETE FROM " + sql_identifier(table) + of_member(connection, yy) + " ";
+}
+
+bool delete_member(db_connection* connection, const std::string& table, const std::string& yy) {
+    return db_execute(connection, delete_member_statement(connection, table, yy));
+}
+
+std::string insert_staff_statement(db_connection* connection, const std::string& table, const staff_row& row) {
+    std::string names, values;
+    for (std::size_t i = 0; i < staff_columns.size(); ++i) {
+        const char* separator = i ? ", " : "";
+        names += separator + ("`" + std::string(staff_columns[i]) + "`");
+        values += separator + sql_value_utf8(connection, staff_value(row, i));
+    }
+    return "INSERT INTO " + sql_identifier(db_database_name(connection)) + "." + sql_identifier(table) + " (" +
+           names + ") VALUES (" + values + ");";
+}
+
+bool replace_member(db_connection* connection, const std::string& table, const std::string& yy,
+                    const staff_row& row) {
+    return db_run_in_transaction(connection, {delete_member_statement(connection, table, yy),
+                                              insert_staff_statement(connection, table, row)});
+}
+
+bool set_member_status(db_connection* connection, const std::string& table, const std::string& yy,
+                       const std::string& status) {
+    return db_execute(connection, set_member_status_statement(connection, table, yy, gbk_to_utf8(status)));
+}
+
+bool set_member_remark(db_connection* connection, const std::string& table, const std::string& yy,
+                       const std::string& remark) {
+    return db_execute(connection, "UPDATE " + sql_identifier(table) + " SET 备注=" + sql_value(connection, remark) +
+                                      of_member(connection, yy));
+}

@@ -1,0 +1,35 @@
+#pragma once
+// What the console's personnel and leavers lists do to an account's personnel table: read
+// every record, and change the records of one YY number (all of them: a number may have
+// more than one record). Table names, numbers and texts passed in are GBK.
+
+#include "records/staff_rows.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct db_connection;
+
+// Every record of the table, in the server's order; none when the query fails.
+std::optional<std::vector<staff_row>> all_staff_rows(db_connection* connection, const std::string& table);
+
+// The statement that removes every record of `yy`, for a transaction of the caller's.
+std::string delete_member_statement(db_connection* connection, const std::string& table, const std::string& yy);
+// Removes every record of `yy`; true when the statement ran.
+bool delete_member(db_connection* connection, const std::string& table, const std::string& yy);
+
+// The statement that adds `row` (its values UTF-8, as a staff_row holds them).
+std::string insert_staff_statement(db_connection* connection, const std::string& table, const staff_row& row);
+
+// Removes every record of `yy` and adds `row` in one transaction: true only when both ran
+// and committed; otherwise the old records stay as they were.
+bool replace_member(db_connection* connection, const std::string& table, const std::string& yy,
+                    const staff_row& row);
+
+// Sets `状态` (a GBK text such as "离职") of every record of `yy`; true when the statement ran.
+bool set_member_status(db_connection* connection, const std::string& table, const std::string& yy,
+                       const std::string& status);
+// Sets `备注` of every record of `yy`; true when the statement ran.
+bool set_member_remark(db_connection* connection, const std::string& table, const std::string& yy,
+                       const std::string& remark);

@@ -1,0 +1,12 @@
+#include "leavers/resigned_commands.h"
+
+#include "records/staff_list.h"
+#include "text/encoding.h"
+
+bool restore_member(const session& signed_in, const std::string& yy) {
+    return set_member_status(signed_in.connection, signed_in.own_staff_table, yy, "离线"_gbk);
+}
+
+bool set_resigned_remark(const session& signed_in, const std::string& yy, const std::string& remark) {
+    return set_member_remark(signed_in.connection, signed_in.own_staff_table, yy, remark);
+}

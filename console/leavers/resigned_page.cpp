@@ -1,0 +1,88 @@
+#include "leavers/resigned_page.h"
+
+#include "leavers/resigned_commands.h"
+#include "platform/qt_text.h"
+#include "staff/command_outcome.h"
+#include "staff/menu_item.h"
+#include "staff/staff_clipboard.h"
+#include "staff/staff_columns.h"
+#include "staff/staff_commands.h"
+#include "staff/staff_lists.h"
+#include "text/encoding.h"
+#include "ui/input_box.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+
+#include <utility>
+
+resigned_page::resigned_page(QWidget* owner, report_list& resigned, staff_lists& lists, const session& signed_in,
+                             list_reloads reloads)
+    : QObject(owner), owner_(owner), resigned_(resigned), lists_(lists), session_(signed_in),
+      reloads_(std::move(reloads)) {
+    build_menu(owner);
+    connect(&resigned_, &QWidget::customContextMenuRequested, this, &resigned_page::show_resigned_menu);
+}
+
+void resigned_page::build_menu(QWidget* owner) {
+    menu_ = new QMenu(to_qstring("离职人员"_gbk), owner);
+    menu_->setObjectName("resigned_menu");
+    report_model& rows = resigned_.rows();
+    connect(add_menu_item(menu_, "tick_all_rows", "全选离职"), &QAction::triggered, &rows, &report_model::tick_all);
+    connect(add_menu_item(menu_, "invert_ticks", "反选离职"), &QAction::triggered, &rows, &report_model::invert_ticks);
+    connect(add_menu_item(menu_, "copy_resigned_row", "复制离职信息"), &QAction::triggered, this,
+            &resigned_page::copy_resigned_row);
+    connect(add_menu_item(menu_, "delete_ticked_resigned", "删除此用户"), &QAction::triggered, this,
+            &resigned_page::delete_ticked_resigned);
+    connect(add_menu_item(menu_, "restore_resigned", "恢复离职"), &QAction::triggered, this,
+            &resigned_page::restore_resigned);
+    connect(add_menu_item(menu_, "edit_resigned_remark", "修改离职备注"), &QAction::triggered, this,
+            &resigned_page::edit_resigned_remark);
+    add_menu_item(menu_, "export_resigned_excel", "导出离职人员excel");  // its workbook comes later
+}
+
+void resigned_page::show_resigned_menu(const QPoint& at) {
+    const int row = resigned_.selected_row();
+    if (row < 0)
+        return;
+    selected_ = resigned_.rows().row(static_cast<std::size_t>(row));
+    menu_->popup(resigned_.viewport()->mapToGlobal(at));
+}
+
+void resigned_page::copy_resigned_row() {
+    if (selected_)
+        QGuiApplication::clipboard()->setText(to_qstring(staff_clipboard_text(*selected_)));
+}
+
+void resigned_page::delete_ticked_resigned() {
+    delete_members(session_, yy_numbers_of(resigned_.rows().take_ticked_rows()));
+    lists_.lists_changed();
+    reloads_.reload_staff_now();
+}
+
+void resigned_page::restore_resigned() {
+    if (!selected_)
+        return;
+    end_list_command(restore_member(session_, (*selected_)[yy_column]), lists_, reloads_.reload_all_now,
+                     "修改成功！"_gbk, "修改失败！"_gbk, owner_);
+}
+
+void resigned_page::edit_resigned_remark() {
+    if (!selected_)
+        return;
+    const std::string yy = (*selected_)[yy_column];
+    std::optional<std::string> remark =
+        ask_input({"修改离职备注信息！"_gbk, "修改离职备注"_gbk, (*selected_)[remark_column], false}, owner_);
+    if (!remark)
+        return;
+    // The member's rows show the new remark at once, wherever a reload put them meanwhile.
+    report_model& rows = resigned_.rows();
+    for (std::size_t i = 0; i < rows.row_count(); ++i) {
+        if (rows.cell(i, yy_column) == yy)
+            rows.set_cell(i, remark_column, *remark);
+    }
+    lists_.lists_changed();
+    end_list_command(set_resigned_remark(session_, yy, *remark), lists_, reloads_.reload_staff_now, "修改成功"_gbk,
+                     "修改失败"_gbk, owner_);
+}

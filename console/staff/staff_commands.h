@@ -1,0 +1,20 @@
+#pragma once
+// The commands of the personnel list and panel, over the session's own personnel table.
+// Each takes the YY number and values it acts on, captured when the command started.
+
+#include "signin/session.h"
+#include "ui/report_list.h"
+
+#include <string>
+#include <vector>
+
+// Removes every record of each number; true when every statement ran.
+bool delete_members(const session& signed_in, const std::vector<std::string>& yy_numbers);
+
+// Marks every record of the number as "离职"; true when the statement ran.
+bool mark_member_resigned(const session& signed_in, const std::string& yy);
+
+// Replaces every record of `replaced_yy` by the record that `cells` (the personnel list's
+// layout) describe, in one transaction: true only when it committed; otherwise the old
+// records stay.
+bool store_member(const session& signed_in, const std::string& replaced_yy, const report_cells& cells);

@@ -1,0 +1,142 @@
+#include "staff/staff_page.h"
+
+#include "platform/qt_text.h"
+#include "staff/command_outcome.h"
+#include "staff/department_position.h"
+#include "staff/menu_item.h"
+#include "staff/staff_clipboard.h"
+#include "staff/staff_columns.h"
+#include "staff/staff_commands.h"
+#include "staff/staff_lists.h"
+#include "staff/staff_panel.h"
+#include "text/encoding.h"
+#include "ui/message_box.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMenu>
+
+#include <utility>
+
+staff_page::staff_page(QWidget* owner, report_list& personnel, staff_lists& lists, staff_panel& panel,
+                       const session& signed_in, list_reloads reloads, const std::string& settings_path)
+    : QObject(owner), owner_(owner), personnel_(personnel), lists_(lists), panel_(panel), session_(signed_in),
+      reloads_(std::move(reloads)), settings_path_(settings_path) {
+    build_menu(owner);
+    connect(&personnel_, &QWidget::customContextMenuRequested, this, &staff_page::show_staff_menu);
+    connect(&panel_, &staff_panel::save_requested, this, &staff_page::save_staff_record);
+    connect(&panel_, &staff_panel::add_lists_requested, this, &staff_page::add_department_and_position);
+    connect(&panel_, &staff_panel::yy_box_left, this, [this](const QString& yy) {
+        if (look_up_profile_)
+            look_up_profile_(from_qstring(yy));
+    });
+    fill_department_position_combos();
+}
+
+void staff_page::set_profile_lookup(std::function<void(const std::string& yy)> look_up) {
+    look_up_profile_ = std::move(look_up);
+}
+
+void staff_page::build_menu(QWidget* owner) {
+    menu_ = new QMenu(to_qstring("菜单"_gbk), owner);
+    menu_->setObjectName("staff_menu");
+    report_model& rows = personnel_.rows();
+    connect(add_menu_item(menu_, "tick_all_rows", "全选人事"), &QAction::triggered, &rows, &report_model::tick_all);
+    connect(add_menu_item(menu_, "invert_ticks", "反选人事"), &QAction::triggered, &rows, &report_model::invert_ticks);
+    connect(add_menu_item(menu_, "hide_ticked_staff_rows", "删除本行"), &QAction::triggered, &lists_,
+            &staff_lists::hide_ticked_personnel);
+    connect(add_menu_item(menu_, "copy_staff_row", "复制本行"), &QAction::triggered, this, &staff_page::copy_staff_row);
+    connect(add_menu_item(menu_, "delete_ticked_staff", "删除用户"), &QAction::triggered, this,
+            &staff_page::delete_ticked_staff);
+    connect(add_menu_item(menu_, "show_staff_panel", "添加用户"), &QAction::triggered, &panel_, &QWidget::show);
+    connect(add_menu_item(menu_, "mark_resigned", "添加离职"), &QAction::triggered, this, &staff_page::mark_resigned);
+    connect(add_menu_item(menu_, "edit_staff_record", "修改资料"), &QAction::triggered, this,
+            &staff_page::edit_staff_record);
+    // Their windows and workbooks come later; until then the items do nothing.
+    add_menu_item(menu_, "department_query", "部门查询");
+    add_menu_item(menu_, "attendance_query", "考勤查询");
+    add_menu_item(menu_, "import_staff_excel", "导入人事excel");
+    add_menu_item(menu_, "export_staff_excel", "导出人事excel");
+}
+
+void staff_page::show_staff_menu(const QPoint& at) {
+    // The menu opens with or without a selected row.
+    const int row = personnel_.selected_row();
+    selected_.reset();
+    if (row >= 0)
+        selected_ = personnel_.rows().row(static_cast<std::size_t>(row));
+    menu_->popup(personnel_.viewport()->mapToGlobal(at));
+}
+
+void staff_page::copy_staff_row() {
+    QGuiApplication::clipboard()->setText(to_qstring(staff_clipboard_text(selected_.value_or(report_cells{}))));
+}
+
+void staff_page::delete_ticked_staff() {
+    delete_members(session_, yy_numbers_of(personnel_.rows().take_ticked_rows()));  // the reload shows what the table holds
+    personnel_.rows().renumber();
+    lists_.lists_changed();
+    reloads_.start_refresh();
+}
+
+void staff_page::mark_resigned() {
+    if (!selected_)
+        return;
+    end_list_command(mark_member_resigned(session_, (*selected_)[yy_column]), lists_, reloads_.reload_all_now,
+                     "添加成功"_gbk, "添加失败"_gbk, owner_);
+}
+
+void staff_page::edit_staff_record() {
+    if (!selected_)
+        return;
+    const report_cells row = *selected_;
+    panel_.show();
+    panel_.fill(row);
+    if (look_up_profile_) {
+        look_up_profile_(row[yy_column]);
+        // A look-up that found no nickname leaves the stored one.
+        panel_.keep_nickname(row[nickname_column]);
+    }
+    // The record is rewritten from the panel at once; "添加/修改用户资料" stores the changes.
+    const report_cells record = panel_.values();
+    if (!store_member(session_, row[yy_column], record)) {
+        show_message("修改失败"_gbk, {}, message_buttons::ok, owner_);
+        return;
+    }
+    show_stored(record, row);
+}
+
+void staff_page::save_staff_record(const report_cells& record) {
+    if (!store_member(session_, record[yy_column], record)) {
+        show_message("添加失败"_gbk, {}, message_buttons::ok, owner_);
+        return;
+    }
+    show_stored(record, std::nullopt);
+}
+
+void staff_page::show_stored(const report_cells& record, const std::optional<report_cells>& replaced) {
+    report_model& rows = personnel_.rows();
+    if (replaced) {
+        // The row that was edited, found by its content; the others keep their numbers.
+        for (std::size_t i = 0; i < rows.row_count(); ++i) {
+            if (rows.row(i) == *replaced) {
+                rows.remove_row(i);
+                break;
+            }
+        }
+    }
+    report_cells shown = record;
+    shown[number_column] = std::to_string(rows.row_count() + 1);
+    rows.append_row(std::move(shown));
+    lists_.lists_changed();
+    reloads_.start_refresh();
+}
+
+void staff_page::add_department_and_position(const std::string& department, const std::string& position) {
+    ::add_department_and_position(settings_path_, department, position);
+    fill_department_position_combos();
+}
+
+void staff_page::fill_department_position_combos() {
+    panel_.set_department_position_lists(read_department_position_lists(settings_path_));
+}

@@ -1,0 +1,60 @@
+#pragma once
+// The personnel list's pop-up menu "菜单" and the personnel panel's buttons: each handler
+// takes the row or the values it acts on, runs a command and shows the outcome.
+//
+// The row a command acts on is the one selected when the menu opened, taken whole at that
+// moment: a reload while the menu or a dialog is open never moves a command to another
+// member.
+
+#include "signin/session.h"
+#include "staff/list_reloads.h"
+#include "ui/report_list.h"
+
+#include <QObject>
+
+#include <functional>
+#include <optional>
+#include <string>
+
+class QAction;
+class QMenu;
+class staff_lists;
+class staff_panel;
+
+class staff_page : public QObject {
+    Q_OBJECT
+public:
+    // `owner` holds the menu and owns the message boxes; everything given outlives this.
+    staff_page(QWidget* owner, report_list& personnel, staff_lists& lists, staff_panel& panel,
+               const session& signed_in, list_reloads reloads, const std::string& settings_path);
+
+    QMenu& menu() { return *menu_; }
+    // Where the profile look-up plugs in: asked with the YY number when the number box
+    // is left and while "修改资料" fills the panel (none yet: nothing is looked up).
+    void set_profile_lookup(std::function<void(const std::string& yy)> look_up);
+
+private:
+    void build_menu(QWidget* owner);
+    void show_staff_menu(const QPoint& at);
+
+    void copy_staff_row();
+    void delete_ticked_staff();
+    void mark_resigned();
+    void edit_staff_record();
+    void save_staff_record(const report_cells& record);
+    void add_department_and_position(const std::string& department, const std::string& position);
+    void fill_department_position_combos();
+    // After a record was written: the list shows it at once, then every list reloads.
+    void show_stored(const report_cells& record, const std::optional<report_cells>& replaced);
+
+    QWidget* owner_;
+    report_list& personnel_;
+    staff_lists& lists_;
+    staff_panel& panel_;
+    const session& session_;
+    list_reloads reloads_;
+    std::string settings_path_;
+    QMenu* menu_ = nullptr;
+    std::optional<report_cells> selected_;  // the row selected when the menu opened
+    std::function<void(const std::string&)> look_up_profile_;
+};
