@@ -1,8 +1,8 @@
 #include "staff/staff_page.h"
 
 #include "platform/qt_text.h"
+#include "settings/department_position.h"
 #include "staff/command_outcome.h"
-#include "staff/department_position.h"
 #include "staff/menu_item.h"
 #include "staff/staff_clipboard.h"
 #include "staff/staff_columns.h"
@@ -133,7 +133,7 @@ void staff_page::show_stored(const report_cells& record, const std::optional<rep
 }
 
 void staff_page::add_department_and_position(const std::string& department, const std::string& position) {
-    ::add_department_and_position(settings_path_, department, position);
+    add_to_department_position_lists(settings_path_, department, position);
     fill_department_position_combos();
 }
 

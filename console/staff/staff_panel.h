@@ -4,7 +4,7 @@
 // fields ("附加信息"). It takes a record in (fill) and hands one out (values, and the
 // "添加/修改用户资料" button's signal); it runs no statement.
 
-#include "staff/department_position.h"
+#include "settings/department_position.h"
 #include "ui/report_list.h"
 
 #include <QGroupBox>
