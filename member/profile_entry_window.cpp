@@ -43,7 +43,9 @@ profile_entry_window::profile_entry_window(session signed_in, profile_window_set
     departments_ = findChild<QComboBox*>(QString::fromUtf8("组合框1"));
     positions_ = findChild<QComboBox*>(QString::fromUtf8("组合框2"));
     calendar_ = findChild<QCalendarWidget*>(QString::fromUtf8("月历框EX1"));
-    picture_ = findChild<QLabel*>(QString::fromUtf8("图片框1"));
+    profile_boxes_ = {box("昵称编辑框"), box("签名编辑框"), box("个人说明编辑框"), box("性别编辑框"), box("生日编辑框"),
+                      box("年龄编辑框"),   box("市编辑框"),   box("省编辑框"),
+                      findChild<QLabel*>(QString::fromUtf8("图片框1"))};
     // The calendar opens on today, which an addition stores when no date is chosen.
     calendar_->setSelectedDate(current_date_time().date());
 
@@ -97,25 +99,9 @@ void profile_entry_window::look_up_member_profile() {
         try_run_on_gui_thread([&] {
             // A reply for a number that is no longer in the box belongs to no one.
             if (self && self->box_text("YY号编辑框") == yy)
-                self->show_profile(profile);
+                show_profile(self->profile_boxes_, profile);
         });
     });
-}
-
-void profile_entry_window::show_profile(const yy_profile& profile) {
-    box("昵称编辑框")->setText(to_qstring(profile.nick));
-    box("签名编辑框")->setText(to_qstring(profile.sign));
-    box("个人说明编辑框")->setText(to_qstring(profile.intro));
-    if (profile.head_image.isNull())
-        picture_->clear();
-    else
-        picture_->setPixmap(QPixmap::fromImage(profile.head_image));
-    if (profile.sex)
-        box("性别编辑框")->setText(to_qstring(*profile.sex));
-    box("生日编辑框")->setText(to_qstring(profile.birthday));
-    box("年龄编辑框")->setText(to_qstring(profile.age));
-    box("市编辑框")->setText(to_qstring(profile.city));
-    box("省编辑框")->setText(to_qstring(profile.province));
 }
 
 void profile_entry_window::add_member_department_and_position() {

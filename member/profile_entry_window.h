@@ -7,6 +7,7 @@
 
 #include "own_staff_table.h"
 #include "signin/session.h"
+#include "ui/profile_boxes.h"
 
 #include <QWidget>
 
@@ -60,7 +61,6 @@ private:
     std::string box_text(const char* name) const;
     member_form read_form() const;
     void apply_combo_lists(const department_position_lists& lists);
-    void show_profile(const yy_profile& profile);
     void end_program(int code) const;
 
     session session_;
@@ -72,5 +72,5 @@ private:
     QComboBox* departments_ = nullptr;
     QComboBox* positions_ = nullptr;
     QCalendarWidget* calendar_ = nullptr;
-    QLabel* picture_ = nullptr;
+    profile_boxes profile_boxes_;
 };

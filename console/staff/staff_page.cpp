@@ -1,6 +1,7 @@
 #include "staff/staff_page.h"
 
 #include "platform/qt_text.h"
+#include "platform/workers.h"
 #include "settings/department_position.h"
 #include "staff/command_outcome.h"
 #include "staff/menu_item.h"
@@ -10,11 +11,13 @@
 #include "staff/staff_lists.h"
 #include "staff/staff_panel.h"
 #include "text/encoding.h"
+#include "ui/busy_work.h"
 #include "ui/message_box.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
+#include <QPointer>
 
 #include <utility>
 
@@ -26,15 +29,32 @@ staff_page::staff_page(QWidget* owner, report_list& personnel, staff_lists& list
     connect(&personnel_, &QWidget::customContextMenuRequested, this, &staff_page::show_staff_menu);
     connect(&panel_, &staff_panel::save_requested, this, &staff_page::save_staff_record);
     connect(&panel_, &staff_panel::add_lists_requested, this, &staff_page::add_department_and_position);
-    connect(&panel_, &staff_panel::yy_box_left, this, [this](const QString& yy) {
-        if (look_up_profile_)
-            look_up_profile_(from_qstring(yy));
-    });
+    connect(&panel_, &staff_panel::yy_box_left, this, &staff_page::look_up_profile_of_yy_box);
+    look_up_profile_ = [](const std::string& yy) { return look_up_profile(yy); };
     fill_department_position_combos();
 }
 
-void staff_page::set_profile_lookup(std::function<void(const std::string& yy)> look_up) {
-    look_up_profile_ = std::move(look_up);
+void staff_page::set_profile_source(profile_source source) {
+    look_up_profile_ = std::move(source);
+}
+
+void staff_page::look_up_profile_of_yy_box() {
+    // An empty box takes the number of the row the menu was opened on.
+    std::string yy = panel_.yy_text();
+    if (yy.empty()) {
+        yy = selected_ ? (*selected_)[yy_column] : std::string();
+        panel_.set_yy_text(yy);
+    }
+    // The service may take its time: the answer is shown only while the box still holds
+    // the number that was asked.
+    QPointer<staff_page> page(this);
+    start_worker([page, yy, look_up = look_up_profile_] {
+        const yy_profile profile = look_up(yy);
+        try_run_on_gui_thread([&] {
+            if (page && page->panel_.yy_text() == yy)
+                page->panel_.show_looked_up_profile(profile);
+        });
+    });
 }
 
 void staff_page::build_menu(QWidget* owner) {
@@ -92,11 +112,13 @@ void staff_page::edit_staff_record() {
     const report_cells row = *selected_;
     panel_.show();
     panel_.fill(row);
-    if (look_up_profile_) {
-        look_up_profile_(row[yy_column]);
-        // A look-up that found no nickname leaves the stored one.
-        panel_.keep_nickname(row[nickname_column]);
-    }
+    // The record is rewritten with what the service says now; the window stays painted
+    // while it answers.
+    yy_profile profile;
+    run_while_busy(owner_, [&] { profile = look_up_profile_(row[yy_column]); });
+    panel_.show_looked_up_profile(profile);
+    // A look-up that found no nickname leaves the stored one.
+    panel_.keep_nickname(row[nickname_column]);
     // The record is rewritten from the panel at once; "添加/修改用户资料" stores the changes.
     const report_cells record = panel_.values();
     if (!store_member(session_, row[yy_column], record)) {

@@ -6,6 +6,7 @@
 // moment: a reload while the menu or a dialog is open never moves a command to another
 // member.
 
+#include "net/profile_lookup.h"
 #include "signin/session.h"
 #include "staff/list_reloads.h"
 #include "ui/report_list.h"
@@ -29,13 +30,15 @@ public:
                const session& signed_in, list_reloads reloads, const std::string& settings_path);
 
     QMenu& menu() { return *menu_; }
-    // Where the profile look-up plugs in: asked with the YY number when the number box
-    // is left and while "修改资料" fills the panel (none yet: nothing is looked up).
-    void set_profile_lookup(std::function<void(const std::string& yy)> look_up);
+    // The YY profile service, asked with the YY number (GBK) when the number box is left
+    // and while "修改资料" fills the panel; look_up_profile of common/net unless replaced.
+    using profile_source = std::function<yy_profile(const std::string& yy)>;
+    void set_profile_source(profile_source source);
 
 private:
     void build_menu(QWidget* owner);
     void show_staff_menu(const QPoint& at);
+    void look_up_profile_of_yy_box();
 
     void copy_staff_row();
     void delete_ticked_staff();
@@ -56,5 +59,5 @@ private:
     std::string settings_path_;
     QMenu* menu_ = nullptr;
     std::optional<report_cells> selected_;  // the row selected when the menu opened
-    std::function<void(const std::string&)> look_up_profile_;
+    profile_source look_up_profile_;
 };

@@ -8,6 +8,7 @@
 #include "text/date_time_text.h"
 #include "text/encoding.h"
 #include "text/text_utils.h"
+#include "ui/profile_boxes.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -74,19 +75,23 @@ void staff_panel::build_profile_group() {
     nickname_ = edit_box(group, "昵称编辑框", {64, 94, 208, 24});
     nickname_->setEnabled(false);  // only the look-up and "修改资料" fill it
     label_left(group, "昵称；", nickname_, 8);
-    label_left(group, "签名；", edit_box(group, "签名编辑框", {64, 131, 208, 25}), 8);
-    label_left(group, "性别；", edit_box(group, "性别编辑框", {64, 177, 32, 25}), 8);
+    profile_.nickname = nickname_;
+    profile_.sign = edit_box(group, "签名编辑框", {64, 131, 208, 25});
+    label_left(group, "签名；", profile_.sign, 8);
+    profile_.sex = edit_box(group, "性别编辑框", {64, 177, 32, 25});
+    label_left(group, "性别；", profile_.sex, 8);
     QLineEdit* country = edit_box(group, "国家编辑框", {139, 177, 43, 24});
     label(group, "地区；", {100, 177, 38, 24}, country);
-    edit_box(group, "省编辑框", {185, 177, 43, 24});
-    edit_box(group, "市编辑框", {230, 177, 43, 24});
-    QLineEdit* age = edit_box(group, "年龄编辑框", {64, 217, 48, 25});
-    label_left(group, "年龄；", age, 8);
-    QLineEdit* birthday = edit_box(group, "生日编辑框", {163, 214, 109, 25});
-    label(group, "生日；", {116, 214, 46, 25}, birthday);
-    label_left(group, "说明；", edit_box(group, "个人说明编辑框", {64, 261, 352, 52}), 8);
-    auto* picture = place(new QLabel(group), "图片框1", {291, 60, 128, 112});
-    picture->setAlignment(Qt::AlignCenter);
+    profile_.province = edit_box(group, "省编辑框", {185, 177, 43, 24});
+    profile_.city = edit_box(group, "市编辑框", {230, 177, 43, 24});
+    profile_.age = edit_box(group, "年龄编辑框", {64, 217, 48, 25});
+    label_left(group, "年龄；", profile_.age, 8);
+    profile_.birthday = edit_box(group, "生日编辑框", {163, 214, 109, 25});
+    label(group, "生日；", {116, 214, 46, 25}, profile_.birthday);
+    profile_.intro = edit_box(group, "个人说明编辑框", {64, 261, 352, 52});
+    label_left(group, "说明；", profile_.intro, 8);
+    profile_.picture = place(new QLabel(group), "图片框1", {291, 60, 128, 112});
+    profile_.picture->setAlignment(Qt::AlignCenter);
     auto* exit = place(new QPushButton(text_of("退出"), group), "查询按钮1", {160, 328, 160, 32});
     connect(exit, &QPushButton::clicked, this, &QWidget::hide);
 }
@@ -138,6 +143,18 @@ void staff_panel::build_stored_group() {
     label_left(group, "备注；", remark_, 4);
     auto* save = place(new QPushButton(text_of("添加/修改用户资料"), group), "查询按钮2", {64, 328, 208, 32});
     connect(save, &QPushButton::clicked, this, [this] { emit save_requested(values()); });
+}
+
+void staff_panel::show_looked_up_profile(const yy_profile& profile) {
+    show_profile(profile_, profile);
+}
+
+std::string staff_panel::yy_text() const {
+    return from_qstring(yy_->text());
+}
+
+void staff_panel::set_yy_text(const std::string& yy) {
+    yy_->setText(to_qstring(yy));
 }
 
 bool staff_panel::eventFilter(QObject* watched, QEvent* event) {

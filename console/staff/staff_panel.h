@@ -5,6 +5,7 @@
 // "添加/修改用户资料" button's signal); it runs no statement.
 
 #include "settings/department_position.h"
+#include "ui/profile_boxes.h"
 #include "ui/report_list.h"
 
 #include <QGroupBox>
@@ -36,6 +37,11 @@ public:
     // Puts `nickname` into the nickname box when the box is empty.
     void keep_nickname(const std::string& nickname);
 
+    // Shows a looked-up profile in the "基础信息" boxes and the picture.
+    void show_looked_up_profile(const yy_profile& profile);
+    std::string yy_text() const;  // GBK
+    void set_yy_text(const std::string& yy);
+
     // Replaces the combo boxes' items (empty items included) and selects the first.
     void set_department_position_lists(const department_position_lists& lists);
 
@@ -54,6 +60,7 @@ private:
 
     QLineEdit* yy_ = nullptr;
     QLineEdit* nickname_ = nullptr;
+    profile_boxes profile_;
     QLineEdit* online_from_ = nullptr;
     QLineEdit* online_to_ = nullptr;
     QComboBox* department_ = nullptr;
