@@ -65,3 +65,15 @@ TEST_F(leave_message_test, refusals_write_nothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A message longer than the column holds is refused whole, never stored cut short.
+TEST_F(leave_message_test, an_over_long_message_fails_and_is_not_cut) {
+    add_member("aaaaaaaaaa", {.yy = "1001"});
+    EXPECT_EQ(send("1001", std::string(2000, 'x')), gbk_texts({"留言失败！"}));
+    EXPECT_TRUE(messages_rows().empty());
+    EXPECT_EQ(send("1001", std::string(1024, 'x')), gbk_texts({"留言成功！"}));
+}
+
+}  // namespace
