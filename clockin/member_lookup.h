@@ -12,18 +12,28 @@
 #include <string>
 
 struct db_connection;
+class read_pool;
 
 // Called for each personnel table that holds the number, in the order in which the server
 // lists the tables: the table's name (GBK) and the member's row in it (the first row the
 // table gave). Answers whether the walk goes on.
 using member_table_step = std::function<bool(const std::string& table, const staff_row& member)>;
 
-// How many personnel tables one look-up statement asks at once.
-inline constexpr std::size_t default_tables_per_query = 100;
+// How many personnel tables one look-up statement asks at once: few enough that the
+// statements of a thousand tables spread evenly over the sessions of the read pool.
+inline constexpr std::size_t default_tables_per_query = 50;
 
 // Walks the personnel tables that hold `yy` (GBK, as typed) and calls `step` for each.
 // True when any table held the number. A table that cannot be asked (not a personnel
 // table after all) counts as not holding it. `tables_per_query` 1 asks table by table.
+//
+// The tables are listed on `connection`; their statements are asked at once on the
+// sessions of `pool` (all on `connection`, one after the other, when there is none), and
+// `step` runs on the calling thread, in the server's order, as the answers come in. A
+// statement that fails is asked again table by table on `connection`.
+bool find_member_table(db_connection* connection, read_pool* pool, const std::string& yy,
+                       const member_table_step& step, std::size_t tables_per_query = default_tables_per_query);
+// The same with the pool shared by the program's reads of the connection's database.
 bool find_member_table(db_connection* connection, const std::string& yy, const member_table_step& step,
                        std::size_t tables_per_query = default_tables_per_query);
 

@@ -8,7 +8,9 @@
 #              STAFF_DB_PORT (default 10245), STAFF_DB_FAST=1 (no fsync: for tests),
 #              STAFF_DB_TEST=1 (the user may also make the tests' throw-away databases),
 #              STAFF_DB_PASSWORD (the application user's password; default: the one
-#              connection.ini already holds, else a new random one).
+#              connection.ini already holds, else a new random one),
+#              STAFF_DB_OPTIONS (further mariadbd options, split at blanks; they come
+#              last, so they override ours: STAFF_DB_OPTIONS="--innodb-buffer-pool-size=1G").
 set -euo pipefail
 here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(dirname "$here")
@@ -49,12 +51,20 @@ if ! mariadb-admin --no-defaults --protocol=socket --socket="$socket" -u"$me" pi
   if [ "${STAFF_DB_FAST:-0}" = 1 ]; then
     options+=(--innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 --sync-binlog=0)
   fi
+  read -r -a extra_options <<<"${STAFF_DB_OPTIONS:-}"
+  # Sized for 5,000 accounts (a personnel table each): the clock-in client asks every
+  # table before each action, so every table must stay open and its definition cached;
+  # with the defaults (2,000 and 400) the server reopens them on every look-up. The server
+  # reserves two files per cached table for each cache instance: one instance keeps that
+  # within the open-files limit an ordinary user may raise to.
   setsid mariadbd --no-defaults --datadir="$data" --user="$me" \
     --bind-address=127.0.0.1 --port="$port" --socket="$socket" \
     --pid-file="$base/mysqld.pid" --log-error="$base/error.log" \
     --innodb-buffer-pool-size=128M --max-connections=500 \
+    --table-open-cache=6000 --table-definition-cache=6000 --table-open-cache-instances=1 \
+    --open-files-limit=16000 \
     --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
-    "${options[@]}" </dev/null >/dev/null 2>&1 &
+    "${options[@]}" "${extra_options[@]}" </dev/null >/dev/null 2>&1 &
   for _ in $(seq 1 120); do
     if mariadb-admin --no-defaults --protocol=socket --socket="$socket" -u"$me" ping >/dev/null 2>&1; then
       break

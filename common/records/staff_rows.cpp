@@ -5,6 +5,7 @@
 #include "records/staff_tables.h"
 #include "text/encoding.h"
 
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -34,6 +35,25 @@ staff_row read_staff_row(const result_ptr& result) {
     return row;
 }
 
+namespace {
+
+// One SELECT of `columns` per table of rows whose number is `yy`, joined by UNION ALL; the
+// first column of each row, `batch_place`, is its table's place in `tables`.
+std::string select_from_each_table(db_connection* connection, const std::vector<std::string>& tables,
+                                   const std::string& columns, const std::string& yy) {
+    const std::string number = sql_value(connection, yy);
+    std::string statement;
+    for (std::size_t i = 0; i < tables.size(); ++i) {
+        if (i)
+            statement += " UNION ALL ";
+        statement += "SELECT " + std::to_string(i) + " AS `batch_place`" + columns + " FROM " +
+                     sql_identifier(tables[i]) + " WHERE `YY号`=" + number;
+    }
+    return statement;
+}
+
+}  // namespace
+
 std::vector<std::string> list_staff_tables(db_connection* connection) {
     std::vector<std::string> tables;
     result_ptr listed = db_query(connection, "SHOW TABLES FROM " + sql_identifier(db_database_name(connection)));
@@ -57,22 +77,13 @@ std::vector<staff_row> member_rows(db_connection* connection, const std::string&
     return rows;
 }
 
-// The tables' SELECTs joined by UNION ALL, each row tagged with its table's place.
 std::optional<std::vector<tagged_staff_row>> member_rows_of_tables(db_connection* connection,
                                                                    const std::vector<std::string>& tables,
                                                                    const std::string& yy) {
     std::string columns;
     for (std::string_view column : staff_columns)
         columns += ", `" + std::string(column) + "`";
-    const std::string number = sql_value(connection, yy);
-    std::string statement;
-    for (std::size_t i = 0; i < tables.size(); ++i) {
-        if (i)
-            statement += " UNION ALL ";
-        statement += "SELECT " + std::to_string(i) + " AS `batch_place`" + columns + " FROM " +
-                     sql_identifier(tables[i]) + " WHERE `YY号`=" + number;
-    }
-    result_ptr result = db_query(connection, statement);
+    result_ptr result = db_query(connection, select_from_each_table(connection, tables, columns, yy));
     if (!result)
         return std::nullopt;
     std::vector<tagged_staff_row> rows;
@@ -84,6 +95,25 @@ std::optional<std::vector<tagged_staff_row>> member_rows_of_tables(db_connection
     }
     db_free_result(result);
     return rows;
+}
+
+std::optional<std::vector<std::size_t>> member_places_of_tables(db_connection* connection,
+                                                                const std::vector<std::string>& tables,
+                                                                const std::string& yy) {
+    result_ptr result = db_query(connection, select_from_each_table(connection, tables, "", yy));
+    if (!result)
+        return std::nullopt;
+    std::vector<std::size_t> places;
+    for (std::size_t i = 0, n = db_row_count(result); i < n; ++i, db_next_row(result)) {
+        std::int64_t place = 0;
+        db_read_field_at(result, 0, place);
+        if (place >= 0 && static_cast<std::size_t>(place) < tables.size())
+            places.push_back(static_cast<std::size_t>(place));
+    }
+    db_free_result(result);
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    return places;
 }
 
 std::string set_member_status_statement(db_connection* connection, const std::string& table,

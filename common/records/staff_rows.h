@@ -56,6 +56,13 @@ std::optional<std::vector<tagged_staff_row>> member_rows_of_tables(db_connection
                                                                    const std::vector<std::string>& tables,
                                                                    const std::string& yy);
 
+// The places in `tables` of the tables that hold a row whose number is `yy`, in ascending
+// order, asked in one statement that reads only the index on the number. None when the
+// statement fails (a table lacks the column, say).
+std::optional<std::vector<std::size_t>> member_places_of_tables(db_connection* connection,
+                                                                const std::vector<std::string>& tables,
+                                                                const std::string& yy);
+
 // The statement that sets `状态` of the rows of `table` whose number is `yy`; `status` is
 // UTF-8 ("在线", "离线"), for a transaction of the caller's.
 std::string set_member_status_statement(db_connection* connection, const std::string& table,

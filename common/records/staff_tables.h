@@ -21,6 +21,6 @@ bool is_staff_table(std::string_view listed_name);
 // The form of the personnel tables that registration creates: 10 letters "a" to "z".
 bool has_staff_table_name_form(std::string_view name);
 
-// The statement that creates a personnel table (UTF-8); empty when the name does not have
-// the form that registration gives.
+// The statement that creates a personnel table (UTF-8): the 13 columns and an index on the
+// number; empty when the name does not have the form that registration gives.
 std::string create_staff_table_statement(std::string_view table_name);

@@ -3,6 +3,10 @@
 #include "clockin_test_support.h"
 #include "member_lookup.h"
 
+#include "db/read_pool.h"
+
+#include <algorithm>
+#include <tuple>
 #include <utility>
 
 namespace {
@@ -13,18 +17,25 @@ struct visit {
     bool operator==(const visit&) const = default;
 };
 
-// The tables the walk visits, with the member's row of each; every batch size must agree.
-std::pair<bool, std::vector<visit>> walk(db_connection* c, const std::string& yy_utf8, std::size_t per_query,
+// How a look-up asks: tables per statement, and whether on the shared pool's sessions at once
+// or all on the caller's connection.
+using lookup_way = std::tuple<std::size_t, bool>;
+
+// The tables the walk visits, with the member's row of each; every way of asking must agree.
+std::pair<bool, std::vector<visit>> walk(db_connection* c, const std::string& yy_utf8, lookup_way way,
                                          std::size_t stop_after = 1000) {
     std::vector<visit> visits;
-    bool found = find_member_table(c, utf8_to_gbk(yy_utf8), [&](const std::string& table, const staff_row& row) {
-        visits.push_back({gbk_to_utf8(table), row.nickname});
-        return visits.size() < stop_after;
-    }, per_query);
+    auto [per_query, pooled] = way;
+    bool found = find_member_table(c, pooled ? shared_read_pool(c) : nullptr, utf8_to_gbk(yy_utf8),
+                                   [&](const std::string& table, const staff_row& row) {
+                                       visits.push_back({gbk_to_utf8(table), row.nickname});
+                                       return visits.size() < stop_after;
+                                   },
+                                   per_query);
     return {found, visits};
 }
 
-class member_lookup_test : public clockin_database, public ::testing::WithParamInterface<std::size_t> {};
+class member_lookup_test : public clockin_database, public ::testing::WithParamInterface<lookup_way> {};
 
 TEST_P(member_lookup_test, visits_the_tables_that_hold_the_number_in_the_servers_order) {
     add_staff_table("cccccccccc");
@@ -88,8 +99,59 @@ TEST_P(member_lookup_test, more_tables_than_one_statement_asks) {
               std::make_pair(true, std::vector<visit>{{"cccccccccc", "丙"}, {"kkkkkkkkkk", "癸"}}));
 }
 
-// One statement per table, small batches, and the default.
-INSTANTIATE_TEST_SUITE_P(tables_per_query, member_lookup_test, ::testing::Values(1, 5, default_tables_per_query));
+TEST_P(member_lookup_test, a_step_that_ends_the_walk_is_the_last_one_called) {
+    for (char letter = 'a'; letter <= 'l'; ++letter) {
+        add_staff_table(std::string(10, letter));
+        add_member(std::string(10, letter), {.yy = "1001", .nickname = std::string(1, letter)});
+    }
+    EXPECT_EQ(walk(c(), "1001", GetParam(), 3),
+              std::make_pair(true, std::vector<visit>{{"aaaaaaaaaa", "a"}, {"bbbbbbbbbb", "b"}, {"cccccccccc", "c"}}));
+}
+
+// One statement per table, small batches, and the default; on the pool and on the caller's
+// connection alone.
+INSTANTIATE_TEST_SUITE_P(ways, member_lookup_test,
+                         ::testing::Combine(::testing::Values(1, 5, default_tables_per_query), ::testing::Bool()),
+                         [](const ::testing::TestParamInfo<lookup_way>& info) {
+                             return std::to_string(std::get<0>(info.param)) + "_per_query_" +
+                                    (std::get<1>(info.param) ? "pooled" : "alone");
+                         });
+
+// The pool's sessions are the sessions in the suite's database besides the suite's own.
+class member_lookup_pool_test : public clockin_database {
+protected:
+    std::vector<std::string> pool_sessions() const {
+        return db.column("SELECT ID FROM information_schema.PROCESSLIST WHERE DB = DATABASE() "
+                         "AND ID <> CONNECTION_ID() AND COMMAND <> 'Killed'");
+    }
+    std::string found_in() const {
+        std::string table;
+        find_member_table(c(), "1001", [&](const std::string& found, const staff_row&) {
+            table = gbk_to_utf8(found);
+            return false;
+        }, 1);
+        return table;
+    }
+};
+
+TEST_F(member_lookup_pool_test, a_session_that_the_server_killed_is_replaced) {
+    for (char letter = 'a'; letter <= 'h'; ++letter)
+        add_staff_table(std::string(10, letter));
+    add_member("hhhhhhhhhh", {.yy = "1001"});
+    ASSERT_EQ(found_in(), "hhhhhhhhhh");
+    const std::vector<std::string> killed = pool_sessions();
+    ASSERT_FALSE(killed.empty());
+    EXPECT_LE(killed.size(), default_read_pool_size);
+    for (const std::string& id : killed)
+        db.execute("KILL CONNECTION " + id);
+
+    EXPECT_EQ(found_in(), "hhhhhhhhhh");
+    const std::vector<std::string> now = pool_sessions();
+    EXPECT_FALSE(now.empty());
+    for (const std::string& id : now)
+        EXPECT_EQ(std::find(killed.begin(), killed.end(), id), killed.end()) << id;
+    EXPECT_EQ(found_in(), "hhhhhhhhhh");
+}
 
 TEST(today_duty_date, has_no_leading_zeros) {
     EXPECT_EQ(today_duty_date(QDateTime(QDate(2024, 3, 5), QTime(23, 59))), "2024年3月5日"_gbk);

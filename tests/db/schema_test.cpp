@@ -49,7 +49,7 @@ TEST(schema_test, a_personnel_table_is_created_with_its_thirteen_columns) {
     test_database db;
     const std::string statement = create_staff_table_statement("qwertyuiop");
     EXPECT_EQ(statement.rfind("CREATE TABLE `qwertyuiop` (`昵称`  varchar(255) NULL ,`部门`", 0), 0u);
-    EXPECT_NE(statement.find("`状态`  varchar(255) NULL );"), std::string::npos);
+    EXPECT_NE(statement.find("`状态`  varchar(255) NULL , KEY `member_yy` (`YY号`));"), std::string::npos);
     ASSERT_TRUE(db_execute(db.connection(), statement));
     auto columns = db.column("SELECT CONCAT(COLUMN_NAME, ' ', COLUMN_TYPE, ' ', IS_NULLABLE) FROM "
                              "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
@@ -58,6 +58,10 @@ TEST(schema_test, a_personnel_table_is_created_with_its_thirteen_columns) {
     for (std::size_t i = 0; i < columns.size(); ++i)
         EXPECT_EQ(columns[i], std::string(staff_columns[i]) + " varchar(255) YES");
     EXPECT_TRUE(is_staff_table("qwertyuiop"));
+    // The number is indexed, so that the clock-in client's look-up does not scan the table.
+    EXPECT_EQ(db.column("SELECT CONCAT(INDEX_NAME, ' ', COLUMN_NAME) FROM information_schema.STATISTICS "
+                        "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'qwertyuiop'"),
+              std::vector<std::string>{"member_yy YY号"});
 }
 
 TEST(schema_test, only_the_ten_letter_form_is_created) {
