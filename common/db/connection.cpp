@@ -294,6 +294,19 @@ db_session_pin::~db_session_pin() {
     }
 }
 
+connection_settings db_connection_settings(db_connection* connection) {
+    connection_settings settings;
+    if (!connection)
+        return settings;
+    settings.host = connection->host;
+    settings.port = connection->port;
+    settings.user = connection->user;
+    settings.password = connection->password;
+    settings.database = connection->database;
+    settings.io_timeout_seconds = connection->io_timeout;
+    return settings;
+}
+
 db_connection* program_connection() {
     auto& program = slot();
     std::lock_guard lock(program.mutex);

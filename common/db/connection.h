@@ -17,6 +17,7 @@
 #include <string_view>
 #include <vector>
 
+struct connection_settings;
 struct db_connection;
 
 // The stored rows of one statement's result, with a row cursor that starts at the first
@@ -79,6 +80,10 @@ void db_free_result(result_ptr& result);
 // The database the connection works in ("userzu" in production, a fresh one per test
 // suite); statements that name it take it from here.
 std::string db_database_name(db_connection* connection);
+
+// Where and how the connection was opened (its host, port, user, password, database and
+// time-out), so that further sessions to the same place can be opened; defaults when none.
+connection_settings db_connection_settings(db_connection* connection);
 
 // The program's one connection: opened by connect_database, used by every window and
 // thread of the program.

@@ -98,8 +98,8 @@ void read_pool::run_in_order(db_connection* fallback, std::size_t count,
 read_pool* shared_read_pool(db_connection* connection) {
     if (!connection)
         return nullptr;
-    connection_settings settings = active_connection_settings();
-    settings.database = db_database_name(connection);
+    // The pool's sessions go where the connection goes.
+    connection_settings settings = db_connection_settings(connection);
     using key = std::tuple<std::string, unsigned, std::string, std::string, std::string, unsigned>;
     static std::mutex mutex;
     static std::map<key, std::unique_ptr<read_pool>> pools;

@@ -41,7 +41,7 @@ private:
     std::vector<db_connection*> sessions_;  // one slot per session, empty until it opens
 };
 
-// The pool shared by the reads of a program that go to the database of `connection`: the
-// active connection settings (those of the program's connection), in that database. One pool
-// per server, user and database; it lives until the program ends. None without a connection.
+// The pool shared by the reads of a program that go where `connection` goes (its server,
+// user, database and time-out). One pool per such place; it lives until the program ends.
+// None without a connection.
 read_pool* shared_read_pool(db_connection* connection);
