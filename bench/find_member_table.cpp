@@ -84,10 +84,10 @@ void look_up(benchmark::State& state, std::size_t tables_per_query, read_pool* p
     const std::string yy = member_number;
     for (auto _ : state) {
         std::string found_in;
-        bool found = find_member_table(connection, pool, yy, [&](const std::string& table, const staff_row&) {
+        const bool found = find_member_table(connection, pool, yy, [&](const std::string& table, const staff_row&) {
             found_in = table;
             return true;
-        }, tables_per_query);
+        }, tables_per_query) == member_search::found;
         if (!found || found_in != table_name(tables - 1))
             state.SkipWithError("the member was not found where it is");
         benchmark::DoNotOptimize(found_in);

@@ -13,11 +13,13 @@ clockin_messages leave_message(db_connection* connection, const std::string& yy,
     // The message goes to the first account that lists the member.
     std::optional<std::string> table;
     std::string status;
-    find_member_table(connection, yy, [&](const std::string& found_in, const staff_row& member) {
+    const member_search search = find_member_table(connection, yy, [&](const std::string& found_in, const staff_row& member) {
         table = found_in;
         status = member.status;
         return false;
     });
+    if (search == member_search::failed)
+        return {"留言失败！"_gbk};
     if (!table)
         return {"用户不存在！"_gbk};
     if (status == "离职")

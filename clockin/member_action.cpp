@@ -7,20 +7,23 @@
 #include "text/date_time_text.h"
 #include "text/encoding.h"
 
-clockin_messages run_member_action(db_connection* connection, const std::string& yy,
-                                   const std::string& lock_failure, const member_step& step) {
+clockin_messages run_member_action(db_connection* connection, const std::string& yy, const std::string& failure,
+                                   const member_step& step) {
     const QDateTime now = current_date_time();
     auto serialised = member_lock::acquire(connection, yy);
-    if (connection && !serialised)
-        return {lock_failure};
+    if (!serialised)
+        return {failure};
 
     clockin_messages messages;
-    const bool found = find_member_table(connection, yy, [&](const std::string& table, const staff_row& member) {
-        member_step_outcome outcome = step(table, member, now);
-        messages.push_back(std::move(outcome.message));
-        return outcome.go_on;
-    });
-    if (!found)
+    const member_search search =
+        find_member_table(connection, yy, [&](const std::string& table, const staff_row& member) {
+            member_step_outcome outcome = step(table, member, now);
+            messages.push_back(std::move(outcome.message));
+            return outcome.go_on;
+        });
+    if (search == member_search::failed)
+        return {failure};
+    if (search == member_search::not_found)
         messages.push_back("用户不存在！"_gbk);
     return messages;
 }

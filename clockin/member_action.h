@@ -26,9 +26,10 @@ using member_step = std::function<member_step_outcome(const std::string& table, 
 
 // Takes the lock of `yy` (GBK, as typed), then walks the member's tables with `step`. The
 // messages of the visited tables, in order; "用户不存在！" when no table holds the number;
-// only `lock_failure` when there is a connection but the lock cannot be taken.
-clockin_messages run_member_action(db_connection* connection, const std::string& yy,
-                                   const std::string& lock_failure, const member_step& step);
+// only `failure` when the lock cannot be taken or the tables cannot be listed (then
+// nothing is known of the member, and nothing is written).
+clockin_messages run_member_action(db_connection* connection, const std::string& yy, const std::string& failure,
+                                   const member_step& step);
 
 // Check-in and check-out refuse a day of leave (a leave row of either date form) with the
 // same words and end the walk: no other account's row would change that. None when the

@@ -56,9 +56,12 @@ first_rows first_rows_one_by_one(db_connection* connection, const std::vector<st
 
 }  // namespace
 
-bool find_member_table(db_connection* connection, read_pool* pool, const std::string& yy,
-                       const member_table_step& step, std::size_t tables_per_query) {
-    const std::vector<std::string> candidates = list_staff_tables(connection);
+member_search find_member_table(db_connection* connection, read_pool* pool, const std::string& yy,
+                                const member_table_step& step, std::size_t tables_per_query) {
+    const std::optional<std::vector<std::string>> listed = list_staff_tables(connection);
+    if (!listed)
+        return member_search::failed;
+    const std::vector<std::string>& candidates = *listed;
     tables_per_query = std::max<std::size_t>(tables_per_query, 1);
     std::vector<std::vector<std::string>> batches;
     for (std::size_t start = 0; start < candidates.size(); start += tables_per_query)
@@ -90,10 +93,10 @@ bool find_member_table(db_connection* connection, read_pool* pool, const std::st
             take(batch);
         }
     }
-    return found;
+    return found ? member_search::found : member_search::not_found;
 }
 
-bool find_member_table(db_connection* connection, const std::string& yy, const member_table_step& step,
+member_search find_member_table(db_connection* connection, const std::string& yy, const member_table_step& step,
                        std::size_t tables_per_query) {
     return find_member_table(connection, shared_read_pool(connection), yy, step, tables_per_query);
 }

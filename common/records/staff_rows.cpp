@@ -54,9 +54,11 @@ std::string select_from_each_table(db_connection* connection, const std::vector<
 
 }  // namespace
 
-std::vector<std::string> list_staff_tables(db_connection* connection) {
+std::optional<std::vector<std::string>> list_staff_tables(db_connection* connection) {
     std::vector<std::string> tables;
     result_ptr listed = db_query(connection, "SHOW TABLES FROM " + sql_identifier(db_database_name(connection)));
+    if (!listed)
+        return std::nullopt;
     for (std::size_t i = 0, n = db_row_count(listed); i < n; ++i, db_next_row(listed)) {
         std::string name;
         db_read_field_at(listed, 0, name);

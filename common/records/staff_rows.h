@@ -37,8 +37,8 @@ const std::string& staff_value(const staff_row& row, std::size_t column);
 staff_row read_staff_row(const result_ptr& result);
 
 // The tables of the connection's database that count as personnel tables: every one but
-// the four fixed tables, in the server's order, as GBK names. Empty when listing fails.
-std::vector<std::string> list_staff_tables(db_connection* connection);
+// the four fixed tables, in the server's order, as GBK names. None when listing fails.
+std::optional<std::vector<std::string>> list_staff_tables(db_connection* connection);
 
 // The rows of `table` whose number is `yy`, in the server's order; empty when there are
 // none or the table cannot be asked. A column the table lacks reads as empty.

@@ -1,5 +1,5 @@
-// Typed text never changes what a statement does, and without a connection every action
-// says that the member does not exist.
+// Typed text never changes what a statement does, and an action that cannot ask the
+// database says that it failed, never that the member does not exist.
 
 #include "clockin_actions.h"
 #include "clockin_test_support.h"
@@ -9,13 +9,15 @@ namespace {
 struct action_case {
     const char* name;
     std::function<std::vector<std::string>(db_connection*, const std::string&)> run;
+    const char* failure;
 };
 
 const std::vector<action_case> all_actions = {
-    {"check_in", [](db_connection* c, const std::string& yy) { return check_in(c, yy); }},
-    {"check_out", [](db_connection* c, const std::string& yy) { return check_out(c, yy); }},
-    {"ask_for_leave", [](db_connection* c, const std::string& yy) { return ask_for_leave(c, yy); }},
-    {"leave_message", [](db_connection* c, const std::string& yy) { return leave_message(c, yy, "你好"_gbk); }},
+    {"check_in", [](db_connection* c, const std::string& yy) { return check_in(c, yy); }, "今天上档失败！"},
+    {"check_out", [](db_connection* c, const std::string& yy) { return check_out(c, yy); }, "今天下档失败！"},
+    {"ask_for_leave", [](db_connection* c, const std::string& yy) { return ask_for_leave(c, yy); }, "请假失败！"},
+    {"leave_message", [](db_connection* c, const std::string& yy) { return leave_message(c, yy, "你好"_gbk); },
+     "留言失败！"},
 };
 
 class hostile_input_test : public clockin_database {};
@@ -49,11 +51,31 @@ TEST_F(hostile_input_test, a_table_name_with_a_back_quote_is_used_as_a_name) {
     EXPECT_EQ(written[0][13], "a`b");
 }
 
-TEST(no_connection, every_action_says_the_member_does_not_exist) {
+TEST(no_connection, every_action_says_it_failed) {
     for (const action_case& action : all_actions) {
         SCOPED_TRACE(action.name);
-        EXPECT_EQ(action.run(nullptr, "1001"), gbk_texts({"用户不存在！"}));
+        EXPECT_EQ(action.run(nullptr, "1001"), gbk_texts({action.failure}));
     }
+}
+
+// The connection works, but its database's tables cannot be listed: the member may well
+// exist, so the action fails and writes nothing.
+TEST_F(hostile_input_test, a_failed_table_listing_is_a_failure_not_an_unknown_member) {
+    add_staff_table("aaaaaaaaaa");
+    add_member("aaaaaaaaaa", {.yy = "1001"});
+    const std::string gone = db.name() + "_gone";
+    db.execute("CREATE DATABASE `" + gone + "`");
+    const auto& s = db.settings();
+    db_connection* lost = db_open(s.host, s.user, s.password, gone, s.port);
+    ASSERT_NE(lost, nullptr);
+    db.execute("DROP DATABASE `" + gone + "`");
+    for (const action_case& action : all_actions) {
+        SCOPED_TRACE(action.name);
+        EXPECT_EQ(action.run(lost, "1001"), gbk_texts({action.failure}));
+    }
+    db_close(lost);
+    EXPECT_TRUE(attendance().empty());
+    EXPECT_TRUE(messages_rows().empty());
 }
 
 }  // namespace

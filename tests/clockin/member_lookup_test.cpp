@@ -26,13 +26,13 @@ std::pair<bool, std::vector<visit>> walk(db_connection* c, const std::string& yy
                                          std::size_t stop_after = 1000) {
     std::vector<visit> visits;
     auto [per_query, pooled] = way;
-    bool found = find_member_table(c, pooled ? shared_read_pool(c) : nullptr, utf8_to_gbk(yy_utf8),
-                                   [&](const std::string& table, const staff_row& row) {
-                                       visits.push_back({gbk_to_utf8(table), row.nickname});
-                                       return visits.size() < stop_after;
-                                   },
-                                   per_query);
-    return {found, visits};
+    const member_search search = find_member_table(c, pooled ? shared_read_pool(c) : nullptr, utf8_to_gbk(yy_utf8),
+                                                   [&](const std::string& table, const staff_row& row) {
+                                                       visits.push_back({gbk_to_utf8(table), row.nickname});
+                                                       return visits.size() < stop_after;
+                                                   },
+                                                   per_query);
+    return {search == member_search::found, visits};
 }
 
 class member_lookup_test : public clockin_database, public ::testing::WithParamInterface<lookup_way> {};
@@ -85,7 +85,7 @@ TEST_P(member_lookup_test, names_and_numbers_are_taken_as_data) {
 }
 
 TEST_P(member_lookup_test, a_database_of_the_fixed_tables_only_holds_nobody) {
-    EXPECT_TRUE(list_staff_tables(c()).empty());
+    EXPECT_EQ(list_staff_tables(c()), std::vector<std::string>{});
     EXPECT_EQ(walk(c(), "1001", GetParam()), std::make_pair(false, std::vector<visit>{}));
     EXPECT_EQ(walk(nullptr, "1001", GetParam()), std::make_pair(false, std::vector<visit>{}));
 }
