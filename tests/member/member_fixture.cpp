@@ -1,5 +1,6 @@
 #include "member_fixture.h"
 
+#include "cached_hash.h"
 #include "db/sql_quote.h"
 #include "net/profile_service.h"
 #include "platform/qt_text.h"
@@ -15,19 +16,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
-
-namespace {
-
-// Hashing is slow on purpose: each password is hashed once per run.
-const std::string& cached_hash(const std::string& password) {
-    static std::map<std::string, std::string> hashes;
-    auto found = hashes.find(password);
-    if (found == hashes.end())
-        found = hashes.emplace(password, hash_password(password)).first;
-    return found->second;
-}
-
-}  // namespace
 
 bool eventually(const std::function<bool()>& condition, int timeout_ms) {
     return QTest::qWaitFor(condition, timeout_ms);

@@ -1,5 +1,6 @@
 #include "signin_fixture.h"
 
+#include "cached_hash.h"
 #include "db/sql_quote.h"
 #include "net/profile_service.h"
 #include "platform/qt_text.h"
@@ -18,19 +19,6 @@
 #include <QTest>
 
 std::unique_ptr<test_database> signin_fixture::database;
-
-namespace {
-
-// Hashing is slow on purpose: each password is hashed once per run.
-const std::string& cached_hash(const std::string& password) {
-    static std::map<std::string, std::string> hashes;
-    auto found = hashes.find(password);
-    if (found == hashes.end())
-        found = hashes.emplace(password, hash_password(password)).first;
-    return found->second;
-}
-
-}  // namespace
 
 void signin_fixture::SetUpTestSuite() {
     database = std::make_unique<test_database>();
