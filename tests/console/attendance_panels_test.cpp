@@ -340,7 +340,7 @@ TEST_F(attendance_panels_test, SavingChangesTheOpenedRecordOfThisAccountOnly) {
 
 TEST_F(attendance_panels_test, AnEmptyEndTimeSavesTheStartAlone) {
     add_row({.yy = "1001", .duty_time = "09:00"});
-    add_row({.yy = "1002", .duty_time = "09:00-"});  // as the original program saved it
+    add_row({.yy = "1002", .duty_time = "09:00-"});  // as saves of older versions left it
     open_window();
     refresh();
     for (const char* yy : {"1001", "1002"}) {
