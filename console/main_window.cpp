@@ -1,6 +1,11 @@
 #include "main_window.h"
 
 #include "account_table.h"
+#include "attendance/add_attendance_panel.h"
+#include "attendance/attendance_columns.h"
+#include "attendance/attendance_list.h"
+#include "attendance/attendance_page.h"
+#include "attendance/modify_attendance_panel.h"
 #include "leavers/resigned_page.h"
 #include "link_label.h"
 #include "message_poller.h"
@@ -23,7 +28,6 @@
 #include "ui/report_list.h"
 
 #include <QCloseEvent>
-#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMenuBar>
@@ -39,15 +43,6 @@ namespace {
 
 const QColor chosen_link_colour(0, 107, 196);
 const QColor other_link_colour(120, 130, 180);
-
-const std::vector<report_column>& attendance_columns_layout() {
-    static const std::vector<report_column> layout = {
-        {"编号"_gbk, 40},      {"昵称"_gbk, 100},     {"部门"_gbk, 50},      {"职位"_gbk, 50},
-        {"YY号"_gbk, 100},     {"在线时间"_gbk, 80},  {"是否出勤"_gbk, 100}, {"值班日期"_gbk, 150},
-        {"值班时间"_gbk, 100}, {"备注"_gbk, 150},     {"消息留言"_gbk, 200}, {"状态"_gbk, 50},
-    };
-    return layout;
-}
 
 QString name_of(const char* utf8) {
     return QString::fromUtf8(utf8);
@@ -76,14 +71,6 @@ QPushButton* make_button(QWidget* parent, const char* name, const QRect& place, 
     button->setGeometry(place);
     button->setFlat(true);
     return button;
-}
-
-QGroupBox* make_panel(QWidget* parent, const char* name, const QRect& place, const char* caption) {
-    auto* panel = new QGroupBox(text_of(caption), parent);
-    panel->setObjectName(name_of(name));
-    panel->setGeometry(place);
-    panel->hide();
-    return panel;
 }
 
 }  // namespace
@@ -178,11 +165,8 @@ void main_window::build_controls() {
         pages[i]->setObjectName(QStringLiteral("page_%1").arg(i));
         tabs_->addTab(pages[i], text_of(page_titles[i]));
     }
-    lists_[1] = make_list(pages[1], "超级列表框2", {24, 8, 1192, 472}, attendance_columns_layout(), true);
-    make_panel(pages[1], "分组框1", {256, 168, 608, 264}, "添加考勤资料");
-    make_panel(pages[1], "分组框5", {904, 232, 296, 264}, "修改考勤资料");
     build_staff_lists(pages[0], pages[2], client);
-    make_hidden_list(client, "超级列表框5", {1544, 456, 88, 312});
+    build_attendance_list(pages[1], client);  // loaded after the personnel lists
 
     const char* link_names[3] = {"A", "B", "C"};
     const char* link_texts[3] = {"人事信息", "考勤表", "离职信息"};
@@ -230,6 +214,18 @@ void main_window::build_staff_lists(QWidget* personnel_page, QWidget* resigned_p
     staff_page_ = new staff_page(this, *lists_[0], *staff_lists_, *staff_panel_, session_, reloads,
                                  settings_file_path());
     resigned_page_ = new resigned_page(this, *lists_[2], *staff_lists_, session_, reloads);
+}
+
+void main_window::build_attendance_list(QWidget* page, QWidget* client) {
+    lists_[1] = make_list(page, "超级列表框2", {24, 8, 1192, 472}, attendance_list_columns(), true);
+    add_attendance_panel_ = new add_attendance_panel(page);
+    modify_attendance_panel_ = new modify_attendance_panel(page);
+    // The numbers hidden from the list: shown there, never read from there.
+    report_list* hidden = make_hidden_list(client, "超级列表框5", {1544, 456, 88, 312});
+    attendance_list_ = new attendance_list(lists_[1]->rows(), hidden->rows(), this);
+    refresher_.add_loader(attendance_list_->loader());
+    attendance_page_ = new attendance_page(this, *lists_[1], *attendance_list_, *add_attendance_panel_,
+                                           *modify_attendance_panel_, session_, settings_file_path());
 }
 
 void main_window::build_status_bar() {

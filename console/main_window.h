@@ -2,7 +2,8 @@
 // The administrators' workspace: the three lists on one tab control switched by three
 // links, the refresh button and menu, its own minimise and close buttons and a status bar
 // with the server's version and a clock. Handlers stay thin; the work is in refresh.h,
-// message_poller.h, account_table.h, shutdown.h and the lists' folders (staff/, leavers/).
+// message_poller.h, account_table.h, shutdown.h and the lists' folders (staff/, leavers/,
+// attendance/).
 
 #include "platform/workers.h"
 #include "refresh.h"
@@ -18,7 +19,11 @@
 
 class QLabel;
 class QTabWidget;
+class add_attendance_panel;
+class attendance_list;
+class attendance_page;
 class link_label;
+class modify_attendance_panel;
 class report_list;
 class resigned_page;
 class staff_lists;
@@ -63,6 +68,8 @@ public:
     const std::vector<std::string>& resigned_titles() const { return resigned_titles_; }
     // The personnel and leavers lists (their rows, the hidden numbers, the first load).
     staff_lists& staff() { return *staff_lists_; }
+    // The attendance list (its rows, the hidden numbers).
+    attendance_list& attendance() { return *attendance_list_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -72,6 +79,7 @@ private:
     void build_status_bar();
     void build_menu();
     void build_staff_lists(QWidget* personnel_page, QWidget* resigned_page, QWidget* client);
+    void build_attendance_list(QWidget* page, QWidget* client);
     void select_tab(int page, link_label* chosen);
     void close_main_window();
 
@@ -92,6 +100,10 @@ private:
     staff_panel* staff_panel_ = nullptr;
     staff_page* staff_page_ = nullptr;
     resigned_page* resigned_page_ = nullptr;
+    attendance_list* attendance_list_ = nullptr;
+    add_attendance_panel* add_attendance_panel_ = nullptr;
+    modify_attendance_panel* modify_attendance_panel_ = nullptr;
+    attendance_page* attendance_page_ = nullptr;
     QTimer clock_timer_;
     QTimer auto_refresh_timer_;
     std::string auto_refresh_mode_;

@@ -24,6 +24,7 @@ INSERT INTO `banben` (`banbenhao`, `xiazaidizhi`)
   SELECT 'v1.0', '' FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM `banben`);
 
 CREATE TABLE IF NOT EXISTS `kaoqinbiao` (
+  `id` INT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,  -- the order rows were added in
   `昵称` varchar(255) NULL,
   `部门` varchar(255) NULL,
   `职位` varchar(255) NULL,
@@ -41,6 +42,11 @@ CREATE TABLE IF NOT EXISTS `kaoqinbiao` (
   KEY `kaoqinbiao_member_day` (`YY号`, `值班日期`),
   KEY `kaoqinbiao_owner` (`所属用户表`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+
+-- A table made before it had its `id` gains one, numbering the rows it holds in the order
+-- they were stored.
+ALTER TABLE `kaoqinbiao` ADD COLUMN IF NOT EXISTS
+  `id` INT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY FIRST;
 
 CREATE TABLE IF NOT EXISTS `liuyan` (
   `id` INT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,

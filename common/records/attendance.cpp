@@ -39,6 +39,19 @@ std::string rows_of(db_connection* connection, const std::string& yy) {
     return "select *from kaoqinbiao where YY号=" + sql_value(connection, yy);
 }
 
+// Every row of a result (freed), the 14 columns read by name.
+std::vector<attendance_row> read_rows(result_ptr& result) {
+    std::vector<attendance_row> rows;
+    rows.reserve(db_row_count(result));
+    for (std::size_t i = 0, n = db_row_count(result); i < n; ++i, db_next_row(result)) {
+        attendance_row& row = rows.emplace_back();
+        for (const attendance_column& column : attendance_columns)
+            db_read_field(result, column.name, row.*column.field);
+    }
+    db_free_result(result);
+    return rows;
+}
+
 }  // namespace
 
 attendance_row attendance_row_of(const staff_row& member, const std::string& owner_table) {
@@ -63,17 +76,47 @@ std::string insert_attendance_statement(db_connection* connection, const attenda
            ") VALUES (" + values + ");";
 }
 
+std::optional<std::vector<attendance_row>> newest_attendance_rows(db_connection* connection,
+                                                                  const std::string& owner_table,
+                                                                  std::size_t count) {
+    // Taken over this account's rows only, and the newest of them, so that today's
+    // check-ins show however many rows the table holds.
+    result_ptr result = db_query(connection, "SELECT * FROM  `kaoqinbiao` WHERE 所属用户表 = " +
+                                                 sql_value(connection, owner_table) + " ORDER BY id DESC LIMIT 0 , " +
+                                                 std::to_string(count));
+    if (!result)
+        return std::nullopt;
+    return read_rows(result);
+}
+
+bool add_attendance_row(db_connection* connection, const attendance_row& row) {
+    return db_execute(connection, insert_attendance_statement(connection, row));
+}
+
+bool delete_attendance_rows(db_connection* connection, const std::string& yy, const std::string& duty_date,
+                            const std::string& owner_table) {
+    return db_execute(connection, "DELETE FROM kaoqinbiao WHERE YY号 = " + sql_value(connection, yy) +
+                                      " and 值班日期 =" + sql_value(connection, duty_date) +
+                                      " and 所属用户表 =" + sql_value(connection, owner_table));
+}
+
+bool change_attendance_row(db_connection* connection, const std::string& yy, const std::string& old_duty_date,
+                           const std::string& owner_table, const attendance_changes& changes) {
+    return db_execute(connection,
+                      "UPDATE  " + sql_identifier(db_database_name(connection)) + ".`kaoqinbiao` SET  `是否出勤` =  " +
+                          sql_value(connection, changes.present) + ",`值班日期` =  " +
+                          sql_value(connection, changes.duty_date) + ",`值班时间` =  " +
+                          sql_value(connection, changes.duty_time) + ",`备注` =  " +
+                          sql_value(connection, changes.remark) + " WHERE  `kaoqinbiao`.`YY号` =  " +
+                          sql_value(connection, yy) + " AND  `kaoqinbiao`.`值班日期` =  " +
+                          sql_value(connection, old_duty_date) + " AND  `kaoqinbiao`.`所属用户表` =  " +
+                          sql_value(connection, owner_table) + " LIMIT 1 ;");
+}
+
 std::vector<attendance_row> attendance_rows_on(db_connection* connection, const std::string& yy,
                                                const std::string& duty_date) {
-    std::vector<attendance_row> rows;
     result_ptr result = db_query(connection, rows_of(connection, yy) + " and 值班日期 =" + sql_value(connection, duty_date));
-    for (std::size_t i = 0, n = db_row_count(result); i < n; ++i, db_next_row(result)) {
-        attendance_row& row = rows.emplace_back();
-        for (const attendance_column& column : attendance_columns)
-            db_read_field(result, column.name, row.*column.field);
-    }
-    db_free_result(result);
-    return rows;
+    return read_rows(result);
 }
 
 bool has_row_of_day(db_connection* connection, const std::string& yy, const QDateTime& day) {

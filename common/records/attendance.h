@@ -8,6 +8,7 @@
 
 #include <QDateTime>
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,6 +40,32 @@ attendance_row attendance_row_of(const staff_row& member, const std::string& own
 
 // The statement that adds `row`, for a transaction of the caller's.
 std::string insert_attendance_statement(db_connection* connection, const attendance_row& row);
+
+// The newest `count` rows that `owner_table` owns, newest first (the order in which they
+// were added); none when the query fails.
+std::optional<std::vector<attendance_row>> newest_attendance_rows(db_connection* connection,
+                                                                  const std::string& owner_table,
+                                                                  std::size_t count);
+
+// Adds `row`; true when the statement ran.
+bool add_attendance_row(db_connection* connection, const attendance_row& row);
+
+// Removes every row of `yy` of `duty_date` that `owner_table` owns; true when the statement
+// ran.
+bool delete_attendance_rows(db_connection* connection, const std::string& yy, const std::string& duty_date,
+                            const std::string& owner_table);
+
+// What the console's modify panel writes into one row (GBK).
+struct attendance_changes {
+    std::string present;
+    std::string duty_date;
+    std::string duty_time;
+    std::string remark;
+};
+// Writes `changes` into one row of `yy` of `old_duty_date` that `owner_table` owns (the
+// first the server finds, when there are several); true when the statement ran.
+bool change_attendance_row(db_connection* connection, const std::string& yy, const std::string& old_duty_date,
+                           const std::string& owner_table, const attendance_changes& changes);
 
 // The rows of `yy` whose duty date is the text `duty_date` exactly; empty when the query
 // fails.

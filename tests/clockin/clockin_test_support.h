@@ -99,7 +99,9 @@ public:
     // An attendance row as the console writes it (today's date without leading zeros).
     void add_console_row(const std::string& yy, const std::string& date, const std::string& mark,
                          const std::string& owner, const std::string& duty_time = "08:00-12:00") const {
-        db.execute("INSERT INTO kaoqinbiao VALUES ('待获取', '技术部', '主持', " + sql_value_utf8(c(), yy) +
+        db.execute("INSERT INTO kaoqinbiao (`昵称`, `部门`, `职位`, `YY号`, `在线时间`, `是否出勤`, `值班日期`, "
+                   "`值班时间`, `备注`, `消息留言`, `状态`, `上档时间`, `下档时间`, `所属用户表`) "
+                   "VALUES ('待获取', '技术部', '主持', " + sql_value_utf8(c(), yy) +
                    ", '08:00-12:00', " + sql_value_utf8(c(), mark) + ", " + sql_value_utf8(c(), date) + ", " +
                    sql_value_utf8(c(), duty_time) + ", '', ' ', '离线', " + sql_value_utf8(c(), date) + ", " +
                    sql_value_utf8(c(), date) + ", " + sql_value_utf8(c(), owner) + ")");

@@ -37,12 +37,32 @@ TEST(schema_test, every_column_the_programs_write_exists) {
     EXPECT_EQ(columns("userer"), (names{"id", "user", "pass", "name", "YY", "pingdao", "zhuangtai", "banquan"}));
     EXPECT_EQ(columns("banben"), (names{"banbenhao", "xiazaidizhi"}));
     EXPECT_EQ(columns("kaoqinbiao"),
-              (names{"昵称", "部门", "职位", "YY号", "在线时间", "是否出勤", "值班日期", "值班时间", "备注",
+              (names{"id", "昵称", "部门", "职位", "YY号", "在线时间", "是否出勤", "值班日期", "值班时间", "备注",
                      "消息留言", "状态", "上档时间", "下档时间", "所属用户表"}));
     EXPECT_EQ(columns("liuyan"), (names{"id", "YY", "shijian", "xiaoxi", "shifoubobao", "banquan"}));
     EXPECT_EQ(db.scalar("SELECT DISTINCT CHARACTER_SET_NAME FROM information_schema.COLUMNS WHERE "
                         "TABLE_SCHEMA = DATABASE() AND CHARACTER_SET_NAME IS NOT NULL"),
               "utf8mb4");
+}
+
+TEST(schema_test, an_attendance_table_without_its_id_gains_one_numbering_the_rows_in_order) {
+    test_database db;
+    db.execute("DROP TABLE kaoqinbiao");
+    std::string columns;
+    for (const char* name : {"昵称", "部门", "职位", "YY号", "在线时间", "是否出勤", "值班日期", "值班时间", "备注",
+                             "消息留言", "状态", "上档时间", "下档时间", "所属用户表"})
+        columns += std::string(columns.empty() ? "" : ", ") + "`" + name + "` varchar(255) NULL";
+    db.execute("CREATE TABLE kaoqinbiao (" + columns + ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4");
+    // The old table's rows, in the order the programs wrote them.
+    for (const char* yy : {"3003", "1001", "2002"})
+        db.execute(std::string("INSERT INTO kaoqinbiao (`YY号`) VALUES ('") + yy + "')");
+
+    ASSERT_TRUE(load_sql_script(db.connection(), schema_path));
+    ASSERT_TRUE(load_sql_script(db.connection(), schema_path));
+    EXPECT_EQ(db.column("SELECT CONCAT(id, ' ', `YY号`) FROM kaoqinbiao ORDER BY id"),
+              (std::vector<std::string>{"1 3003", "2 1001", "3 2002"}));
+    db.execute("INSERT INTO kaoqinbiao (`YY号`) VALUES ('4004')");
+    EXPECT_EQ(db.scalar("SELECT id FROM kaoqinbiao WHERE `YY号` = '4004'"), "4");
 }
 
 TEST(schema_test, a_personnel_table_is_created_with_its_thirteen_columns) {
