@@ -41,7 +41,8 @@ MYSQL* open_handle(const std::string& host, const std::string& user, const std::
     mysql_options(handle, MYSQL_OPT_WRITE_TIMEOUT, &io_timeout);
     auto absent_if_empty = [](const std::string& text) { return text.empty() ? nullptr : text.c_str(); };
     if (!mysql_real_connect(handle, absent_if_empty(host), absent_if_empty(user),
-                            absent_if_empty(password), absent_if_empty(database), port, nullptr, 0)) {
+                            absent_if_empty(password), absent_if_empty(database), port, nullptr,
+                            CLIENT_FOUND_ROWS)) {
         std::fprintf(stderr, "database connection failed: %s\n", mysql_error(handle));
         mysql_close(handle);
         return nullptr;

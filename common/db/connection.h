@@ -63,7 +63,8 @@ bool db_execute(db_connection* connection, std::string_view statement);
 result_ptr db_store_result(db_connection* connection);
 // db_execute and db_store_result as one unit; none when either fails.
 result_ptr db_query(db_connection* connection, std::string_view statement);
-// Rows changed by the last statement; 0 without a connection.
+// Rows the last statement matched (changed or not: the connection counts found rows); 0
+// without a connection.
 std::uint64_t db_affected_rows(db_connection* connection);
 
 std::size_t db_row_count(const result_ptr& result);

@@ -8,3 +8,9 @@ std::size_t count_rows(db_connection* connection, const std::string& statement) 
     db_free_result(rows);
     return count;
 }
+
+bool execute_on_some_row(db_connection* connection, const std::string& statement) {
+    // The statement and the reading of its count stay together on the connection.
+    auto unit = db_lock(connection);
+    return db_execute(connection, statement) && db_affected_rows(connection) > 0;
+}

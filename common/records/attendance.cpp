@@ -102,7 +102,7 @@ bool delete_attendance_rows(db_connection* connection, const std::string& yy, co
 
 bool change_attendance_row(db_connection* connection, const std::string& yy, const std::string& old_duty_date,
                            const std::string& owner_table, const attendance_changes& changes) {
-    return db_execute(connection,
+    return execute_on_some_row(connection,
                       "UPDATE  " + sql_identifier(db_database_name(connection)) + ".`kaoqinbiao` SET  `是否出勤` =  " +
                           sql_value(connection, changes.present) + ",`值班日期` =  " +
                           sql_value(connection, changes.duty_date) + ",`值班时间` =  " +

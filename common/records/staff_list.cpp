@@ -1,6 +1,7 @@
 #include "records/staff_list.h"
 
 #include "db/connection.h"
+#include "db/query_helpers.h"
 #include "db/sql_quote.h"
 #include "db/transaction.h"
 #include "records/staff_tables.h"
@@ -55,11 +56,11 @@ bool replace_member(db_connection* connection, const std::string& table, const s
 
 bool set_member_status(db_connection* connection, const std::string& table, const std::string& yy,
                        const std::string& status) {
-    return db_execute(connection, set_member_status_statement(connection, table, yy, gbk_to_utf8(status)));
+    return execute_on_some_row(connection, set_member_status_statement(connection, table, yy, gbk_to_utf8(status)));
 }
 
 bool set_member_remark(db_connection* connection, const std::string& table, const std::string& yy,
                        const std::string& remark) {
-    return db_execute(connection, "UPDATE " + sql_identifier(table) + " SET 备注=" + sql_value(connection, remark) +
+    return execute_on_some_row(connection, "UPDATE " + sql_identifier(table) + " SET 备注=" + sql_value(connection, remark) +
                                       of_member(connection, yy));
 }

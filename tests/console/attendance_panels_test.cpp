@@ -387,6 +387,18 @@ TEST_F(attendance_panels_test, ARefusedSaveSaysSoAndReloadsNothing) {
     EXPECT_EQ(shown_column(attendance(), attendance_yy_column), std::vector<std::string>{"1001"});
 }
 
+// A record deleted while its panel was open is not reported as changed.
+TEST_F(attendance_panels_test, SavingARecordDeletedMeanwhileSaysItFailed) {
+    add_row({.yy = "1001"});
+    open_window();
+    refresh();
+    modify("1001", "2024年2月3日");
+    db().execute("DELETE FROM kaoqinbiao");
+    press("查询按钮3");
+    EXPECT_EQ(shown, std::vector<std::string>{"修改失败|信息："});
+    EXPECT_TRUE(stored_rows().empty());
+}
+
 TEST_F(attendance_panels_test, QuotesInTheBoxesAreStoredAsTyped) {
     const std::string hostile = "x',`备注`='y";
     add_row({.yy = "1' OR '1'='1"});

@@ -322,6 +322,22 @@ TEST_F(staff_lists_test, TheLeaversRemarkIsAskedForAndStored) {
     }
 }
 
+// A member deleted (by another console) while the menu was open: the command says it
+// failed instead of reporting a change that did not happen.
+TEST_F(staff_lists_test, ACommandOnAMemberDeletedMeanwhileSaysItFailed) {
+    add_member({"8001", "n", "离职", "旧备注"});
+    add_member({"5001"});
+    open_window();
+    refresh();
+    set_input_box_hook([](const input_request&) { return std::optional<std::string>("新备注"); });
+    on_message = [] {};
+    db().execute("DELETE FROM `" + own_table + "`");
+    choose(resigned(), 0, "修改离职备注");
+    choose(personnel(), 0, "添加离职");
+    EXPECT_EQ(shown, (std::vector<std::string>{"修改失败|信息：", "添加失败|信息："}));
+    EXPECT_TRUE(stored("备注", "8001").empty());
+}
+
 TEST_F(staff_lists_test, QuotesInValuesAndNumbersChangeOnlyTheirRecord) {
     const std::string hostile = "x' WHERE '1'='1";
     const std::string hostile_number = "1' OR '1'='1";
