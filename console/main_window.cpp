@@ -25,6 +25,7 @@
 #include "text/date_time_text.h"
 #include "text/encoding.h"
 #include "ui/message_box.h"
+#include "ui/placed_control.h"
 #include "ui/report_list.h"
 
 #include <QCloseEvent>
@@ -46,10 +47,6 @@ const QColor other_link_colour(120, 130, 180);
 
 QString name_of(const char* utf8) {
     return QString::fromUtf8(utf8);
-}
-
-QString text_of(const char* utf8) {
-    return to_qstring(utf8_to_gbk(utf8));
 }
 
 report_list* make_list(QWidget* parent, const char* name, const QRect& place, std::vector<report_column> columns,

@@ -10,6 +10,7 @@
 #include "settings/department_position.h"
 #include "settings/settings_file.h"
 #include "text/date_time_text.h"
+#include "ui/department_position_combos.h"
 #include "ui/message_box.h"
 
 #include <QCalendarWidget>
@@ -20,18 +21,6 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QPushButton>
-
-namespace {
-
-void fill_combo(QComboBox* combo, const std::vector<std::string>& items) {
-    combo->clear();
-    for (const std::string& item : items)
-        combo->addItem(to_qstring(item));
-    // The lists begin with an empty item, which is the one shown.
-    combo->setCurrentIndex(0);
-}
-
-}  // namespace
 
 profile_entry_window::profile_entry_window(session signed_in, profile_window_setup setup, QWidget* parent)
     : QWidget(parent), session_(std::move(signed_in)), setup_(std::move(setup)) {
@@ -82,8 +71,7 @@ void profile_entry_window::fill_profile_combos() {
 }
 
 void profile_entry_window::apply_combo_lists(const department_position_lists& lists) {
-    fill_combo(departments_, lists.departments);
-    fill_combo(positions_, lists.positions);
+    show_department_position_lists(departments_, positions_, lists);
 }
 
 void profile_entry_window::take_join_date() {

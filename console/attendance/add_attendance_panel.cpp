@@ -4,6 +4,7 @@
 #include "attendance/panel_controls.h"
 #include "platform/qt_text.h"
 #include "text/encoding.h"
+#include "ui/department_position_combos.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
@@ -57,14 +58,7 @@ add_attendance_panel::add_attendance_panel(QWidget* parent) : QGroupBox(parent) 
 }
 
 void add_attendance_panel::set_department_position_lists(const department_position_lists& lists) {
-    auto refill = [](QComboBox* combo, const std::vector<std::string>& items) {
-        combo->clear();
-        for (const std::string& item : items)
-            combo->addItem(to_qstring(item));
-        combo->setCurrentIndex(0);
-    };
-    refill(department_, lists.departments);
-    refill(position_, lists.positions);
+    show_department_position_lists(department_, position_, lists);
 }
 
 attendance_entry add_attendance_panel::values() const {

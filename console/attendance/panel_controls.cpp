@@ -3,6 +3,7 @@
 #include "platform/qt_text.h"
 #include "text/date_time_text.h"
 #include "text/encoding.h"
+#include "ui/placed_control.h"
 
 #include <QAbstractButton>
 #include <QButtonGroup>
@@ -12,21 +13,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-
-namespace {
-
-QString text_of(const char* utf8) {
-    return to_qstring(utf8_to_gbk(utf8));
-}
-
-template <typename T>
-T* place(T* control, const char* name, const QRect& where) {
-    control->setObjectName(QString::fromUtf8(name));
-    control->setGeometry(where);
-    return control;
-}
-
-}  // namespace
 
 QLabel* panel_label(QWidget* panel, const char* name, const QRect& where, const char* text, QWidget* box) {
     auto* label = place(new QLabel(text_of(text), panel), name, where);

@@ -8,6 +8,8 @@
 #include "text/date_time_text.h"
 #include "text/encoding.h"
 #include "text/text_utils.h"
+#include "ui/department_position_combos.h"
+#include "ui/placed_control.h"
 #include "ui/profile_boxes.h"
 
 #include <QComboBox>
@@ -18,17 +20,6 @@
 #include <QPushButton>
 
 namespace {
-
-QString text_of(const char* utf8) {
-    return to_qstring(utf8_to_gbk(utf8));
-}
-
-template <typename T>
-T* place(T* control, const char* name, const QRect& where) {
-    control->setObjectName(QString::fromUtf8(name));
-    control->setGeometry(where);
-    return control;
-}
 
 QLineEdit* edit_box(QWidget* group, const char* name, const QRect& where, const char* text = "") {
     return place(new QLineEdit(text_of(text), group), name, where);
@@ -220,12 +211,5 @@ void staff_panel::keep_nickname(const std::string& nickname) {
 }
 
 void staff_panel::set_department_position_lists(const department_position_lists& lists) {
-    auto refill = [](QComboBox* combo, const std::vector<std::string>& items) {
-        combo->clear();
-        for (const std::string& item : items)
-            combo->addItem(to_qstring(item));
-        combo->setCurrentIndex(0);
-    };
-    refill(department_, lists.departments);
-    refill(position_, lists.positions);
+    show_department_position_lists(department_, position_, lists);
 }

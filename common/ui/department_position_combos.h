@@ -1,0 +1,12 @@
+#pragma once
+// The department and position combo boxes of the personnel panel, the add-attendance
+// panel and the member client's profile window, filled from data.ini's lists.
+
+#include "settings/department_position.h"
+
+class QComboBox;
+
+// Replaces each combo box's items with its list (empty items included) and selects the
+// first, which is the empty item the lists begin with.
+void show_department_position_lists(QComboBox* departments, QComboBox* positions,
+                                    const department_position_lists& lists);
