@@ -6,10 +6,8 @@
 #include "fake_profile_service.h"
 #include "net/profile_service.h"
 
-#include <QBuffer>
 #include <QFocusEvent>
 #include <QGroupBox>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -19,16 +17,6 @@ QString q(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-std::string png_bytes() {
-    QImage image(4, 3, QImage::Format_RGB32);
-    image.fill(Qt::green);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
-
 class staff_profile_lookup_test : public staff_window_fixture {
 protected:
     void SetUp() override {
@@ -36,7 +24,7 @@ protected:
         set_active_profile_service_settings(service.settings());
         fake_reply picture;
         picture.headers = {"Content-Type: image/png"};
-        picture.body = png_bytes();
+        picture.body = png_picture(4, 3);
         service.set_reply("/head/5001.png", picture);
         fake_profile known;
         known.nick = "新昵称";

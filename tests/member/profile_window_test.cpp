@@ -9,11 +9,9 @@
 #include "settings/settings_file.h"
 #include "text/encoding.h"
 
-#include <QBuffer>
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QGroupBox>
-#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -141,16 +139,6 @@ TEST_F(profile_window_test, has_every_control_in_its_group) {
     EXPECT_EQ(control<QWidget>(*window, "月历框EX1")->geometry(), QRect(248, 64, 176, 176));
 }
 
-std::string png_bytes(int width, int height) {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes.toStdString();
-}
-
 // A known number fills every profile box and the picture, never the country; a number the
 // service does not know empties them again, except the sex box.
 TEST_F(profile_window_test, the_look_up_fills_the_profile_boxes_and_the_picture) {
@@ -167,7 +155,7 @@ TEST_F(profile_window_test, the_look_up_fills_the_profile_boxes_and_the_picture)
     service->set_profile("909090", profile_jsonp(profile));
     fake_reply picture;
     picture.headers = {"Content-Type: image/png"};
-    picture.body = png_bytes(40, 30);
+    picture.body = png_picture(40, 30);
     service->set_reply("/head.png", picture);
 
     auto window = open_profile_window(account_);

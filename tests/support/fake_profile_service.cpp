@@ -1,5 +1,7 @@
 #include "fake_profile_service.h"
 
+#include <QBuffer>
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -374,4 +376,14 @@ void fake_profile_service::serve(int client) {
         break;
     }
     ::shutdown(client, SHUT_RDWR);
+}
+
+std::string png_picture(int width, int height) {
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::darkCyan);
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return bytes.toStdString();
 }

@@ -65,6 +65,9 @@ struct fake_profile {
     std::string birthday = "1990-01-02";
     std::string age = "34";
 };
+// The bytes of a PNG picture of that size, for a head picture to serve.
+std::string png_picture(int width, int height);
+
 // The JSONP reply with the keys in the service's order, values written as they are
 // (escapes included). UTF-8.
 std::string profile_jsonp(const fake_profile& profile);
