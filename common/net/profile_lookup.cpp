@@ -26,9 +26,14 @@ std::string profile_reply(const std::string& yy_number, const profile_service_se
 
 }  // namespace
 
+std::string nickname_from_service(const std::string& yy_number, const profile_service_settings& service,
+                                  const std::function<bool()>& should_stop) {
+    return cut_nickname(profile_reply(yy_number, service, should_stop));
+}
+
 std::string look_up_nickname(const std::string& yy_number, const profile_service_settings& service,
                              const std::function<bool()>& should_stop) {
-    std::string nick = cut_nickname(profile_reply(yy_number, service, should_stop));
+    std::string nick = nickname_from_service(yy_number, service, should_stop);
     return nick.empty() ? "查询失败"_gbk : nick;
 }
 

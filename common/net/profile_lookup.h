@@ -33,6 +33,12 @@ struct yy_profile {
     QImage head_image;
 };
 
+// The nickname as the reply holds it; empty when it holds none (also when the service
+// cannot be reached).
+std::string nickname_from_service(const std::string& yy_number,
+                                  const profile_service_settings& service = active_profile_service_settings(),
+                                  const std::function<bool()>& should_stop = {});
+
 // "查询失败" when the reply holds no nickname (also when the service cannot be reached).
 std::string look_up_nickname(const std::string& yy_number,
                              const profile_service_settings& service = active_profile_service_settings(),
