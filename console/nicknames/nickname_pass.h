@@ -5,6 +5,7 @@
 // both layouts (personnel and leavers, attendance) keep the nickname in column 1 and the
 // YY number in column 4.
 
+#include "net/profile_lookup.h"
 #include "signin/session.h"
 #include "ui/report_list.h"
 
@@ -30,12 +31,13 @@ std::vector<listed_nickname> listed_nicknames(const report_model& rows);
 std::vector<listed_member> members_of(const std::vector<listed_nickname>& rows);
 
 // True when the service gave a nickname (an empty one changes nothing) and some row of the
-// member shows another.
-bool nickname_changed(const listed_member& member, const std::string& nickname);
+// member shows another (as the rows show it, in GBK).
+bool nickname_changed(const listed_member& member, const service_nickname& nickname);
 
-// Stores the member's nickname in the account's personnel table and, for a member of the
-// attendance list, in the attendance rows of every account; true when every statement ran.
-bool store_nickname(const session& signed_in, const std::string& yy, const std::string& nickname,
+// Stores the member's nickname, as the service sent it, in the account's personnel table
+// and, for a member of the attendance list, in the attendance rows of every account; true
+// when every statement ran.
+bool store_nickname(const session& signed_in, const std::string& yy, const service_nickname& nickname,
                     bool attendance_rows);
 
 // Puts the nickname into every row that shows `yy` now: a reload may have moved the

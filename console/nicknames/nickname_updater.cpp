@@ -28,7 +28,7 @@ void run_pass(const session& signed_in, const QPointer<report_model>& list, bool
     for (const listed_member& member : members_of(*rows)) {
         if (stop_requested())
             return;
-        const std::string nickname = nickname_from_service(member.yy);
+        const service_nickname nickname = nickname_from_service(member.yy);
         if (!nickname_changed(member, nickname))
             continue;
         // A statement that failed leaves the rows as they are, so the next cycle tries again.
@@ -36,7 +36,7 @@ void run_pass(const session& signed_in, const QPointer<report_model>& list, bool
             continue;
         try_run_on_gui_thread([&] {
             if (list)
-                show_nickname(*list, member.yy, nickname);
+                show_nickname(*list, member.yy, nickname.gbk);
         });
     }
 }

@@ -140,20 +140,22 @@ TEST_F(nickname_updater_test, an_attendance_placeholder_gets_the_nickname_within
 }
 
 // The nickname is cut up to the closer before headUrl (an escaped quote stays in it), and
-// a nickname is stored as the text it is: quotes and SQL change no other row, a character
-// that GBK lacks is kept as "?" like every other text of the programs. What was stored is
-// what the rows show, so the next cycle finds nothing to change.
+// a nickname is stored as the text the service sent: quotes and SQL change no other row, a
+// character that GBK lacks is stored as it is, while the rows show it as "?" like every
+// other text of the programs. The next cycle finds the rows current and writes nothing.
 TEST_F(nickname_updater_test, nicknames_are_stored_whole_and_literally) {
     struct nick_case {
         std::string yy;
         std::string in_reply;  // as the reply holds it (UTF-8)
         std::string stored;
+        std::string shown;
     };
     const nick_case cases[] = {
-        {"5001", R"(他说\"你好\"啊)", R"(他说\"你好\"啊)"},
-        {"5002", "x' WHERE 1=1 -- ", "x' WHERE 1=1 -- "},
-        {"5003", "星\xF0\x9F\x98\x80星", "星?星"},
-        {"5004", R"(a\\' OR '1'='1)", R"(a\\' OR '1'='1)"},
+        {"5001", R"(他说\"你好\"啊)", R"(他说\"你好\"啊)", R"(他说\"你好\"啊)"},
+        {"5002", "x' WHERE 1=1 -- ", "x' WHERE 1=1 -- ", "x' WHERE 1=1 -- "},
+        {"5003", "星\xF0\x9F\x98\x80星", "星\xF0\x9F\x98\x80星", "星?星"},
+        {"5004", R"(a\\' OR '1'='1)", R"(a\\' OR '1'='1)", R"(a\\' OR '1'='1)"},
+        {"5005", "坏\xFF字", "坏?字", "坏?字"},  // not UTF-8: stored as shown
     };
     nickname_updates->after_resigned = 0ms;  // cycle after cycle
     for (const nick_case& c : cases) {
@@ -169,12 +171,12 @@ TEST_F(nickname_updater_test, nicknames_are_stored_whole_and_literally) {
     for (const nick_case& c : cases) {
         EXPECT_EQ(stored("昵称", c.yy), std::vector<std::string>{c.stored}) << c.yy;
         EXPECT_EQ(stored_of("昵称", c.yy), (std::vector<std::string>{c.stored, c.stored})) << c.yy;
-        EXPECT_EQ(nicknames_shown(personnel(), c.yy), std::vector<std::string>{c.stored}) << c.yy;
+        EXPECT_EQ(nicknames_shown(personnel(), c.yy), std::vector<std::string>{c.shown}) << c.yy;
     }
     EXPECT_EQ(stored("昵称", "6000"), std::vector<std::string>{"旁人"});
     EXPECT_EQ(stored_of("昵称", "6000"), std::vector<std::string>{"旁人"});
-    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM `" + own_table + "`"), "5");
-    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM kaoqinbiao"), "9");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM `" + own_table + "`"), "6");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM kaoqinbiao"), "11");
 
     // The first cycle's statements, each finding the member's rows: the personnel pass's,
     // then the attendance pass's two. Later cycles find the rows current and write nothing.
