@@ -1,7 +1,10 @@
 // The window tests need one QApplication for the whole binary, created before any test.
 #include <QApplication>
+#include <QTest>
 
 #include <gtest/gtest.h>
+
+#include <cstdio>
 
 int main(int argc, char** argv) {
     // Never on a real screen; listing the tests at build time has none.
@@ -14,5 +17,12 @@ int main(int argc, char** argv) {
     // Windows open and close all through the tests; none of that ends the application.
     app.setQuitOnLastWindowClosed(false);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int result = RUN_ALL_TESTS();
+    // A QTRY_ wait that times out reports to QtTest's log, not to gtest, and returns from
+    // the test: gtest then counts it as passed. The binary fails instead.
+    if (QTest::currentTestFailed()) {
+        std::fprintf(stderr, "A QtTest check failed (see FAIL! above).\n");
+        return 1;
+    }
+    return result;
 }
