@@ -10,8 +10,9 @@
 class placeholder_box : public QLineEdit {
     Q_OBJECT
 public:
-    // Which edge of a left click empties the box.
-    enum class clear_on { press, release };
+    // Which edge of a left click empties the box; with `never` the hint stays as the
+    // box's text until the user replaces it (read it with text(), not value()).
+    enum class clear_on { press, release, never };
 
     placeholder_box(const std::string& hint, clear_on edge, QWidget* parent = nullptr);
 
