@@ -203,6 +203,7 @@ void main_window::build_staff_lists(QWidget* personnel_page, QWidget* resigned_p
     report_list* hidden = make_hidden_list(client, "超级列表框4", {1560, 104, 88, 312});
     staff_lists_ = new staff_lists(lists_[0]->rows(), lists_[2]->rows(), hidden->rows(), this);
     refresher_.add_loader(staff_lists_->loader());
+    connect(staff_lists_, &staff_lists::first_load_done, this, &main_window::start_nickname_updater_once);
 
     list_reloads reloads;
     reloads.start_refresh = [this] { start_refresh(); };
@@ -271,6 +272,15 @@ void main_window::show_resigned_tab() {
 
 void main_window::start_refresh() {
     refresher_.start(session_);
+}
+
+void main_window::start_nickname_updater_once() {
+    if (nickname_updater_ || closed_ || !setup_.nickname_updates)
+        return;
+    // Stopped with every other worker when the console shuts down, before the connection
+    // is closed.
+    nickname_updater_ = start_nickname_updater(
+        session_, {&lists_[0]->rows(), &lists_[1]->rows(), &lists_[2]->rows()}, *setup_.nickname_updates);
 }
 
 void main_window::refresh_now() {

@@ -2,9 +2,10 @@
 // The administrators' workspace: the three lists on one tab control switched by three
 // links, the refresh button and menu, its own minimise and close buttons and a status bar
 // with the server's version and a clock. Handlers stay thin; the work is in refresh.h,
-// message_poller.h, account_table.h, shutdown.h and the lists' folders (staff/, leavers/,
-// attendance/).
+// message_poller.h, account_table.h, shutdown.h, the lists' folders (staff/, leavers/,
+// attendance/) and the nickname updater (nicknames/).
 
+#include "nicknames/nickname_updater.h"
 #include "platform/workers.h"
 #include "refresh.h"
 #include "signin/session.h"
@@ -14,6 +15,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -35,6 +37,9 @@ struct main_window_setup {
     std::chrono::milliseconds poll_interval{15000};
     // Ends the program once the window has shut the console down (tests record it).
     std::function<void(int)> end_program;
+    // The nickname updater that the first load of the personnel lists starts; none: it is
+    // not started.
+    std::optional<nickname_updater_setup> nickname_updates = nickname_updater_setup{};
 };
 
 class main_window : public QMainWindow {
@@ -70,6 +75,8 @@ public:
     staff_lists& staff() { return *staff_lists_; }
     // The attendance list (its rows, the hidden numbers).
     attendance_list& attendance() { return *attendance_list_; }
+    // True once the first load of the personnel lists has started the nickname updater.
+    bool nickname_updater_started() const { return nickname_updater_ != nullptr; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -84,6 +91,7 @@ private:
     void close_main_window();
 
     void start_refresh();
+    void start_nickname_updater_once();
 
     session session_;
     main_window_setup setup_;
@@ -109,5 +117,6 @@ private:
     std::string auto_refresh_mode_;
     int refresh_interval_ = 0;
     worker_ptr poller_;
+    worker_ptr nickname_updater_;
     bool closed_ = false;
 };

@@ -1,5 +1,6 @@
 #include "net/profile_lookup.h"
 
+#include "net/profile_reply.h"
 #include "net/reply_text.h"
 #include "net/web_fetch.h"
 #include "net/web_request.h"
@@ -13,22 +14,59 @@ namespace {
 
 constexpr int post_method = 1;
 
-// The reply to one look-up as GBK text: a plain GET with every other option at its
-// default.
-std::string profile_reply(const std::string& yy_number, const profile_service_settings& service,
-                          const std::function<bool()>& should_stop) {
+// The reply body to one look-up: a plain GET with every other option at its default.
+std::string profile_reply_bytes(const std::string& yy_number, const profile_service_settings& service,
+                                const std::function<bool()>& should_stop) {
     web_request_options request;
     request.url = profile_lookup_url(yy_number, service);
     request.method = 0;
     request.should_stop = should_stop;
-    return utf8_bytes_to_gbk(web_request(request));
+    return web_request(request);
+}
+
+// The reply to one look-up as GBK text.
+std::string profile_reply(const std::string& yy_number, const profile_service_settings& service,
+                          const std::function<bool()>& should_stop) {
+    return utf8_bytes_to_gbk(profile_reply_bytes(yy_number, service, should_stop));
+}
+
+// The nickname cut out of the UTF-8 reply byte by byte (the markers are ASCII, which never
+// occurs inside a UTF-8 sequence); empty when a marker is missing.
+std::string utf8_nickname(const std::string& reply) {
+    const std::string start = profile_start_marker("nick");
+    const std::size_t from = reply.find(start);
+    if (from == std::string::npos)
+        return {};
+    const std::size_t value = from + start.size();
+    const std::size_t to = reply.find(profile_end_marker("headUrl"), value);
+    return to == std::string::npos ? std::string() : reply.substr(value, to - value);
+}
+
+bool is_valid_utf8(const std::string& text) {
+    return wide_to_multibyte(multibyte_to_wide(text, code_page_utf8), code_page_utf8) == text;
 }
 
 }  // namespace
 
+service_nickname nickname_from_service(const std::string& yy_number, const profile_service_settings& service,
+                                       const std::function<bool()>& should_stop) {
+    std::string bytes = profile_reply_bytes(yy_number, service, should_stop);
+    service_nickname nick;
+    nick.gbk = cut_nickname(utf8_bytes_to_gbk(bytes));
+    if (nick.gbk.empty())
+        return nick;
+    // The same nickname as the service sent it, characters that GBK lacks included; where
+    // the reply is not UTF-8 (or the two cuts disagree) what is stored is what is shown.
+    if (std::size_t zero = bytes.find('\0'); zero != std::string::npos)
+        bytes.resize(zero);
+    const std::string sent = utf8_nickname(bytes);
+    nick.utf8 = is_valid_utf8(sent) && utf8_to_gbk(sent) == nick.gbk ? sent : gbk_to_utf8(nick.gbk);
+    return nick;
+}
+
 std::string look_up_nickname(const std::string& yy_number, const profile_service_settings& service,
                              const std::function<bool()>& should_stop) {
-    std::string nick = cut_nickname(profile_reply(yy_number, service, should_stop));
+    std::string nick = nickname_from_service(yy_number, service, should_stop).gbk;
     return nick.empty() ? "查询失败"_gbk : nick;
 }
 

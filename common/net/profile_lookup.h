@@ -33,6 +33,17 @@ struct yy_profile {
     QImage head_image;
 };
 
+// The nickname as the reply holds it, in two forms: `utf8` exactly as the service sent it
+// (what is stored, characters that GBK lacks included) and `gbk` as the programs show it.
+// Both are empty when the reply holds none (also when the service cannot be reached).
+struct service_nickname {
+    std::string utf8;
+    std::string gbk;
+};
+service_nickname nickname_from_service(const std::string& yy_number,
+                                  const profile_service_settings& service = active_profile_service_settings(),
+                                  const std::function<bool()>& should_stop = {});
+
 // "查询失败" when the reply holds no nickname (also when the service cannot be reached).
 std::string look_up_nickname(const std::string& yy_number,
                              const profile_service_settings& service = active_profile_service_settings(),

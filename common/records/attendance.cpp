@@ -113,6 +113,11 @@ bool delete_attendance_rows(db_connection* connection, const std::string& yy, co
                                       " and 所属用户表 =" + sql_value(connection, owner_table));
 }
 
+bool set_attendance_nickname(db_connection* connection, const std::string& yy, const std::string& nickname_utf8) {
+    return db_execute(connection, "UPDATE kaoqinbiao SET 昵称 =" + sql_value_utf8(connection, nickname_utf8) +
+                                      " WHERE YY号 = " + sql_value(connection, yy));
+}
+
 bool change_attendance_row(db_connection* connection, const std::string& yy, const std::string& old_duty_date,
                            const std::string& owner_table, const attendance_changes& changes) {
     return execute_on_some_row(connection,

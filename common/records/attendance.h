@@ -62,6 +62,11 @@ bool add_attendance_row(db_connection* connection, const attendance_row& row);
 bool delete_attendance_rows(db_connection* connection, const std::string& yy, const std::string& duty_date,
                             const std::string& owner_table);
 
+// Sets `昵称` of every row of `yy`, whichever account owns it, to `nickname_utf8` (UTF-8,
+// stored as it is): that is how the placeholder of rows added by the console gets the
+// member's nickname. True when the statement ran (also when no row matched).
+bool set_attendance_nickname(db_connection* connection, const std::string& yy, const std::string& nickname_utf8);
+
 // What the console's modify panel writes into one row (GBK).
 struct attendance_changes {
     std::string present;

@@ -64,3 +64,9 @@ bool set_member_remark(db_connection* connection, const std::string& table, cons
     return execute_on_some_row(connection, "UPDATE " + sql_identifier(table) + " SET 备注=" + sql_value(connection, remark) +
                                       of_member(connection, yy));
 }
+
+bool set_member_nickname(db_connection* connection, const std::string& table, const std::string& yy,
+                         const std::string& nickname_utf8) {
+    return db_execute(connection, "UPDATE " + sql_identifier(table) + " SET 昵称 =" + sql_value_utf8(connection, nickname_utf8) +
+                                      of_member(connection, yy));
+}

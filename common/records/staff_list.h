@@ -33,3 +33,7 @@ bool set_member_status(db_connection* connection, const std::string& table, cons
 // Sets `备注` of every record of `yy`; true when the statement ran.
 bool set_member_remark(db_connection* connection, const std::string& table, const std::string& yy,
                        const std::string& remark);
+// Sets `昵称` of every record of `yy` to `nickname_utf8` (UTF-8, stored as it is); true when
+// the statement ran (also when no record matched).
+bool set_member_nickname(db_connection* connection, const std::string& table, const std::string& yy,
+                         const std::string& nickname_utf8);

@@ -68,7 +68,9 @@ protected:
 
     // Waits until every refresh started so far has loaded and shown its rows.
     void wait_for_refreshes() {
-        QTRY_COMPARE_WITH_TIMEOUT(running_worker_count(), std::size_t(1), 10000);  // the poller
+        // The poller, and the nickname updater once the first load has started it.
+        QTRY_COMPARE_WITH_TIMEOUT(running_worker_count(), std::size_t(window->nickname_updater_started() ? 2 : 1),
+                                  10000);
     }
 
     std::unique_ptr<main_window> window;

@@ -21,6 +21,8 @@ class staff_profile_lookup_test : public staff_window_fixture {
 protected:
     void SetUp() override {
         staff_window_fixture::SetUp();
+        // The updater would write the service's nicknames too, hiding what the panel does.
+        nickname_updates = std::nullopt;
         set_active_profile_service_settings(service.settings());
         fake_reply picture;
         picture.headers = {"Content-Type: image/png"};

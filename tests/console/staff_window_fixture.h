@@ -79,6 +79,7 @@ protected:
         main_window_setup setup;
         setup.remote_version = "v1.0";
         setup.end_program = [](int) {};
+        setup.nickname_updates = nickname_updates;
         window = std::make_unique<main_window>(session{connection, {login_column_kind::user, "admin", own_id}, {}},
                                                std::move(setup));
         window->show();
@@ -99,7 +100,9 @@ protected:
         wait_for_refreshes();
     }
     void wait_for_refreshes() {
-        QTRY_COMPARE_WITH_TIMEOUT(running_worker_count(), std::size_t(1), 10000);  // the poller
+        // The poller, and the nickname updater once the first load has started it.
+        QTRY_COMPARE_WITH_TIMEOUT(running_worker_count(), std::size_t(window->nickname_updater_started() ? 2 : 1),
+                                  10000);
     }
 
     report_list& list(const char* name) {
@@ -163,6 +166,8 @@ protected:
     }
 
     QTemporaryDir run_dir;
+    // What the window's nickname updater is given (none: it does not start).
+    std::optional<nickname_updater_setup> nickname_updates = nickname_updater_setup{};
     std::unique_ptr<main_window> window;
     std::vector<std::string> shown;  // "text|title" of every message box, UTF-8
     std::function<void()> on_message;

@@ -351,6 +351,10 @@ void fake_profile_service::serve(int client) {
     }
 
     switch (reply.mode) {
+    case reply_mode::held:
+        while (!held_released_ && !stopping_)
+            std::this_thread::sleep_for(std::chrono::milliseconds(poll_step_ms));
+        [[fallthrough]];
     case reply_mode::answer:
         send_all(client, response_head(reply, reply.body.size()) + (head_only ? "" : reply.body));
         break;

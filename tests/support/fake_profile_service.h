@@ -39,6 +39,7 @@ enum class reply_mode {
     silent,          // reads the request, then says nothing until the client leaves
     trickle,         // headers, then pieces of body without end (up to trickle_total)
     close_mid_body,  // announces the whole body, sends half, closes
+    held,            // answers as `answer` once the service lets held replies go
 };
 
 struct fake_reply {
@@ -93,6 +94,8 @@ public:
     void set_profile(const std::string& yy_number, const std::string& reply_utf8);
     void set_profile_reply(const std::string& yy_number, const fake_reply& reply);
     int lookups_of(const std::string& yy_number) const;
+    // Held replies (those waiting now and those to come) are answered from now on.
+    void release_held() { held_released_ = true; }
 
     std::vector<logged_request> requests() const;
     std::size_t request_count() const;
@@ -108,6 +111,7 @@ private:
     int listener_ = -1;
     int port_ = 0;
     std::atomic<bool> stopping_{false};
+    std::atomic<bool> held_released_{false};
     std::thread acceptor_;
     mutable std::mutex mutex_;
     std::vector<std::thread> connections_;

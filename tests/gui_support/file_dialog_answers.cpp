@@ -1,0 +1,65 @@
+#include "file_dialog_answers.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QPointer>
+#include <QTimer>
+
+#include <deque>
+
+namespace {
+
+// The dialogs are modal and run their own event loop: a timer of the application finds
+// the one shown and answers it.
+struct answerer {
+    std::deque<file_dialog_answer> waiting;
+    QPointer<QFileDialog> answered;  // the last dialog answered, until it is gone
+    QTimer* timer = nullptr;
+
+    void poll() {
+        if (waiting.empty())
+            return;
+        for (QWidget* widget : QApplication::topLevelWidgets()) {
+            auto* dialog = qobject_cast<QFileDialog*>(widget);
+            if (!dialog || !dialog->isVisible() || dialog == answered)
+                continue;
+            const file_dialog_answer answer = waiting.front();
+            waiting.pop_front();
+            answered = dialog;
+            if (answer) {
+                dialog->selectFile(QString::fromStdString(*answer));
+                // As the dialog's own button does (accept is protected).
+                QMetaObject::invokeMethod(dialog, "accept", Qt::DirectConnection);
+            } else {
+                dialog->reject();
+            }
+            return;
+        }
+    }
+};
+
+answerer& the_answerer() {
+    static answerer instance;
+    if (!instance.timer) {
+        instance.timer = new QTimer(qApp);
+        instance.timer->setInterval(10);
+        QObject::connect(instance.timer, &QTimer::timeout, [] { the_answerer().poll(); });
+        instance.timer->start();
+    }
+    return instance;
+}
+
+}  // namespace
+
+void answer_file_dialogs(std::vector<file_dialog_answer> answers) {
+    answerer& state = the_answerer();
+    state.waiting.insert(state.waiting.end(), answers.begin(), answers.end());
+}
+
+std::size_t unused_file_dialog_answers() {
+    return the_answerer().waiting.size();
+}
+
+void clear_file_dialog_answers() {
+    the_answerer().waiting.clear();
+}
