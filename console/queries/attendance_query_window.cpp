@@ -1,5 +1,6 @@
 #include "queries/attendance_query_window.h"
 
+#include "excel/export_command.h"
 #include "platform/qt_text.h"
 #include "platform/workers.h"
 #include "queries/attendance_grid.h"
@@ -30,9 +31,10 @@ attendance_query_window::attendance_query_window(session signed_in, QWidget* par
     for (const std::string& item : month_items(current_date_time().date().year()))
         month_box_->addItem(to_qstring(item));
     month_box_->setCurrentIndex(0);
-    place(new QPushButton(text_of("导出"), this), "按钮2", {432, 272, 104, 24});
+    auto* export_button = place(new QPushButton(text_of("导出"), this), "按钮2", {432, 272, 104, 24});
 
     connect(query, &QPushButton::clicked, this, &attendance_query_window::query_monthly_attendance);
+    connect(export_button, &QPushButton::clicked, this, &attendance_query_window::export_attendance_query);
 }
 
 void attendance_query_window::query_monthly_attendance() {
@@ -66,4 +68,9 @@ void attendance_query_window::show_grid(std::uint64_t generation, std::vector<re
         return;
     grid_->rows().set_rows(std::move(rows));
     emit grid_shown();
+}
+
+void attendance_query_window::export_attendance_query() {
+    // The grid's own titles, day columns included; the personnel titles stay as they are.
+    export_list_command(this, export_dialog_, grid_->rows(), grid_->rows().titles());
 }

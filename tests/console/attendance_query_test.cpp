@@ -5,6 +5,9 @@
 #include "queries/attendance_grid.h"
 #include "queries/attendance_query_window.h"
 
+#include "file_dialog_answers.h"
+#include "office_test_support.h"
+
 #include <QComboBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -88,16 +91,6 @@ std::vector<std::string> grid_row(const std::vector<std::string>& member, const 
     return row;
 }
 
-std::vector<std::vector<std::string>> utf8_rows(const std::vector<report_cells>& rows) {
-    std::vector<std::vector<std::string>> out;
-    for (const report_cells& row : rows) {
-        std::vector<std::string>& cells = out.emplace_back();
-        for (const std::string& cell : row)
-            cells.push_back(gbk_to_utf8(cell));
-    }
-    return out;
-}
-
 attendance_row record(const std::string& yy, const std::string& duty_date, const std::string& nickname = "小明",
                       const std::string& department = "技术部") {
     attendance_row row;
@@ -170,7 +163,7 @@ protected:
     }
     void press(attendance_query_window& w) {
         QTest::mouseClick(w.findChild<QPushButton*>(q("按钮1")), Qt::LeftButton);
-        QTRY_COMPARE_WITH_TIMEOUT(running_worker_count(), std::size_t(1), 10000);  // the poller
+        wait_for_refreshes();  // every query has ended
         QCoreApplication::processEvents();
     }
 
@@ -327,11 +320,41 @@ TEST_F(attendance_query_test, TheQueryWaitsOnTheServerOffTheWindowsThreadAndTheL
     EXPECT_EQ(months.currentText(), q("2024年5月"));
     db().execute("UNLOCK TABLES");
 
-    QTRY_COMPARE_WITH_TIMEOUT(running_worker_count(), std::size_t(1), 10000);  // the poller
+    wait_for_refreshes();  // every query has ended
     QCoreApplication::processEvents();
     EXPECT_EQ(titles_of(w.grid().rows()), grid_titles(30));
     EXPECT_EQ(shown_grid(w),
               (std::vector<std::vector<std::string>>{grid_row({"小明", "技术部", "主持", "1002"}, {6}, 30)}));
+}
+
+TEST_F(attendance_query_test, TheExportWritesTheGridUnderItsOwnTitles) {
+    add_row({.yy = "0123", .duty_date = "2024年3月5日", .nickname = "甲"});
+    add_row({.yy = "1002", .duty_date = "2024年3月31日", .nickname = "乙"});
+    open_window();
+    const std::vector<std::string> staff_titles = window->staff_titles();
+    attendance_query_window& w = open_query();
+    query(w, "2024年4月");
+    query(w, "2024年3月");
+    ASSERT_EQ(w.grid().rows().columns().size(), 36u);
+
+    scratch_folder folder;
+    answer_file_dialogs({std::nullopt});  // cancelled: nothing written
+    QTest::mouseClick(w.findChild<QPushButton*>(q("按钮2")), Qt::LeftButton);
+    EXPECT_TRUE(folder.entries().empty());
+
+    answer_file_dialogs({folder.file("grid.xls")});
+    QTest::mouseClick(w.findChild<QPushButton*>(q("按钮2")), Qt::LeftButton);
+    EXPECT_EQ(unused_file_dialog_answers(), 0u);
+    const xlrd_sheet sheet = read_with_xlrd(folder.file("grid.xls"));
+    ASSERT_TRUE(sheet.ok) << sheet.failure;
+    std::vector<std::vector<std::string>> expected = {grid_titles(31),
+                                                      grid_row({"甲", "技术部", "主持", "0123"}, {5}, 31),
+                                                      grid_row({"乙", "技术部", "主持", "1002"}, {31}, 31)};
+    EXPECT_EQ(sheet.values, expected);
+    EXPECT_EQ(sheet.types[1][3], 1) << "the number stays text";
+    EXPECT_EQ(window->staff_titles(), staff_titles) << "the personnel titles are not touched";
+    EXPECT_TRUE(shown.empty());
+    clear_file_dialog_answers();
 }
 
 }  // namespace

@@ -126,7 +126,7 @@ protected:
     }
     void press(department_query_window& w) {
         click(w, "按钮1");
-        QTRY_COMPARE_WITH_TIMEOUT(running_worker_count(), std::size_t(1), 10000);  // the poller
+        wait_for_refreshes();  // every search has ended
         QCoreApplication::processEvents();
     }
 
@@ -316,7 +316,7 @@ TEST_F(department_window_test, ASearchUsesTheRowsOfItsPressAndALaterPressReplace
     QTRY_COMPARE_WITH_TIMEOUT(found_column(w, yy_column), std::vector<std::string>{"1002"}, 10000);
     EXPECT_EQ(found_column(w, yy_column), std::vector<std::string>{"1002"}) << "before the earlier search ended";
     let_it_go();
-    QTRY_COMPARE_WITH_TIMEOUT(running_worker_count(), std::size_t(1), 10000);  // the poller
+    wait_for_refreshes();  // every search has ended
     QCoreApplication::processEvents();
     EXPECT_EQ(found_column(w, yy_column), std::vector<std::string>{"1002"});
     EXPECT_EQ(found_column(w, number_column), std::vector<std::string>{"1"});
