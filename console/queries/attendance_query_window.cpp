@@ -67,7 +67,6 @@ void attendance_query_window::show_grid(std::uint64_t generation, std::vector<re
     if (generation != generation_)  // a later query replaces this one
         return;
     grid_->rows().set_rows(std::move(rows));
-    emit grid_shown();
 }
 
 void attendance_query_window::export_attendance_query() {

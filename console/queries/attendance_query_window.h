@@ -28,10 +28,6 @@ public:
     void export_attendance_query();
     report_list& grid() { return *grid_; }
 
-signals:
-    // A query's grid is shown (also an empty one).
-    void grid_shown();
-
 private:
     void show_grid(std::uint64_t generation, std::vector<report_cells> rows);
 

@@ -1,7 +1,7 @@
 #pragma once
 // An edit box that starts with a grey hint ("填写/修改QQ号") as its text. Getting the focus
-// turns the text black; a click empties the box while it still shows the hint, and the
-// hint is never a value: a box showing it holds nothing.
+// turns the text black; a click empties the box while it still shows the hint (unless it
+// is made to keep it), and value() never gives the hint: a box showing it holds nothing.
 
 #include <QLineEdit>
 
