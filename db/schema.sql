@@ -40,13 +40,17 @@ CREATE TABLE IF NOT EXISTS `kaoqinbiao` (
   `下档时间` varchar(255) NULL,
   `所属用户表` varchar(255) NULL,
   KEY `kaoqinbiao_member_day` (`YY号`, `值班日期`),
-  KEY `kaoqinbiao_owner` (`所属用户表`)
+  KEY `kaoqinbiao_owner` (`所属用户表`),
+  KEY `kaoqinbiao_owner_day` (`所属用户表`, `值班日期`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 -- A table made before it had its `id` gains one, numbering the rows it holds in the order
 -- they were stored.
 ALTER TABLE `kaoqinbiao` ADD COLUMN IF NOT EXISTS
   `id` INT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY FIRST;
+
+-- The month of an account's rows (the monthly grid) is read by the date's leading text.
+ALTER TABLE `kaoqinbiao` ADD INDEX IF NOT EXISTS `kaoqinbiao_owner_day` (`所属用户表`, `值班日期`);
 
 CREATE TABLE IF NOT EXISTS `liuyan` (
   `id` INT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,

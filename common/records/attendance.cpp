@@ -89,6 +89,19 @@ std::optional<std::vector<attendance_row>> newest_attendance_rows(db_connection*
     return read_rows(result);
 }
 
+std::optional<std::vector<attendance_row>> attended_rows_of_month(db_connection* connection,
+                                                                  const std::string& owner_table, int year,
+                                                                  int month) {
+    result_ptr result = db_query(connection, "select *from kaoqinbiao where 所属用户表=" +
+                                                 sql_value(connection, owner_table) + " and 是否出勤=" +
+                                                 sql_value(connection, "√"_gbk) + " and " +
+                                                 either_duty_month(connection, "值班日期", year, month) +
+                                                 " order by id");
+    if (!result)
+        return std::nullopt;
+    return read_rows(result);
+}
+
 bool add_attendance_row(db_connection* connection, const attendance_row& row) {
     return db_execute(connection, insert_attendance_statement(connection, row));
 }

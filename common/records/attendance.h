@@ -47,6 +47,13 @@ std::optional<std::vector<attendance_row>> newest_attendance_rows(db_connection*
                                                                   const std::string& owner_table,
                                                                   std::size_t count);
 
+// The attended rows ("√") that `owner_table` owns whose duty date lies in `month` of
+// `year`, in either date form, in the order they were added; none when the query fails.
+// One statement for the whole month, however many members it holds.
+std::optional<std::vector<attendance_row>> attended_rows_of_month(db_connection* connection,
+                                                                  const std::string& owner_table, int year,
+                                                                  int month);
+
 // Adds `row`; true when the statement ran.
 bool add_attendance_row(db_connection* connection, const attendance_row& row);
 

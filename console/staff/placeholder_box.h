@@ -1,7 +1,7 @@
 #pragma once
 // An edit box that starts with a grey hint ("填写/修改QQ号") as its text. Getting the focus
-// turns the text black; a click empties the box while it still shows the hint, and the
-// hint is never a value: a box showing it holds nothing.
+// turns the text black; a click empties the box while it still shows the hint (unless it
+// is made to keep it), and value() never gives the hint: a box showing it holds nothing.
 
 #include <QLineEdit>
 
@@ -10,8 +10,9 @@
 class placeholder_box : public QLineEdit {
     Q_OBJECT
 public:
-    // Which edge of a left click empties the box.
-    enum class clear_on { press, release };
+    // Which edge of a left click empties the box; with `never` the hint stays as the
+    // box's text until the user replaces it (read it with text(), not value()).
+    enum class clear_on { press, release, never };
 
     placeholder_box(const std::string& hint, clear_on edge, QWidget* parent = nullptr);
 

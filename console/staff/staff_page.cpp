@@ -2,6 +2,7 @@
 
 #include "platform/qt_text.h"
 #include "platform/workers.h"
+#include "queries/query_windows.h"
 #include "settings/department_position.h"
 #include "staff/command_outcome.h"
 #include "staff/menu_item.h"
@@ -72,9 +73,12 @@ void staff_page::build_menu(QWidget* owner) {
     connect(add_menu_item(menu_, "mark_resigned", "添加离职"), &QAction::triggered, this, &staff_page::mark_resigned);
     connect(add_menu_item(menu_, "edit_staff_record", "修改资料"), &QAction::triggered, this,
             &staff_page::edit_staff_record);
-    // Their windows and workbooks come later; until then the items do nothing.
-    add_menu_item(menu_, "department_query", "部门查询");
-    add_menu_item(menu_, "attendance_query", "考勤查询");
+    auto* queries = new query_windows(owner, rows, session_);
+    connect(add_menu_item(menu_, "department_query", "部门查询"), &QAction::triggered, queries,
+            &query_windows::open_department_query);
+    connect(add_menu_item(menu_, "attendance_query", "考勤查询"), &QAction::triggered, queries,
+            &query_windows::open_attendance_query);
+    // The workbooks come later; until then the items do nothing.
     add_menu_item(menu_, "import_staff_excel", "导入人事excel");
     add_menu_item(menu_, "export_staff_excel", "导出人事excel");
 }

@@ -1,0 +1,360 @@
+// "考勤查询": the month grid built from the account's attended records, and its window
+// opened from the personnel list's menu.
+#include "attendance_window_fixture.h"
+
+#include "queries/attendance_grid.h"
+#include "queries/attendance_query_window.h"
+
+#include "file_dialog_answers.h"
+#include "office_test_support.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QPushButton>
+
+namespace {
+
+QString q(const char* utf8) {
+    return QString::fromUtf8(utf8);
+}
+
+// The grid's titles (UTF-8).
+std::vector<std::string> titles_of(const report_model& grid) {
+    std::vector<std::string> titles;
+    for (const std::string& title : grid.titles())
+        titles.push_back(gbk_to_utf8(title));
+    return titles;
+}
+
+// "昵称" ... "YY号", days 1 to `days`, "合计".
+std::vector<std::string> grid_titles(int days) {
+    std::vector<std::string> titles = {"昵称", "部门", "职位", "YY号"};
+    for (int day = 1; day <= days; ++day)
+        titles.push_back(std::to_string(day));
+    titles.push_back("合计");
+    return titles;
+}
+
+TEST(AttendanceGridColumns, DayColumnsComeAndGoBeforeTheTotal) {
+    report_model grid(attendance_grid_columns(), false);
+    ASSERT_EQ(titles_of(grid), grid_titles(28));
+    std::vector<int> widths;
+    for (const report_column& column : grid.columns())
+        widths.push_back(column.width);
+    std::vector<int> expected = {50, 50, 50, 50};
+    expected.insert(expected.end(), 9, 20);
+    expected.insert(expected.end(), 19, 30);
+    expected.push_back(50);
+    EXPECT_EQ(widths, expected);
+
+    grid.append_row(report_cells(33, "x"));
+    for (int days : {30, 31, 28, 29, 31, 30}) {
+        fit_day_columns(grid, days);
+        EXPECT_EQ(titles_of(grid), grid_titles(days)) << days;
+        EXPECT_EQ(grid.columns()[static_cast<std::size_t>(days) + 3].width, 30) << days;
+        EXPECT_EQ(grid.columns().back().width, 50) << days;
+    }
+}
+
+TEST(AttendanceGridMonths, TheYearsTwelveMonthsAndTheMonthAChoiceNames) {
+    const std::vector<std::string> items = month_items(2024);
+    ASSERT_EQ(items.size(), 12u);
+    EXPECT_EQ(gbk_to_utf8(items.front()), "2024年1月");
+    EXPECT_EQ(gbk_to_utf8(items.back()), "2024年12月");
+    const struct {
+        const char* item;
+        int year, month, days;
+    } cases[] = {
+        {"2024年2月", 2024, 2, 29}, {"2023年2月", 2023, 2, 28}, {"2024年4月", 2024, 4, 30},
+        {"2024年12月", 2024, 12, 31}, {"1900年2月", 1900, 2, 28}, {"2000年2月", 2000, 2, 29},
+    };
+    for (const auto& c : cases) {
+        const auto month = month_of_item(utf8_to_gbk(c.item));
+        ASSERT_TRUE(month) << c.item;
+        EXPECT_EQ(month->year, c.year);
+        EXPECT_EQ(month->month, c.month);
+        EXPECT_EQ(month->days(), c.days) << c.item;
+    }
+    for (const char* none : {"", "2024年", "2024年13月", "年3月", "2024-03"})
+        EXPECT_FALSE(month_of_item(utf8_to_gbk(none))) << none;
+}
+
+// A grid row (UTF-8): the member's four values, the attended days, the total.
+std::vector<std::string> grid_row(const std::vector<std::string>& member, const std::vector<int>& days,
+                                  int days_in_month) {
+    std::vector<std::string> row = member;
+    row.resize(4 + static_cast<std::size_t>(days_in_month) + 1);
+    for (int day : days)
+        row[static_cast<std::size_t>(day) + 3] = "1";
+    row.back() = std::to_string(days.size());
+    return row;
+}
+
+attendance_row record(const std::string& yy, const std::string& duty_date, const std::string& nickname = "小明",
+                      const std::string& department = "技术部") {
+    attendance_row row;
+    row.yy = yy;
+    row.duty_date = duty_date;
+    row.nickname = nickname;
+    row.department = department;
+    row.position = "主持";
+    row.present = "√";
+    return row;
+}
+
+TEST(AttendanceGridRows, DaysOfTheMonthByMemberCountedOnce) {
+    const std::vector<attendance_row> records = {
+        record("1001", "2024年3月5日", "甲", "旧部门"),
+        record("1002", "2024年03月06日", "小明"),
+        record("1001", "2024年03月12日", "甲"),
+        record("1003", "2024年3月6日", "小明"),        // another member, the same nickname
+        record("1001", "2024年3月5日", "甲"),          // a second record of the 5th
+        record("1001", "2024年4月5日", "甲"),          // another month
+        record("1001", "2023年3月7日", "甲"),          // another year
+        record("1001", "2024年3月32日", "甲"),         // no day of March
+        record("1001", "2024年3月x日", "甲"),          // no date
+        record("1004", "2024年3月1日", "待获取"),
+        record("1005", "2024年3月31日", "待获取"),
+        record("1001", "2024年3月20日", "甲", "新部门"),  // the newest: its values show
+    };
+    const grid_month march{2024, 3};
+    EXPECT_EQ(utf8_rows(attendance_grid_rows(records, march)),
+              (std::vector<std::vector<std::string>>{
+                  grid_row({"甲", "新部门", "主持", "1001"}, {5, 12, 20}, 31),
+                  grid_row({"小明", "技术部", "主持", "1002"}, {6}, 31),
+                  grid_row({"小明", "技术部", "主持", "1003"}, {6}, 31),
+                  grid_row({"待获取", "技术部", "主持", "1004"}, {1}, 31),
+                  grid_row({"待获取", "技术部", "主持", "1005"}, {31}, 31),
+              }));
+    // Only the members with a day in the month have a row.
+    EXPECT_EQ(utf8_rows(attendance_grid_rows(records, {2024, 4})),
+              (std::vector<std::vector<std::string>>{grid_row({"甲", "技术部", "主持", "1001"}, {5}, 30)}));
+    EXPECT_TRUE(attendance_grid_rows({}, march).empty());
+}
+
+TEST(AttendanceGridRows, FebruaryHasItsDaysOfTheYear) {
+    const std::vector<attendance_row> records = {record("1001", "2024年2月29日"), record("1002", "2023年2月29日"),
+                                                 record("1002", "2023年2月28日")};
+    EXPECT_EQ(utf8_rows(attendance_grid_rows(records, {2024, 2})),
+              (std::vector<std::vector<std::string>>{grid_row({"小明", "技术部", "主持", "1001"}, {29}, 29)}));
+    EXPECT_EQ(utf8_rows(attendance_grid_rows(records, {2023, 2})),
+              (std::vector<std::vector<std::string>>{grid_row({"小明", "技术部", "主持", "1002"}, {28}, 28)}));
+}
+
+class attendance_query_test : public attendance_window_fixture {
+protected:
+    // The window that "考勤查询" opens.
+    attendance_query_window& open_query() {
+        choose(personnel(), -1, "考勤查询");
+        auto* found = window->findChild<attendance_query_window*>();
+        EXPECT_TRUE(found);
+        EXPECT_TRUE(found && found->isVisible());
+        return *found;
+    }
+
+    // Chooses the month (UTF-8 item text), presses "查询" and waits for the grid.
+    void query(attendance_query_window& w, const char* month) {
+        auto& box = *w.findChild<QComboBox*>(q("组合框1"));
+        const int item = box.findText(q(month));
+        ASSERT_GE(item, 0) << month;
+        box.setCurrentIndex(item);
+        press(w);
+    }
+    void press(attendance_query_window& w) {
+        QTest::mouseClick(w.findChild<QPushButton*>(q("按钮1")), Qt::LeftButton);
+        wait_for_refreshes();  // every query has ended
+        QCoreApplication::processEvents();
+    }
+
+    static std::vector<std::vector<std::string>> shown_grid(attendance_query_window& w) {
+        std::vector<report_cells> rows;
+        for (std::size_t i = 0; i < w.grid().rows().row_count(); ++i)
+            rows.push_back(w.grid().rows().row(i));
+        return utf8_rows(rows);
+    }
+};
+
+TEST_F(attendance_query_test, TheWindowsControlsAndItsOneInstance) {
+    open_window();
+    attendance_query_window& w = open_query();
+    EXPECT_EQ(w.windowTitle(), q("考勤查询"));
+    EXPECT_EQ(w.size(), QSize(1160, 337));
+    EXPECT_EQ(w.pos(), QPoint(50, 50));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr) << "the console stays usable";
+
+    const struct {
+        const char* name;
+        QRect place;
+        const char* text;
+    } controls[] = {
+        {"超级列表框1", {8, 8, 1136, 248}, ""},
+        {"按钮1", {24, 272, 104, 24}, "查询"},
+        {"透明标签1", {160, 272, 56, 24}, "查询时间"},
+        {"组合框1", {224, 272, 184, 20}, "2024年1月"},
+        {"按钮2", {432, 272, 104, 24}, "导出"},
+    };
+    for (const auto& c : controls) {
+        auto* control = w.findChild<QWidget*>(q(c.name));
+        ASSERT_TRUE(control) << c.name;
+        EXPECT_EQ(control->geometry(), c.place) << c.name;
+        QString text;
+        if (auto* button = qobject_cast<QPushButton*>(control))
+            text = button->text();
+        else if (auto* label = qobject_cast<QLabel*>(control))
+            text = label->text();
+        else if (auto* choice = qobject_cast<QComboBox*>(control))
+            text = choice->currentText();
+        EXPECT_EQ(text, q(c.text)) << c.name;
+    }
+    auto& months = *w.findChild<QComboBox*>(q("组合框1"));
+    ASSERT_EQ(months.count(), 12);
+    EXPECT_EQ(months.itemText(11), q("2024年12月"));
+    EXPECT_EQ(titles_of(w.grid().rows()), grid_titles(28));
+    for (int c = 0; c < 33; ++c)
+        EXPECT_EQ(w.grid().header()->sectionSize(c), c < 4 || c == 32 ? 50 : c < 13 ? 20 : 30) << c;
+
+    // Chosen again: the same window, back in front and no longer minimised.
+    w.setWindowState(Qt::WindowMinimized);
+    attendance_query_window& again = open_query();
+    EXPECT_EQ(&again, &w);
+    EXPECT_FALSE(again.windowState() & Qt::WindowMinimized);
+    EXPECT_EQ(window->findChildren<attendance_query_window*>().size(), 1);
+
+    // Closed, it goes; the next choice makes a new one.
+    w.close();
+    QTRY_VERIFY(!window->findChild<attendance_query_window*>());
+    open_query();
+}
+
+TEST_F(attendance_query_test, TheGridCountsEachMembersAttendedDaysOfTheMonth) {
+    // March 2024: the 5th, the 12th (the padded form), twice the 20th.
+    add_row({.yy = "1001", .duty_date = "2024年3月5日", .nickname = "甲"});
+    add_row({.yy = "1001", .duty_date = "2024年03月12日", .nickname = "甲"});
+    add_row({.yy = "1001", .duty_date = "2024年3月20日", .nickname = "甲"});
+    add_row({.yy = "1001", .duty_date = "2024年03月20日", .nickname = "甲"});
+    add_row({.yy = "1001", .duty_date = "2024年4月5日", .nickname = "甲"});    // another month
+    add_row({.yy = "1001", .duty_date = "2023年3月7日", .nickname = "甲"});    // another year
+    add_row({.yy = "1001", .duty_date = "2024年3月8日", .present = "×", .nickname = "甲"});  // absent
+    add_row({.yy = "1001", .duty_date = "2024年3月9日", .owner = other_table, .nickname = "甲"});
+    // Two members of one nickname; two whose nickname is still to come.
+    add_row({.yy = "1002", .duty_date = "2024年3月1日", .nickname = "小明"});
+    add_row({.yy = "1003", .duty_date = "2024年3月31日", .nickname = "小明"});
+    add_row({.yy = "1004", .duty_date = "2024年3月2日", .nickname = "待获取"});
+    add_row({.yy = "1005", .duty_date = "2024年3月2日", .nickname = "待获取"});
+    open_window();
+    attendance_query_window& w = open_query();
+
+    query(w, "2024年3月");
+    EXPECT_EQ(titles_of(w.grid().rows()), grid_titles(31));
+    EXPECT_EQ(shown_grid(w), (std::vector<std::vector<std::string>>{
+                                 grid_row({"甲", "技术部", "主持", "1001"}, {5, 12, 20}, 31),
+                                 grid_row({"小明", "技术部", "主持", "1002"}, {1}, 31),
+                                 grid_row({"小明", "技术部", "主持", "1003"}, {31}, 31),
+                                 grid_row({"待获取", "技术部", "主持", "1004"}, {2}, 31),
+                                 grid_row({"待获取", "技术部", "主持", "1005"}, {2}, 31),
+                             }));
+
+    query(w, "2024年1月");
+    EXPECT_TRUE(shown_grid(w).empty());
+    EXPECT_EQ(titles_of(w.grid().rows()), grid_titles(31));
+}
+
+TEST_F(attendance_query_test, TheDayColumnsFitEachMonthChosen) {
+    add_row({.yy = "1001", .duty_date = "2024年2月29日"});
+    add_row({.yy = "1001", .duty_date = "2024年4月30日"});
+    add_row({.yy = "1001", .duty_date = "2024年5月31日"});
+    open_window();
+    attendance_query_window& w = open_query();
+    const struct {
+        const char* month;
+        int days;
+        int attended_day;
+    } months[] = {{"2024年4月", 30, 30}, {"2024年5月", 31, 31}, {"2024年2月", 29, 29}, {"2024年6月", 30, 0},
+                  {"2024年1月", 31, 0}};
+    for (const auto& m : months) {
+        query(w, m.month);
+        EXPECT_EQ(titles_of(w.grid().rows()), grid_titles(m.days)) << m.month;
+        EXPECT_EQ(w.grid().header()->sectionSize(m.days + 3), 30) << m.month;
+        EXPECT_EQ(w.grid().header()->sectionSize(m.days + 4), 50) << m.month;
+        if (m.attended_day) {
+            EXPECT_EQ(shown_grid(w), (std::vector<std::vector<std::string>>{
+                                         grid_row({"小明", "技术部", "主持", "1001"}, {m.attended_day}, m.days)}))
+                << m.month;
+        } else {
+            EXPECT_TRUE(shown_grid(w).empty()) << m.month;
+        }
+    }
+
+    // February of a common year leaves the 28 days.
+    w.close();
+    QTRY_VERIFY(!window->findChild<attendance_query_window*>());
+    set_clock([] { return QDateTime(QDate(2023, 6, 1), QTime(9, 0)); });
+    add_row({.yy = "1001", .duty_date = "2023年2月28日"});
+    attendance_query_window& common_year = open_query();
+    query(common_year, "2023年5月");
+    query(common_year, "2023年2月");
+    EXPECT_EQ(titles_of(common_year.grid().rows()), grid_titles(28));
+    EXPECT_EQ(shown_grid(common_year), (std::vector<std::vector<std::string>>{
+                                           grid_row({"小明", "技术部", "主持", "1001"}, {28}, 28)}));
+}
+
+TEST_F(attendance_query_test, TheQueryWaitsOnTheServerOffTheWindowsThreadAndTheLatestStands) {
+    add_row({.yy = "1001", .duty_date = "2024年3月5日"});
+    add_row({.yy = "1002", .duty_date = "2024年4月6日"});
+    open_window();
+    attendance_query_window& w = open_query();
+    auto& months = *w.findChild<QComboBox*>(q("组合框1"));
+
+    // The table is locked by another client: the query waits on the server.
+    db().execute("LOCK TABLES kaoqinbiao WRITE");
+    months.setCurrentIndex(2);  // March
+    QTest::mouseClick(w.findChild<QPushButton*>(q("按钮1")), Qt::LeftButton);
+    months.setCurrentIndex(3);  // April, pressed before March's answer came
+    QTest::mouseClick(w.findChild<QPushButton*>(q("按钮1")), Qt::LeftButton);
+    // The window goes on answering meanwhile.
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(shown_grid(w).empty());
+    EXPECT_EQ(titles_of(w.grid().rows()), grid_titles(30)) << "fitted at the press";
+    months.setCurrentIndex(4);
+    EXPECT_EQ(months.currentText(), q("2024年5月"));
+    db().execute("UNLOCK TABLES");
+
+    wait_for_refreshes();  // every query has ended
+    QCoreApplication::processEvents();
+    EXPECT_EQ(titles_of(w.grid().rows()), grid_titles(30));
+    EXPECT_EQ(shown_grid(w),
+              (std::vector<std::vector<std::string>>{grid_row({"小明", "技术部", "主持", "1002"}, {6}, 30)}));
+}
+
+TEST_F(attendance_query_test, TheExportWritesTheGridUnderItsOwnTitles) {
+    add_row({.yy = "0123", .duty_date = "2024年3月5日", .nickname = "甲"});
+    add_row({.yy = "1002", .duty_date = "2024年3月31日", .nickname = "乙"});
+    open_window();
+    const std::vector<std::string> staff_titles = window->staff_titles();
+    attendance_query_window& w = open_query();
+    query(w, "2024年4月");
+    query(w, "2024年3月");
+    ASSERT_EQ(w.grid().rows().columns().size(), 36u);
+
+    scratch_folder folder;
+    answer_file_dialogs({std::nullopt});  // cancelled: nothing written
+    QTest::mouseClick(w.findChild<QPushButton*>(q("按钮2")), Qt::LeftButton);
+    EXPECT_TRUE(folder.entries().empty());
+
+    answer_file_dialogs({folder.file("grid.xls")});
+    QTest::mouseClick(w.findChild<QPushButton*>(q("按钮2")), Qt::LeftButton);
+    EXPECT_EQ(unused_file_dialog_answers(), 0u);
+    const xlrd_sheet sheet = read_with_xlrd(folder.file("grid.xls"));
+    ASSERT_TRUE(sheet.ok) << sheet.failure;
+    std::vector<std::vector<std::string>> expected = {grid_titles(31),
+                                                      grid_row({"甲", "技术部", "主持", "0123"}, {5}, 31),
+                                                      grid_row({"乙", "技术部", "主持", "1002"}, {31}, 31)};
+    EXPECT_EQ(sheet.values, expected);
+    EXPECT_EQ(sheet.types[1][3], 1) << "the number stays text";
+    EXPECT_EQ(window->staff_titles(), staff_titles) << "the personnel titles are not touched";
+    EXPECT_TRUE(shown.empty());
+    clear_file_dialog_answers();
+}
+
+}  // namespace
