@@ -7,6 +7,8 @@
 #include <QPointer>
 #include <QTimer>
 
+#include <gtest/gtest.h>
+
 #include <deque>
 
 namespace {
@@ -20,12 +22,19 @@ struct answerer {
     QTimer* timer = nullptr;
 
     void poll() {
-        if (waiting.empty())
-            return;
         for (QWidget* widget : QApplication::topLevelWidgets()) {
             auto* dialog = qobject_cast<QFileDialog*>(widget);
             if (!dialog || !dialog->isVisible() || dialog == answered)
                 continue;
+            if (waiting.empty()) {
+                // A dialog that the test did not expect would wait for ever: it fails the
+                // test instead.
+                ADD_FAILURE() << "a file dialog opened with no answer waiting: "
+                              << dialog->objectName().toStdString();
+                answered = dialog;
+                dialog->reject();
+                return;
+            }
             const file_dialog_answer answer = waiting.front();
             waiting.pop_front();
             answered = dialog;
@@ -61,7 +70,7 @@ answerer& the_answerer() {
     static answerer instance;
     if (!instance.timer) {
         instance.timer = new QTimer(qApp);
-        instance.timer->setInterval(10);
+        instance.timer->setInterval(20);
         QObject::connect(instance.timer, &QTimer::timeout, [] { the_answerer().poll(); });
         instance.timer->start();
     }
@@ -69,6 +78,10 @@ answerer& the_answerer() {
 }
 
 }  // namespace
+
+void watch_file_dialogs() {
+    the_answerer();
+}
 
 void answer_file_dialogs(std::vector<file_dialog_answer> answers) {
     answerer& state = the_answerer();

@@ -17,6 +17,11 @@ struct answered_file_dialog {
     bool saves = false;         // a save dialog (else an open dialog)
 };
 
+// Starts watching for file dialogs once the application exists (the test binaries' main
+// does): from then on a dialog that opens with no answer waiting is cancelled and fails
+// the test, instead of waiting for ever.
+void watch_file_dialogs();
+
 // Queues the answers (after any still waiting).
 void answer_file_dialogs(std::vector<file_dialog_answer> answers);
 // How many queued answers no dialog has taken yet.

@@ -6,6 +6,7 @@
 
 #include <QWidget>
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 namespace {
@@ -32,6 +33,24 @@ TEST(XlsFileDialog, OpenKeepsTheNameAndOffersItNextTime) {
     EXPECT_FALSE(answered_file_dialogs()[0].saves);
     EXPECT_EQ(answered_file_dialogs()[1].offered_file, path);
     EXPECT_EQ(dialog.last_file(), path);  // a cancel forgets nothing
+    clear_file_dialog_answers();
+}
+
+}  // namespace
+
+namespace {
+
+// A test that opens a dialog it gave no answer for fails at once rather than hanging.
+std::optional<std::string> unexpected_dialog_choice() {
+    QWidget owner;
+    xls_file_dialog dialog("通用对话框1", xls_file_dialog::mode::save);
+    return dialog.ask(&owner);
+}
+
+TEST(XlsFileDialog, ADialogWithoutAnAnswerIsCancelledAndFailsTheTest) {
+    static std::optional<std::string> chosen = std::string("unchanged");
+    EXPECT_NONFATAL_FAILURE(chosen = unexpected_dialog_choice(), "no answer waiting: 通用对话框1");
+    EXPECT_EQ(chosen, std::nullopt);
     clear_file_dialog_answers();
 }
 
