@@ -6,6 +6,7 @@
 #include "attendance/attendance_list.h"
 #include "attendance/attendance_page.h"
 #include "attendance/modify_attendance_panel.h"
+#include "excel/excel_commands.h"
 #include "leavers/resigned_page.h"
 #include "link_label.h"
 #include "message_poller.h"
@@ -96,6 +97,11 @@ main_window::main_window(session signed_in, main_window_setup setup)
     staff_titles_ = lists_[0]->rows().titles();
     attendance_titles_ = lists_[1]->rows().titles();
     resigned_titles_ = lists_[2]->rows().titles();
+    auto* workbooks = new excel_commands(
+        this,
+        {lists_[0]->rows(), lists_[1]->rows(), lists_[2]->rows(), staff_titles_, attendance_titles_, resigned_titles_},
+        session_, staff_page_->menu(), attendance_page_->menu(), resigned_page_->menu());
+    connect(workbooks, &excel_commands::personnel_replaced, staff_lists_, &staff_lists::lists_changed);
 
     connect(&auto_refresh_timer_, &QTimer::timeout, this, &main_window::start_refresh);
 

@@ -1,4 +1,6 @@
 // The window tests need one QApplication for the whole binary, created before any test.
+#include "file_dialog_answers.h"
+
 #include <QApplication>
 #include <QTest>
 
@@ -16,6 +18,7 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     // Windows open and close all through the tests; none of that ends the application.
     app.setQuitOnLastWindowClosed(false);
+    watch_file_dialogs();
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     // A QTRY_ wait that times out reports to QtTest's log, not to gtest, and returns from

@@ -2,21 +2,28 @@
 
 #include "db/connection.h"
 
-bool db_run_in_transaction(db_connection* connection, const std::vector<std::string>& statements) {
-    auto unit = db_lock(connection);
+bool db_run_in_transaction(db_connection* connection, const std::function<bool()>& unit) {
+    auto lock = db_lock(connection);
     if (!db_execute(connection, "START TRANSACTION"))
         return false;
     // From here on the statements belong to this session's transaction.
     db_session_pin same_session(connection);
-    for (const std::string& statement : statements) {
-        if (!db_execute(connection, statement)) {
-            db_execute(connection, "ROLLBACK");
-            return false;
-        }
+    if (!unit()) {
+        db_execute(connection, "ROLLBACK");
+        return false;
     }
     if (!db_execute(connection, "COMMIT")) {
         db_execute(connection, "ROLLBACK");
         return false;
     }
     return true;
+}
+
+bool db_run_in_transaction(db_connection* connection, const std::vector<std::string>& statements) {
+    return db_run_in_transaction(connection, std::function<bool()>([&] {
+        for (const std::string& statement : statements)
+            if (!db_execute(connection, statement))
+                return false;
+        return true;
+    }));
 }

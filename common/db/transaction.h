@@ -1,6 +1,7 @@
 #pragma once
 // Several statements that must not half-happen.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,3 +11,8 @@ struct db_connection;
 // threads of a program share one session); true only when all ran and the transaction
 // committed. On failure nothing stays written.
 bool db_run_in_transaction(db_connection* connection, const std::vector<std::string>& statements);
+
+// The same for a unit whose later statements depend on what its first ones read: `unit`
+// runs inside the transaction, under the connection's lock; it returns false to have
+// everything rolled back.
+bool db_run_in_transaction(db_connection* connection, const std::function<bool()>& unit);

@@ -20,3 +20,9 @@ std::string delete_member_rows_statement(db_connection* connection, const std::s
 // transaction; true only once it committed. An empty table name sends nothing: a row is
 // never written without the table it belongs to.
 bool replace_member_row(db_connection* connection, const std::string& table, const staff_row& row);
+
+// An imported member: the table's row of the same YY number is replaced only when it is
+// the only one; with none, or with several, the row is added beside them. Counting,
+// deleting and inserting run in one transaction; true only once it committed. An empty
+// table name sends nothing.
+bool store_imported_member_row(db_connection* connection, const std::string& table, const staff_row& row);

@@ -78,7 +78,7 @@ void staff_page::build_menu(QWidget* owner) {
             &query_windows::open_department_query);
     connect(add_menu_item(menu_, "attendance_query", "考勤查询"), &QAction::triggered, queries,
             &query_windows::open_attendance_query);
-    // The workbooks come later; until then the items do nothing.
+    // Their commands are the workbook commands (excel/excel_commands.h).
     add_menu_item(menu_, "import_staff_excel", "导入人事excel");
     add_menu_item(menu_, "export_staff_excel", "导出人事excel");
 }

@@ -1,6 +1,7 @@
 // The attendance list through the main window: loading, its menu and the commands that
 // act on its rows, as a user reaches them.
 #include "attendance_window_fixture.h"
+#include "file_dialog_answers.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -94,10 +95,13 @@ TEST_F(attendance_list_test, TheMenuHoldsItsItemsInOrderAndOpensWithoutASelected
     EXPECT_EQ(items, q("复制此行 删除此行 删除此项考勤 添加考勤 修改考勤资料 导出考勤excel").split(' '));
     menu->close();
 
-    // The export is not there yet: it does nothing.
+    // The export asks for its file; cancelled, it does nothing.
     add_row({.yy = "1001"});
     refresh();
+    answer_file_dialogs({std::nullopt});
     choose(attendance(), 0, "导出考勤excel");
+    EXPECT_EQ(unused_file_dialog_answers(), 0u);
+    clear_file_dialog_answers();
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(attendance().rows().row_count(), 1u);
 }

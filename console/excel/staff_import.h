@@ -1,0 +1,23 @@
+#pragma once
+// Storing the rows of an imported personnel workbook into the account's personnel table,
+// in a worker: each member is written on its own (see store_imported_member_row), so one
+// that fails leaves the others stored, and the outcome counts both.
+
+#include "signin/session.h"
+#include "ui/report_list.h"
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+struct import_outcome {
+    std::size_t stored = 0;
+    std::size_t failed = 0;
+    bool stopped = false;  // the program asked the worker to stop before the last row
+};
+
+// Rows of the personnel layout (GBK), column 0 (the row number) not stored.
+import_outcome store_imported_staff(const session& signed_in, const std::vector<report_cells>& rows);
+
+// What the user is told (GBK): "导入成功，共N条", or "导入失败N条，成功M条".
+std::string import_outcome_text(const import_outcome& outcome);

@@ -1,0 +1,277 @@
+// The workbook items of the lists' menus, through the main window against the real
+// database, with the file dialogs answered as a user would: each list's export read back
+// by our reader and by xlrd, and the personnel import (round trip, the reading rules, the
+// counts it reports, a cancel, a file that is not a workbook).
+
+#include "staff_window_fixture.h"
+
+#include "db/connection.h"
+#include "office/xls_reader.h"
+#include "office/xls_writer.h"
+
+#include "file_dialog_answers.h"
+#include "office_test_support.h"
+
+#include <QHeaderView>
+
+namespace {
+
+const std::vector<std::string> staff_titles_utf8 = {"编号", "昵称", "部门", "职位", "YY号", "QQ号", "微信号",
+                                                    "手机号", "在线时间", "入会时间", "审核人/考核人", "地址",
+                                                    "备注", "状态"};
+const std::vector<std::string> attendance_titles_utf8 = {"编号", "昵称", "部门", "职位", "YY号", "在线时间",
+                                                         "是否出勤", "值班日期", "值班时间", "备注", "消息留言",
+                                                         "状态"};
+
+class excel_window_test : public staff_window_fixture {
+protected:
+    void TearDown() override {
+        EXPECT_EQ(unused_file_dialog_answers(), 0u);
+        clear_file_dialog_answers();
+        staff_window_fixture::TearDown();
+    }
+
+    // The list's rows as a sheet: its titles first, one cell per title.
+    static sheet_rows as_sheet(const report_list& l) {
+        sheet_rows rows = {l.rows().titles()};
+        for (std::size_t i = 0; i < l.rows().row_count(); ++i) {
+            sheet_row cells = l.rows().row(i);
+            cells.resize(rows.front().size());
+            rows.push_back(cells);
+        }
+        return rows;
+    }
+
+    // Every record of the own table, all 13 columns joined, in YY and column order.
+    std::vector<std::string> all_records() const {
+        return db().column("SELECT CONCAT_WS('|', `昵称`, `部门`, `职位`, `YY号`, `QQ号`, `微信号`, `手机号码`, "
+                           "`在线时间`, `入会时间`, `审核人`, `地址`, `备注`, `状态`) FROM `" + own_table +
+                           "` ORDER BY `YY号`, `昵称`, `备注`");
+    }
+
+    // Chooses "导入人事excel" answering its dialog, then waits for the store's message.
+    void import_file(const file_dialog_answer& path, bool expect_message = true) {
+        shown.clear();
+        answer_file_dialogs({path});
+        choose(personnel(), -1, "导入人事excel");
+        if (expect_message)
+            QTRY_COMPARE_WITH_TIMEOUT(shown.size(), std::size_t(1), 20000);
+        wait_for_refreshes();
+    }
+
+    static sheet_rows staff_sheet(std::vector<sheet_row> rows) {
+        sheet_rows sheet = {gbk_rows({staff_titles_utf8}).front()};
+        for (auto& row : gbk_rows(rows)) {
+            row.resize(14);
+            sheet.push_back(row);
+        }
+        return sheet;
+    }
+
+    scratch_folder folder;
+};
+
+TEST_F(excel_window_test, EachListIsExportedFromItsMenuWithItsTitles) {
+    add_member({"0123", "小明"});
+    add_member({"2002", "O'Brien \\ 王", "在线", "备注'"});
+    add_member({"3003", "离开的人", "离职", "走了"});
+    add_attendance("0123", utf8_to_gbk("2024年2月3日"), own_table);
+    open_window();
+
+    // Before the first refresh the lists are empty: the title row alone.
+    answer_file_dialogs({folder.file("empty")});
+    choose(personnel(), -1, "导出人事excel");
+    sheet_rows empty;
+    ASSERT_TRUE(read_xls(folder.file("empty.xls"), empty));
+    EXPECT_EQ(utf8_rows(padded(empty)), std::vector<std::vector<std::string>>{staff_titles_utf8});
+
+    refresh();
+    struct list_case {
+        const char* list;
+        const char* item;
+        const char* dialog;
+        std::vector<std::string> titles;
+        std::size_t rows;
+        int clicked_row;  // the leavers' menu opens on a row only
+    };
+    const list_case cases[] = {
+        {"超级列表框1", "导出人事excel", "通用对话框1", staff_titles_utf8, 2, -1},
+        {"超级列表框2", "导出考勤excel", "通用对话框4", attendance_titles_utf8, 1, -1},
+        {"超级列表框3", "导出离职人员excel", "通用对话框5", staff_titles_utf8, 1, 0},
+    };
+    for (const list_case& c : cases) {
+        SCOPED_TRACE(c.item);
+        const std::string path = folder.file(std::string(c.dialog) + ".xls");
+        answer_file_dialogs({path});
+        choose(list(c.list), c.clicked_row, c.item);
+        EXPECT_EQ(answered_file_dialogs().back().name, c.dialog);
+
+        const sheet_rows expected = as_sheet(list(c.list));
+        ASSERT_EQ(expected.size(), c.rows + 1);
+        EXPECT_EQ(utf8_rows(expected).front(), c.titles);
+        sheet_rows ours;
+        ASSERT_TRUE(read_xls(path, ours));
+        EXPECT_EQ(padded(ours), expected);
+        const xlrd_sheet theirs = read_with_xlrd(path);
+        ASSERT_TRUE(theirs.ok) << theirs.failure;
+        EXPECT_EQ(padded(gbk_rows(theirs.values)), expected);
+        for (std::size_t r = 0; r < theirs.types.size(); ++r)
+            for (std::size_t i = 0; i < theirs.types[r].size(); ++i)
+                if (!theirs.values[r][i].empty())
+                    EXPECT_EQ(theirs.formats[r][i], "@") << r << "," << i;
+    }
+    // The leading zero and the Chinese text, as the list shows them.
+    const xlrd_sheet staff = read_with_xlrd(folder.file("通用对话框1.xls"));
+    ASSERT_GE(staff.values.size(), 3u);
+    EXPECT_EQ(staff.values[1][4], "0123");
+    EXPECT_EQ(staff.values[1][1], "小明");
+    EXPECT_EQ(staff.values[2][1], "O'Brien \\ 王");
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(excel_window_test, EachDialogRemembersItsOwnFile) {
+    add_member({"3003", "离开的人", "离职"});
+    open_window();
+    refresh();
+    answer_file_dialogs({folder.file("staff.xls"), folder.file("attendance.xls")});
+    choose(personnel(), -1, "导出人事excel");
+    choose(list("超级列表框2"), -1, "导出考勤excel");
+    answer_file_dialogs({std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+    choose(list("超级列表框2"), -1, "导出考勤excel");
+    choose(personnel(), -1, "导出人事excel");
+    choose(resigned(), 0, "导出离职人员excel");
+    choose(personnel(), -1, "导入人事excel");
+
+    const auto& dialogs = answered_file_dialogs();
+    ASSERT_EQ(dialogs.size(), 6u);
+    EXPECT_EQ(dialogs[2].offered_file, folder.file("attendance.xls"));
+    EXPECT_EQ(dialogs[3].offered_file, folder.file("staff.xls"));
+    // The other two never accepted a file: they offer none of the others'.
+    for (std::size_t i : {4u, 5u})
+        EXPECT_EQ(dialogs[i].offered_file.find(".xls"), std::string::npos) << dialogs[i].offered_file;
+    EXPECT_EQ(dialogs[5].name, "通用对话框2");
+    for (const auto& dialog : dialogs) {
+        EXPECT_EQ(dialog.filters, std::vector<std::string>{"工作表（*.xls） (*.xls)"});
+        EXPECT_EQ(dialog.saves, dialog.name != "通用对话框2") << dialog.name;
+    }
+    EXPECT_EQ(folder.entries(), (std::vector<std::string>{"attendance.xls", "staff.xls"}));
+}
+
+// An export of the personnel list, imported unchanged, gives back every record: the member
+// changed meanwhile gets the exported values again, the one removed meanwhile comes back.
+TEST_F(excel_window_test, ImportingAnExportRoundTripsEveryRecord) {
+    add_member({"0123", "小明", "在线", "备注一"});
+    add_member({"2002", "O'Brien \\ 王", "离线", "备注'二", "09:00-10:00", "2022年1月2日", "0777", "北京"});
+    add_member({"3003", "离开的人", "离职"});
+    const std::vector<std::string> before = all_records();
+    open_window();
+    refresh();
+    answer_file_dialogs({folder.file("staff.xls")});
+    choose(personnel(), -1, "导出人事excel");
+
+    db().execute("UPDATE `" + own_table + "` SET `昵称`='改了', `地址`='别处' WHERE `YY号`='0123'");
+    db().execute("DELETE FROM `" + own_table + "` WHERE `YY号`='2002'");
+    import_file(folder.file("staff.xls"));
+
+    EXPECT_EQ(shown, std::vector<std::string>{"导入成功，共2条|信息："});
+    EXPECT_EQ(all_records(), before);
+    // The list shows the workbook's rows under the titles, every column 80 pixels wide,
+    // the address too.
+    sheet_rows file;
+    ASSERT_TRUE(read_xls(folder.file("staff.xls"), file));
+    EXPECT_EQ(as_sheet(personnel()), padded(file));
+    for (int i = 0; i < 14; ++i)
+        EXPECT_EQ(personnel().header()->sectionSize(i), 80) << i;
+}
+
+TEST_F(excel_window_test, ImportReplacesASingleRecordAddsBesideSeveralAndStopsAtABlankRow) {
+    add_member({"5001", "旧的", "在线", "旧备注"});
+    add_member({"5002", "两条一", "在线"});
+    add_member({"5002", "两条二", "离线"});
+    //                   编号  昵称   部门   职位   YY号   QQ号  微信号 手机号 在线   入会   审核人 地址   备注  状态
+    const sheet_rows sheet = staff_sheet({
+        {"1", "新的", "部", "职", "5001", "1", "w", "139", "8-9", "2024年1月1日", "审", "地", "新备注", "在线"},
+        {"2", "第三", "部", "职", "5002", "2", "w", "139", "8-9", "2024年1月1日", "审", "地", "", "离线"},
+        // A blank first cell: its cells from the first non-blank one on go over the row above.
+        {"", "", "", "", "", "", "", "", "", "", "", "", "续写的备注", "在线"},
+        {"　", " ", "", "", "", "", "", "", "", "", "", "", "", " "},  // blank: the reading stops
+        {"4", "不会导入", "部", "职", "5004", "", "", "", "", "", "", "", "", "在线"},
+    });
+    ASSERT_TRUE(write_xls(folder.file("import.xls"), sheet));
+    open_window();
+    import_file(folder.file("import.xls"));
+
+    EXPECT_EQ(shown, std::vector<std::string>{"导入成功，共2条|信息："});
+    EXPECT_EQ(stored("昵称", "5001"), std::vector<std::string>{"新的"});
+    EXPECT_EQ(stored("备注", "5001"), std::vector<std::string>{"新备注"});
+    EXPECT_EQ(stored("昵称", "5002"), (std::vector<std::string>{"两条一", "两条二", "第三"}));
+    EXPECT_EQ(db().scalar("SELECT CONCAT(`备注`, '|', `状态`) FROM `" + own_table + "` WHERE `昵称`='第三'"),
+              "续写的备注|在线");
+    EXPECT_TRUE(stored("昵称", "5004").empty());
+    EXPECT_EQ(personnel().rows().row_count(), 2u);
+}
+
+// A member whose row cannot be stored (an address longer than the column) keeps the record
+// it had: its delete and insert are one transaction. The others are stored, and the count
+// of both is told.
+TEST_F(excel_window_test, AFailedMemberKeepsItsRecordAndIsCounted) {
+    add_member({"6002", "原来的", "在线"});
+    const std::string too_long(300, 'x');
+    ASSERT_TRUE(write_xls(folder.file("import.xls"),
+                          staff_sheet({{"1", "甲", "", "", "6001", "", "", "", "", "", "", "", "", "在线"},
+                                       {"2", "乙", "", "", "6002", "", "", "", "", "", "", too_long, "", "在线"},
+                                       {"3", "丙", "", "", "6003", "", "", "", "", "", "", "", "", "在线"}})));
+    open_window();
+    import_file(folder.file("import.xls"));
+
+    EXPECT_EQ(shown, std::vector<std::string>{"导入失败1条，成功2条|信息："});
+    EXPECT_EQ(stored("昵称", "6001"), std::vector<std::string>{"甲"});
+    EXPECT_EQ(stored("昵称", "6002"), std::vector<std::string>{"原来的"});
+    EXPECT_EQ(stored("昵称", "6003"), std::vector<std::string>{"丙"});
+}
+
+// The store writes the rows read from the workbook, whatever happens to the list meanwhile.
+TEST_F(excel_window_test, AReloadDuringTheStoreChangesNothingItWrites) {
+    add_member({"7001", "库里的", "在线"});
+    ASSERT_TRUE(write_xls(folder.file("import.xls"),
+                          staff_sheet({{"1", "表里的", "", "", "7002", "", "", "", "", "", "", "", "", "在线"}})));
+    open_window();
+    refresh();
+    {
+        // The store waits for the connection while the list is reloaded and changed.
+        auto held = db_lock(connection);
+        answer_file_dialogs({folder.file("import.xls")});
+        choose(personnel(), -1, "导入人事excel");
+        window->refresh_now();
+        personnel().rows().set_rows({{"1", "别的", "", "", "7003"}});
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(shown.size(), std::size_t(1), 20000);
+    wait_for_refreshes();
+    EXPECT_EQ(shown, std::vector<std::string>{"导入成功，共1条|信息："});
+    EXPECT_EQ(stored("昵称", "7002"), std::vector<std::string>{"表里的"});
+    EXPECT_TRUE(stored("昵称", "7003").empty());
+    EXPECT_EQ(all_records().size(), 2u);
+}
+
+TEST_F(excel_window_test, CancelLeavesTheListEmptyAndTheRecordsAlone) {
+    add_member({"8001", "甲", "在线"});
+    open_window();
+    refresh();
+    ASSERT_EQ(personnel().rows().row_count(), 1u);
+    import_file(std::nullopt, false);
+    EXPECT_EQ(personnel().rows().row_count(), 0u);
+    EXPECT_EQ(all_records().size(), 1u);
+    EXPECT_TRUE(shown.empty());
+}
+
+TEST_F(excel_window_test, AFileThatIsNotAWorkbookIsRefusedAloud) {
+    add_member({"8001", "甲", "在线"});
+    write_file(folder.file("notes.xls"), "8001,乙,在线\n");
+    open_window();
+    import_file(folder.file("notes.xls"));
+    EXPECT_EQ(shown, std::vector<std::string>{"导入失败，不是excel工作簿|信息："});
+    EXPECT_EQ(stored("昵称", "8001"), std::vector<std::string>{"甲"});
+    EXPECT_EQ(all_records().size(), 1u);
+}
+
+}  // namespace
