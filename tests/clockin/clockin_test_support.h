@@ -167,7 +167,8 @@ void expect_refusals(std::type_identity_t<Fixture>& fixture, const std::vector<r
         const auto statuses = fixture.statuses();
         EXPECT_EQ(act("1001"), gbk_texts(test_case.messages));
         EXPECT_EQ(fixture.attendance(), before);
-        if (also == also_unchanged::statuses)
+        if (also == also_unchanged::statuses) {
             EXPECT_EQ(fixture.statuses(), statuses);
+        }
     }
 }

@@ -18,7 +18,7 @@ struct attendance_record {
     std::string duty_date = "2024年2月3日";
     std::string present = "√";
     std::string duty_time = "09:00-18:00";
-    std::string owner;
+    std::string owner{};
     std::string nickname = "小明";
     std::string remark = "备注";
     std::string status = "离线";

@@ -117,8 +117,9 @@ TEST_F(excel_window_test, EachListIsExportedFromItsMenuWithItsTitles) {
         EXPECT_EQ(padded(gbk_rows(theirs.values)), expected);
         for (std::size_t r = 0; r < theirs.types.size(); ++r)
             for (std::size_t i = 0; i < theirs.types[r].size(); ++i)
-                if (!theirs.values[r][i].empty())
+                if (!theirs.values[r][i].empty()) {
                     EXPECT_EQ(theirs.formats[r][i], "@") << r << "," << i;
+                }
     }
     // The leading zero and the Chinese text, as the list shows them.
     const xlrd_sheet staff = read_with_xlrd(folder.file("通用对话框1.xls"));

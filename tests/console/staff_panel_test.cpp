@@ -134,8 +134,9 @@ TEST_F(staff_panel_test, TheControlsHaveTheirNamesKindsPlacesTextsAndLabels) {
             shown = combo->currentText();
         else if (auto* caption = qobject_cast<QLabel*>(&c))
             shown = caption->text();
-        if (!qobject_cast<QDateEdit*>(&c))
+        if (!qobject_cast<QDateEdit*>(&c)) {
             EXPECT_EQ(shown, q(e.text));
+        }
         QStringList labels;
         for (QLabel* caption : p.findChildren<QLabel*>())
             if (caption->buddy() == &c)
@@ -268,10 +269,12 @@ TEST_F(staff_panel_test, AddingADepartmentAndPositionFollowsTheListRule) {
         SCOPED_TRACE(c.name);
         const std::string path = settings_file_path();
         QFile::remove(QString::fromStdString(path));
-        if (c.departments)
+        if (c.departments) {
             ASSERT_TRUE(write_setting(path, gbk("部门"), gbk(c.departments)));
-        if (c.positions)
+        }
+        if (c.positions) {
             ASSERT_TRUE(write_setting(path, gbk("职位"), gbk(c.positions)));
+        }
         open_window();
         choose(personnel(), -1, "添加用户");
         control<QComboBox>("组合框1").setEditText(q(c.typed_department));

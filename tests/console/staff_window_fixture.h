@@ -30,7 +30,7 @@ struct member {
     std::string yy;
     std::string nickname = "昵称";
     std::string status = "离线";
-    std::string remark;
+    std::string remark{};
     std::string online_hours = "08:00-12:00";
     std::string joined = "2023年5月6日";
     std::string qq = "10001";

@@ -33,8 +33,9 @@ TEST(installation, the_application_user_may_only_read_and_write_rows_and_make_ta
     EXPECT_EQ(userzu_grant.substr(0, userzu_grant.find(" ON ")), "GRANT SELECT, INSERT, UPDATE, DELETE, CREATE");
     // Nothing on the whole server but the right to connect.
     for (const std::string& grant : db.column("SHOW GRANTS FOR CURRENT_USER()"))
-        if (grant.find(" ON *.* ") != std::string::npos)
+        if (grant.find(" ON *.* ") != std::string::npos) {
             EXPECT_TRUE(grant.starts_with("GRANT USAGE ON *.* ")) << grant;
+        }
 }
 
 }  // namespace
