@@ -121,16 +121,7 @@ TEST_F(attendance_panels_test, ThePanelsHaveTheirControlsNamesPlacesTextsAndGrou
         EXPECT_TRUE(c.inherits(e.kind)) << c.metaObject()->className();
         EXPECT_EQ(c.parentWidget(), &panel(e.panel));
         EXPECT_EQ(c.geometry(), e.place);
-        QString shown_text;
-        if (auto* edit = qobject_cast<QLineEdit*>(&c))
-            shown_text = edit->text();
-        else if (auto* button = qobject_cast<QAbstractButton*>(&c))
-            shown_text = button->text();
-        else if (auto* combo = qobject_cast<QComboBox*>(&c))
-            shown_text = combo->currentText();
-        else if (auto* caption = qobject_cast<QLabel*>(&c))
-            shown_text = caption->text();
-        EXPECT_EQ(shown_text, q(e.text));
+        EXPECT_EQ(shown_text(c), q(e.text));
     }
     // One group per panel, nothing checked; the date boxes start at today.
     for (const auto& [first, second] : {std::pair{"单选框4", "单选框3"}, std::pair{"单选框1", "单选框2"}}) {

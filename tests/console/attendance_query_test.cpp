@@ -7,6 +7,7 @@
 
 #include "file_dialog_answers.h"
 #include "office_test_support.h"
+#include "window_driving.h"
 
 #include <QComboBox>
 #include <QHeaderView>
@@ -198,14 +199,7 @@ TEST_F(attendance_query_test, TheWindowsControlsAndItsOneInstance) {
         auto* control = w.findChild<QWidget*>(q(c.name));
         ASSERT_TRUE(control) << c.name;
         EXPECT_EQ(control->geometry(), c.place) << c.name;
-        QString text;
-        if (auto* button = qobject_cast<QPushButton*>(control))
-            text = button->text();
-        else if (auto* label = qobject_cast<QLabel*>(control))
-            text = label->text();
-        else if (auto* choice = qobject_cast<QComboBox*>(control))
-            text = choice->currentText();
-        EXPECT_EQ(text, q(c.text)) << c.name;
+        EXPECT_EQ(shown_text(*control), q(c.text)) << c.name;
     }
     auto& months = *w.findChild<QComboBox*>(q("组合框1"));
     ASSERT_EQ(months.count(), 12);

@@ -164,16 +164,7 @@ TEST_F(department_window_test, TheWindowsControlsAndItsFirstState) {
         auto* control = w.findChild<QWidget*>(q(c.name));
         ASSERT_TRUE(control) << c.name;
         EXPECT_EQ(control->geometry(), c.place) << c.name;
-        QString text;
-        if (auto* box = qobject_cast<QLineEdit*>(control))
-            text = box->text();
-        else if (auto* button = qobject_cast<QPushButton*>(control))
-            text = button->text();
-        else if (auto* label = qobject_cast<QLabel*>(control))
-            text = label->text();
-        else if (auto* choice = qobject_cast<QComboBox*>(control))
-            text = choice->currentText();
-        EXPECT_EQ(text, q(c.text)) << c.name;
+        EXPECT_EQ(shown_text(*control), q(c.text)) << c.name;
     }
     QStringList items;
     for (int i = 0; i < combo(w).count(); ++i)

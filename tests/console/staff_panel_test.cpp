@@ -4,6 +4,7 @@
 
 #include "settings/settings_file.h"
 #include "staff/staff_panel.h"
+#include "window_driving.h"
 
 #include <QComboBox>
 #include <QDateEdit>
@@ -123,19 +124,8 @@ TEST_F(staff_panel_test, TheControlsHaveTheirNamesKindsPlacesTextsAndLabels) {
         EXPECT_TRUE(c.inherits(e.kind)) << c.metaObject()->className();
         EXPECT_EQ(c.parentWidget()->objectName(), *e.group ? q(e.group) : p.objectName());
         EXPECT_EQ(c.geometry(), e.place);
-        QString shown;
-        if (auto* edit = qobject_cast<QLineEdit*>(&c))
-            shown = edit->text();
-        else if (auto* button = qobject_cast<QPushButton*>(&c))
-            shown = button->text();
-        else if (auto* group = qobject_cast<QGroupBox*>(&c))
-            shown = group->title();
-        else if (auto* combo = qobject_cast<QComboBox*>(&c))
-            shown = combo->currentText();
-        else if (auto* caption = qobject_cast<QLabel*>(&c))
-            shown = caption->text();
         if (!qobject_cast<QDateEdit*>(&c)) {
-            EXPECT_EQ(shown, q(e.text));
+            EXPECT_EQ(shown_text(c), q(e.text));
         }
         QStringList labels;
         for (QLabel* caption : p.findChildren<QLabel*>())

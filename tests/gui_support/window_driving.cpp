@@ -2,8 +2,12 @@
 
 #include "platform/qt_text.h"
 
+#include <QAbstractButton>
+#include <QComboBox>
 #include <QCoreApplication>
+#include <QGroupBox>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -31,4 +35,18 @@ void click(QWidget& window, const char* button) {
     ASSERT_NE(target, nullptr) << button;
     ASSERT_TRUE(target->isVisible()) << button;
     QTest::mouseClick(target, Qt::LeftButton);
+}
+
+QString shown_text(const QWidget& control) {
+    if (auto* edit = qobject_cast<const QLineEdit*>(&control))
+        return edit->text();
+    if (auto* button = qobject_cast<const QAbstractButton*>(&control))
+        return button->text();
+    if (auto* group = qobject_cast<const QGroupBox*>(&control))
+        return group->title();
+    if (auto* combo = qobject_cast<const QComboBox*>(&control))
+        return combo->currentText();
+    if (auto* label = qobject_cast<const QLabel*>(&control))
+        return label->text();
+    return {};
 }

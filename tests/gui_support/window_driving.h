@@ -1,6 +1,8 @@
 #pragma once
 // Driving a real window as a user does: typing into a box, clicking a button, both found
-// by their control names.
+// by their control names; and reading what a control shows.
+
+#include <QString>
 
 #include <string>
 
@@ -11,3 +13,6 @@ class QWidget;
 void type_into(QWidget& window, const char* box, const std::string& gbk_text);
 // Clicks the button, which must be visible.
 void click(QWidget& window, const char* button);
+// What the control shows: a box's or label's text, a button's caption, a group's title, a
+// combo box's current text; empty for any other control.
+QString shown_text(const QWidget& control);
