@@ -42,31 +42,20 @@ std::string utf8_nickname(const std::string& reply) {
     return to == std::string::npos ? std::string() : reply.substr(value, to - value);
 }
 
-bool is_valid_utf8(const std::string& text) {
-    return wide_to_multibyte(multibyte_to_wide(text, code_page_utf8), code_page_utf8) == text;
-}
-
 }  // namespace
 
-service_nickname nickname_from_service(const std::string& yy_number, const profile_service_settings& service,
-                                       const std::function<bool()>& should_stop) {
+std::string nickname_from_service(const std::string& yy_number, const profile_service_settings& service,
+                                  const std::function<bool()>& should_stop) {
     std::string bytes = profile_reply_bytes(yy_number, service, should_stop);
-    service_nickname nick;
-    nick.gbk = cut_nickname(utf8_bytes_to_gbk(bytes));
-    if (nick.gbk.empty())
-        return nick;
-    // The same nickname as the service sent it, characters that GBK lacks included; where
-    // the reply is not UTF-8 (or the two cuts disagree) what is stored is what is shown.
     if (std::size_t zero = bytes.find('\0'); zero != std::string::npos)
         bytes.resize(zero);
-    const std::string sent = utf8_nickname(bytes);
-    nick.utf8 = is_valid_utf8(sent) && utf8_to_gbk(sent) == nick.gbk ? sent : gbk_to_utf8(nick.gbk);
-    return nick;
+    // Through UTF-16 and back: valid text stays as it is, bytes that are not UTF-8 become "?".
+    return wide_to_multibyte(multibyte_to_wide(utf8_nickname(bytes), code_page_utf8), code_page_utf8);
 }
 
 std::string look_up_nickname(const std::string& yy_number, const profile_service_settings& service,
                              const std::function<bool()>& should_stop) {
-    std::string nick = nickname_from_service(yy_number, service, should_stop).gbk;
+    std::string nick = utf8_to_gbk(nickname_from_service(yy_number, service, should_stop));
     return nick.empty() ? "查询失败"_gbk : nick;
 }
 

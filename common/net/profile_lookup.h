@@ -33,14 +33,10 @@ struct yy_profile {
     QImage head_image;
 };
 
-// The nickname as the reply holds it, in two forms: `utf8` exactly as the service sent it
-// (what is stored, characters that GBK lacks included) and `gbk` as the programs show it.
-// Both are empty when the reply holds none (also when the service cannot be reached).
-struct service_nickname {
-    std::string utf8;
-    std::string gbk;
-};
-service_nickname nickname_from_service(const std::string& yy_number,
+// The nickname as the service sent it, UTF-8 (characters that GBK lacks included; bytes
+// that are not UTF-8 become "?"); empty when the reply holds none (also when the service
+// cannot be reached).
+std::string nickname_from_service(const std::string& yy_number,
                                   const profile_service_settings& service = active_profile_service_settings(),
                                   const std::function<bool()>& should_stop = {});
 

@@ -23,7 +23,6 @@ std::optional<std::string> xls_file_dialog::ask(QWidget* parent) {
         QFileDialog dialog(parent);
         dialog.setObjectName(QString::fromStdString(object_name_));
         dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setOption(QFileDialog::ReadOnly);
         // The replace question comes after the suffix is added, from this dialog itself.
         dialog.setOption(QFileDialog::DontConfirmOverwrite);
         dialog.setNameFilter(QStringLiteral("工作表（*.xls） (*.xls)"));

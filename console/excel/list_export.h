@@ -16,7 +16,8 @@ struct list_snapshot {
     std::vector<report_cells> rows;   // GBK
 };
 
-// GUI thread: the list's rows as they stand now, under the given titles.
+// GUI thread: the list's rows as they stand now, under the given titles. Any work on a
+// list's rows off the GUI thread (the department query too) starts from such a copy.
 list_snapshot take_list_snapshot(const report_model& list, std::vector<std::string> titles);
 
 // Any thread, no widgets. Saves to `path` (UTF-8) through a temporary file renamed over the

@@ -32,16 +32,16 @@ std::vector<listed_member> members_of(const std::vector<listed_nickname>& rows) 
     return members;
 }
 
-bool nickname_changed(const listed_member& member, const service_nickname& nickname) {
-    return !nickname.gbk.empty() && std::any_of(member.shown.begin(), member.shown.end(),
-                                                [&](const std::string& shown) { return shown != nickname.gbk; });
+bool nickname_changed(const listed_member& member, const std::string& nickname) {
+    return !nickname.empty() &&
+           std::any_of(member.shown.begin(), member.shown.end(), [&](const std::string& shown) { return shown != nickname; });
 }
 
-bool store_nickname(const session& signed_in, const std::string& yy, const service_nickname& nickname,
+bool store_nickname(const session& signed_in, const std::string& yy, const std::string& nickname_utf8,
                     bool attendance_rows) {
-    bool stored = set_member_nickname(signed_in.connection, signed_in.own_staff_table, yy, nickname.utf8);
+    bool stored = set_member_nickname(signed_in.connection, signed_in.own_staff_table, yy, nickname_utf8);
     if (attendance_rows)
-        stored = set_attendance_nickname(signed_in.connection, yy, nickname.utf8) && stored;
+        stored = set_attendance_nickname(signed_in.connection, yy, nickname_utf8) && stored;
     return stored;
 }
 

@@ -5,7 +5,6 @@
 // both layouts (personnel and leavers, attendance) keep the nickname in column 1 and the
 // YY number in column 4.
 
-#include "net/profile_lookup.h"
 #include "signin/session.h"
 #include "ui/report_list.h"
 
@@ -30,14 +29,14 @@ std::vector<listed_nickname> listed_nicknames(const report_model& rows);
 // The members of the rows, each once, in the order they first appear.
 std::vector<listed_member> members_of(const std::vector<listed_nickname>& rows);
 
-// True when the service gave a nickname (an empty one changes nothing) and some row of the
-// member shows another (as the rows show it, in GBK).
-bool nickname_changed(const listed_member& member, const service_nickname& nickname);
+// True when the service gave a nickname (GBK, as the rows would show it; an empty one
+// changes nothing) and some row of the member shows another.
+bool nickname_changed(const listed_member& member, const std::string& nickname);
 
-// Stores the member's nickname, as the service sent it, in the account's personnel table
-// and, for a member of the attendance list, in the attendance rows of every account; true
-// when every statement ran.
-bool store_nickname(const session& signed_in, const std::string& yy, const service_nickname& nickname,
+// Stores the member's nickname as the service sent it (UTF-8) in the account's personnel
+// table and, for a member of the attendance list, in the attendance rows of every account;
+// true when every statement ran.
+bool store_nickname(const session& signed_in, const std::string& yy, const std::string& nickname_utf8,
                     bool attendance_rows);
 
 // Puts the nickname into every row that shows `yy` now: a reload may have moved the

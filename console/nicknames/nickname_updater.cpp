@@ -2,6 +2,7 @@
 
 #include "net/profile_lookup.h"
 #include "nicknames/nickname_pass.h"
+#include "text/encoding.h"
 
 #include <optional>
 #include <utility>
@@ -28,15 +29,17 @@ void run_pass(const session& signed_in, const QPointer<report_model>& list, bool
     for (const listed_member& member : members_of(*rows)) {
         if (stop_requested())
             return;
-        const service_nickname nickname = nickname_from_service(member.yy);
-        if (!nickname_changed(member, nickname))
+        // Stored as the service sent it; compared and shown as the rows show texts.
+        const std::string sent = nickname_from_service(member.yy);
+        const std::string shown = utf8_to_gbk(sent);
+        if (!nickname_changed(member, shown))
             continue;
         // A statement that failed leaves the rows as they are, so the next cycle tries again.
-        if (!store_nickname(signed_in, member.yy, nickname, attendance_rows))
+        if (!store_nickname(signed_in, member.yy, sent, attendance_rows))
             continue;
         try_run_on_gui_thread([&] {
             if (list)
-                show_nickname(*list, member.yy, nickname.gbk);
+                show_nickname(*list, member.yy, shown);
         });
     }
 }

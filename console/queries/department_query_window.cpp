@@ -1,5 +1,6 @@
 #include "queries/department_query_window.h"
 
+#include "excel/list_export.h"
 #include "platform/qt_text.h"
 #include "platform/workers.h"
 #include "queries/department_query.h"
@@ -45,16 +46,11 @@ department_query_window::department_query_window(const report_model& personnel, 
 void department_query_window::query_department() {
     results_->rows().set_rows({});
     const std::uint64_t generation = ++generation_;
-    std::vector<std::string> titles = personnel_.titles();
-    std::vector<report_cells> rows;
-    rows.reserve(personnel_.row_count());
-    for (std::size_t i = 0; i < personnel_.row_count(); ++i)
-        rows.push_back(personnel_.row(i));
     QPointer<department_query_window> window(this);
-    start_worker([window, generation, search = search_, titles = std::move(titles), rows = std::move(rows),
+    start_worker([window, generation, search = search_, personnel = take_list_snapshot(personnel_, personnel_.titles()),
                   condition = from_qstring(condition_box_->currentText()),
                   text = from_qstring(text_box_->text())]() mutable {
-        std::vector<report_cells> found = search(titles, rows, condition, text);
+        std::vector<report_cells> found = search(personnel.titles, personnel.rows, condition, text);
         try_run_on_gui_thread([&] {
             if (window)
                 window->show_results(generation, std::move(found));
