@@ -44,10 +44,11 @@ public:
 
 namespace {
 
-// Lock order: registry_mutex before any wait_point's mutex.
-std::mutex registry_mutex;
-std::condition_variable registry_changed;
-std::vector<worker_ptr> registry;
+// Lock order: registry_mutex before any wait_point's mutex. Never destroyed: a detached
+// worker may still be leaving while the program's statics are torn down.
+std::mutex& registry_mutex = *new std::mutex;
+std::condition_variable& registry_changed = *new std::condition_variable;
+std::vector<worker_ptr>& registry = *new std::vector<worker_ptr>;
 
 thread_local worker_ptr this_worker;
 
@@ -64,11 +65,11 @@ bool others_running_locked() {
 }
 
 void finish(const worker_ptr& w) {
-    {
-        std::lock_guard lock(registry_mutex);
-        registry.erase(std::remove(registry.begin(), registry.end(), w), registry.end());
-        w->ended = true;
-    }
+    // Signalled under the lock: a thread waiting for the last worker cannot see it gone and
+    // return before this one has finished with the registry.
+    std::lock_guard lock(registry_mutex);
+    registry.erase(std::remove(registry.begin(), registry.end(), w), registry.end());
+    w->ended = true;
     registry_changed.notify_all();
 }
 
@@ -100,21 +101,34 @@ bool wait_with_events(std::chrono::milliseconds duration) {
 
 }  // namespace
 
-worker_ptr start_worker(std::function<void()> body) {
+worker_ptr reserve_worker() {
     auto w = std::make_shared<worker>();
-    {
-        std::lock_guard lock(registry_mutex);
-        registry.push_back(w);
-    }
+    std::lock_guard lock(registry_mutex);
+    registry.push_back(w);
     registry_changed.notify_all();
-    try {
-        std::thread([w, body = std::move(body)]() mutable {
-            this_worker = w;
-            body();
+    return w;
+}
+
+void run_reserved_worker(const worker_ptr& w, std::function<void()> body) {
+    // The worker ends however the body leaves, a thrown exception too.
+    struct ending {
+        const worker_ptr& w;
+        std::function<void()>& body;
+        ~ending() {
             body = nullptr;  // what the body captured goes before the worker counts as ended
             finish(w);
             this_worker.reset();
-        }).detach();
+        }
+    };
+    this_worker = w;
+    ending end{w, body};
+    body();
+}
+
+worker_ptr start_worker(std::function<void()> body) {
+    worker_ptr w = reserve_worker();
+    try {
+        std::thread([w, body = std::move(body)]() mutable { run_reserved_worker(w, std::move(body)); }).detach();
     } catch (...) {
         finish(w);
         throw;

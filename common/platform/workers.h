@@ -13,6 +13,12 @@ using worker_ptr = std::shared_ptr<worker>;
 // Starts `body` in a new tracked thread.
 worker_ptr start_worker(std::function<void()> body);
 
+// A tracked worker whose body runs later, on whatever thread calls run_reserved_worker (a
+// pool's thread). It counts as running from now: the exit's stop_all_workers waits for it,
+// and a body that starts after the stop request finds stop_requested() true at once.
+worker_ptr reserve_worker();
+void run_reserved_worker(const worker_ptr& w, std::function<void()> body);
+
 // Asks one worker to stop (its waits wake) and waits until it has returned, at most
 // `timeout`; true when it has ended.
 bool stop_worker(const worker_ptr& w, std::chrono::milliseconds timeout = std::chrono::seconds(10));
