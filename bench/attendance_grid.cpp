@@ -1,6 +1,6 @@
 // The monthly attendance grid of an account with 200 members, each with an attended record
-// on every day of a year (73,000 records): the console's way (one query of the month, the
-// grid built from it) beside the per-member way it replaced (one query for the names, then
+// on every day of a year (73,000 records): the console's way (one query for the account's
+// members, one for the month's records, the grid built from them) beside the per-member way it replaced (one query for the names, then
 // one query per name reading every attended record of that name, of all dates). Needs the
 // private MariaDB server (see README): run with STAFF_TEST_CONNECTION_INI pointing at its
 // connection.ini.
@@ -10,7 +10,6 @@
 #include "db/connection.h"
 #include "db/sql_quote.h"
 #include "net/marker_text.h"
-#include "records/attendance.h"
 #include "test_database.h"
 #include "text/encoding.h"
 #include "text/text_utils.h"
@@ -70,8 +69,7 @@ const grid_month chosen{year, month};
 void BM_attendance_grid(benchmark::State& state) {
     db_connection* connection = records().connection();
     for (auto _ : state) {
-        auto rows = attended_rows_of_month(connection, owner, chosen.year, chosen.month);
-        std::vector<report_cells> grid = attendance_grid_rows(rows.value(), chosen);
+        auto grid = query_attendance_grid(connection, owner, chosen).value_or(std::vector<report_cells>{});
         if (grid.size() != members)
             state.SkipWithError("wrong grid");
         benchmark::DoNotOptimize(grid);

@@ -19,13 +19,23 @@ QDateTime day_of_message(const shown_message& message) {
 }  // namespace
 
 std::optional<shown_message> find_message_to_show(db_connection* connection, const std::string& own_table) {
-    for (message_row& row : unread_messages(connection)) {
-        if (row.owner_table != own_table)
+    const QDateTime now = current_date_time();
+    const std::string today = format_date_time(now, dash_style, date_only);
+    const std::string yesterday = format_date_time(now.addDays(-1), dash_style, date_only);
+    std::optional<message_row> chosen;
+    for (message_row& row : unread_messages(connection, own_table, {today, yesterday})) {
+        if (row.owner_table != own_table)  // the server's comparison ignores case and end blanks
             continue;
-        return shown_message{.id = row.id, .yy = std::move(row.yy), .time = std::move(row.time),
-                             .text = std::move(row.text)};
+        const bool of_today = text_before_separator(row.time, " ") == today;
+        if (of_today || !chosen)
+            chosen = std::move(row);
+        if (of_today)
+            break;
     }
-    return std::nullopt;
+    if (!chosen)
+        return std::nullopt;
+    return shown_message{.id = chosen->id, .yy = std::move(chosen->yy), .time = std::move(chosen->time),
+                         .text = std::move(chosen->text)};
 }
 
 bool record_shown_message(db_connection* connection, const std::string& own_table,

@@ -1,8 +1,9 @@
 #pragma once
-// The console's side of the members' messages: every pass looks for the oldest unread
-// message addressed to this account, of any day (one left just before midnight is shown
-// the next day), has it shown, marks that message as shown and copies its text into the
-// member's attendance rows of the message's own day that belong to this account.
+// The console's side of the members' messages: every pass looks for an unread message
+// addressed to this account that was left today or yesterday (one left just before
+// midnight is still shown the next day), has it shown, marks that message as shown and
+// copies its text into the member's attendance rows of the message's own day that belong
+// to this account. Older unread messages are never shown and stay unread.
 
 #include "platform/workers.h"
 
@@ -25,9 +26,9 @@ struct shown_message {
 // Shows a message; true when it was shown (only a shown message is marked).
 using message_presenter = std::function<bool(const shown_message&)>;
 
-// The oldest unread message addressed to `own_table` (a message whose owner is empty is
-// addressed to an account whose table is empty); none when there is none or the query
-// failed.
+// The next unread message addressed to `own_table` (a message whose owner is empty is
+// addressed to an account whose table is empty): the oldest of today's, else the oldest of
+// yesterday's; none when there is none or the query failed.
 std::optional<shown_message> find_message_to_show(db_connection* connection, const std::string& own_table);
 
 // Marks the message (by its id) as shown and writes its text into `消息留言` of the

@@ -41,7 +41,8 @@ CREATE TABLE IF NOT EXISTS `kaoqinbiao` (
   `所属用户表` varchar(255) NULL,
   KEY `kaoqinbiao_member_day` (`YY号`, `值班日期`),
   KEY `kaoqinbiao_owner` (`所属用户表`),
-  KEY `kaoqinbiao_owner_day` (`所属用户表`, `值班日期`)
+  KEY `kaoqinbiao_owner_day` (`所属用户表`, `值班日期`),
+  KEY `kaoqinbiao_member_owner` (`YY号`, `所属用户表`, `是否出勤`, `id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
 
 -- A table made before it had its `id` gains one, numbering the rows it holds in the order
@@ -51,6 +52,13 @@ ALTER TABLE `kaoqinbiao` ADD COLUMN IF NOT EXISTS
 
 -- The month of an account's rows (the monthly grid) is read by the date's leading text.
 ALTER TABLE `kaoqinbiao` ADD INDEX IF NOT EXISTS `kaoqinbiao_owner_day` (`所属用户表`, `值班日期`);
+
+-- The members of an account's attended rows, each with its first and newest row (the
+-- monthly grid): the server jumps from number to number in this index instead of reading
+-- every row, which it does only when the grouped number comes before the compared account
+-- and mark.
+ALTER TABLE `kaoqinbiao` ADD INDEX IF NOT EXISTS
+  `kaoqinbiao_member_owner` (`YY号`, `所属用户表`, `是否出勤`, `id`);
 
 CREATE TABLE IF NOT EXISTS `liuyan` (
   `id` INT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,

@@ -39,6 +39,17 @@ std::string rows_of(db_connection* connection, const std::string& yy) {
     return "select *from kaoqinbiao where YY号=" + sql_value(connection, yy);
 }
 
+std::string attended_rows_of(db_connection* connection, const std::string& owner_table) {
+    return "所属用户表=" + sql_value(connection, owner_table) + " and 是否出勤=" + sql_value(connection, "√"_gbk);
+}
+
+// What tells members apart as GROUP BY and = on the number do: the number's weight under
+// its column's collation, trailing blanks dropped, in hex; "-" for a row without a number
+// (NULL, which a result gives as the empty text, as it gives an empty number).
+std::string member_key_of(const std::string& column) {
+    return "IFNULL(HEX(WEIGHT_STRING(TRIM(TRAILING ' ' FROM " + column + "))), '-')";
+}
+
 // Every row of a result (freed), the 14 columns read by name.
 std::vector<attendance_row> read_rows(result_ptr& result) {
     std::vector<attendance_row> rows;
@@ -89,17 +100,48 @@ std::optional<std::vector<attendance_row>> newest_attendance_rows(db_connection*
     return read_rows(result);
 }
 
-std::optional<std::vector<attendance_row>> attended_rows_of_month(db_connection* connection,
-                                                                  const std::string& owner_table, int year,
-                                                                  int month) {
-    result_ptr result = db_query(connection, "select *from kaoqinbiao where 所属用户表=" +
-                                                 sql_value(connection, owner_table) + " and 是否出勤=" +
-                                                 sql_value(connection, "√"_gbk) + " and " +
-                                                 either_duty_month(connection, "值班日期", year, month) +
-                                                 " order by id");
+std::optional<std::vector<attended_member>> attended_members(db_connection* connection,
+                                                             const std::string& owner_table) {
+    // The grouping jumps from number to number in the index on the number, the account, the
+    // mark and the id: a few index reads per member, however many rows each member has.
+    result_ptr result = db_query(connection, "SELECT k.`昵称`, k.`部门`, k.`职位`, k.`YY号`, " +
+                                                 member_key_of("k.`YY号`") +
+                                                 " AS member FROM kaoqinbiao k JOIN (SELECT MIN(id) AS first, "
+                                                 "MAX(id) AS newest FROM kaoqinbiao WHERE " +
+                                                 attended_rows_of(connection, owner_table) +
+                                                 " GROUP BY YY号) g ON k.id = g.newest ORDER BY g.first");
     if (!result)
         return std::nullopt;
-    return read_rows(result);
+    std::vector<attended_member> members(db_row_count(result));
+    for (attended_member& member : members) {
+        db_read_field(result, "member", member.member_key);
+        db_read_field(result, "昵称", member.nickname);
+        db_read_field(result, "部门", member.department);
+        db_read_field(result, "职位", member.position);
+        db_read_field(result, "YY号", member.yy);
+        db_next_row(result);
+    }
+    db_free_result(result);
+    return members;
+}
+
+std::optional<std::vector<attended_day>> attended_days_of_month(db_connection* connection,
+                                                                const std::string& owner_table, int year,
+                                                                int month) {
+    result_ptr result = db_query(connection, "select 值班日期, " + member_key_of("YY号") +
+                                                 " AS member from kaoqinbiao where " +
+                                                 attended_rows_of(connection, owner_table) + " and " +
+                                                 either_duty_month(connection, "值班日期", year, month));
+    if (!result)
+        return std::nullopt;
+    std::vector<attended_day> days(db_row_count(result));
+    for (attended_day& day : days) {
+        db_read_field(result, "member", day.member_key);
+        db_read_field(result, "值班日期", day.duty_date);
+        db_next_row(result);
+    }
+    db_free_result(result);
+    return days;
 }
 
 bool add_attendance_row(db_connection* connection, const attendance_row& row) {

@@ -47,12 +47,33 @@ std::optional<std::vector<attendance_row>> newest_attendance_rows(db_connection*
                                                                   const std::string& owner_table,
                                                                   std::size_t count);
 
-// The attended rows ("√") that `owner_table` owns whose duty date lies in `month` of
-// `year`, in either date form, in the order they were added; none when the query fails.
-// One statement for the whole month, however many members it holds.
-std::optional<std::vector<attendance_row>> attended_rows_of_month(db_connection* connection,
-                                                                  const std::string& owner_table, int year,
-                                                                  int month);
+// The monthly grid's two reads of the attended rows ("√") that `owner_table` owns. A member
+// is a YY number as the server compares numbers (case and trailing blanks aside), so that a
+// member whose rows spell the number in two ways is still one member; `member_key` names
+// that member in both reads. Values are UTF-8, as stored.
+struct attended_member {
+    std::string member_key;
+    std::string nickname;    // 昵称, department, position and number of the member's newest
+    std::string department;  // attended row
+    std::string position;
+    std::string yy;
+};
+struct attended_day {
+    std::string member_key;
+    std::string duty_date;  // 值班日期, in either form
+};
+
+// Every member with an attended row of the account, whatever its date, in the order of the
+// member's first such row; none when the query fails.
+std::optional<std::vector<attended_member>> attended_members(db_connection* connection,
+                                                             const std::string& owner_table);
+
+// The attended rows of the account whose duty date lies in `month` of `year`, in either
+// date form; none when the query fails. One statement for the whole month, however many
+// members it holds.
+std::optional<std::vector<attended_day>> attended_days_of_month(db_connection* connection,
+                                                                const std::string& owner_table, int year,
+                                                                int month);
 
 // Adds `row`; true when the statement ran.
 bool add_attendance_row(db_connection* connection, const attendance_row& row);

@@ -20,8 +20,10 @@ struct message_row {
 // Adds the message (its id is the server's to give); true when the server took it.
 bool insert_message(db_connection* connection, const message_row& message);
 
-// Every message not shown yet, oldest first; empty when the query fails.
-std::vector<message_row> unread_messages(db_connection* connection);
+// The messages not shown yet that are addressed to `owner_table` and were left on one of
+// `days` ("yyyy-MM-dd"), oldest first; empty when the query fails.
+std::vector<message_row> unread_messages(db_connection* connection, const std::string& owner_table,
+                                         const std::vector<std::string>& days);
 
 // The statement that marks the message `id` as shown, for a transaction of the caller's.
 std::string mark_message_shown_statement(std::int64_t id);

@@ -8,7 +8,7 @@
 #include <QDate>
 
 #include <charconv>
-#include <map>
+#include <unordered_map>
 
 namespace {
 
@@ -61,31 +61,49 @@ std::optional<grid_month> month_of_item(const std::string& item) {
     return grid_month{*year, *month};
 }
 
-std::vector<report_cells> attendance_grid_rows(const std::vector<attendance_row>& records, const grid_month& month) {
-    const int days = month.days();
-    const std::size_t column_count = grid_first_day_column + static_cast<std::size_t>(days) + 1;
+std::vector<report_cells> attendance_grid_rows(const std::vector<attended_member>& members,
+                                               const std::vector<attended_day>& days, const grid_month& month) {
+    const int days_in_month = month.days();
+    const std::size_t column_count = grid_first_day_column + static_cast<std::size_t>(days_in_month) + 1;
     std::vector<report_cells> rows;
-    std::map<std::string, std::size_t> row_of_member;  // YY number (UTF-8) -> row
-    for (const attendance_row& record : records) {
-        const auto date = read_duty_date(utf8_to_gbk(record.duty_date));
-        if (!date || date->year != month.year || date->month != month.month || date->day < 1 || date->day > days)
+    rows.reserve(members.size());
+    std::unordered_map<std::string, std::size_t> row_of_member;
+    for (const attended_member& member : members) {
+        if (!row_of_member.try_emplace(member.member_key, rows.size()).second)
             continue;
-        auto [at, added] = row_of_member.try_emplace(record.yy, rows.size());
-        if (added)
-            rows.emplace_back(column_count);
-        report_cells& row = rows[at->second];
-        // The records come oldest first: the newest one's values are the last written.
-        row[grid_nickname_column] = utf8_to_gbk(record.nickname);
-        row[grid_department_column] = utf8_to_gbk(record.department);
-        row[grid_position_column] = utf8_to_gbk(record.position);
-        row[grid_yy_column] = utf8_to_gbk(record.yy);
-        row[grid_first_day_column + static_cast<std::size_t>(date->day) - 1] = "1";
+        report_cells& row = rows.emplace_back(column_count);
+        row[grid_nickname_column] = utf8_to_gbk(member.nickname);
+        row[grid_department_column] = utf8_to_gbk(member.department);
+        row[grid_position_column] = utf8_to_gbk(member.position);
+        row[grid_yy_column] = utf8_to_gbk(member.yy);
+    }
+    for (const attended_day& day : days) {
+        const auto at = row_of_member.find(day.member_key);
+        if (at == row_of_member.end())  // first recorded after the members were read
+            continue;
+        const auto date = read_duty_date(utf8_to_gbk(day.duty_date));
+        if (!date || date->year != month.year || date->month != month.month || date->day < 1 ||
+            date->day > days_in_month)
+            continue;
+        rows[at->second][grid_first_day_column + static_cast<std::size_t>(date->day) - 1] = "1";
     }
     for (report_cells& row : rows) {
         std::size_t attended = 0;
-        for (std::size_t day = 0; day < static_cast<std::size_t>(days); ++day)
+        for (std::size_t day = 0; day < static_cast<std::size_t>(days_in_month); ++day)
             attended += row[grid_first_day_column + day] == "1";
         row.back() = std::to_string(attended);
     }
     return rows;
+}
+
+std::optional<std::vector<report_cells>> query_attendance_grid(db_connection* connection,
+                                                               const std::string& owner_table,
+                                                               const grid_month& month) {
+    auto members = attended_members(connection, owner_table);
+    if (!members)
+        return std::nullopt;
+    auto days = attended_days_of_month(connection, owner_table, month.year, month.month);
+    if (!days)
+        return std::nullopt;
+    return attendance_grid_rows(*members, *days, month);
 }

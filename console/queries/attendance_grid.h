@@ -1,7 +1,8 @@
 #pragma once
 // The month grid of the attendance query window: one row per member (YY number) with an
-// attended record in the month, "1" under each day the member attended, and the number of
-// those days. Built from the month's records, which one statement reads.
+// attended record of the account, "1" under each day of the month the member attended, and
+// the number of those days, 0 for a member who came on none. Built from two statements: the
+// account's members and the month's records.
 
 #include "records/attendance.h"
 #include "ui/report_list.h"
@@ -38,8 +39,15 @@ void fit_day_columns(report_model& grid, int days);
 std::vector<std::string> month_items(int year);
 std::optional<grid_month> month_of_item(const std::string& item);
 
-// The grid's rows for `month` from attended records (UTF-8, in the order they were added):
-// only a record whose date reads as a day of that month counts, in either date form. A
-// member's row stands where its first such record stands and shows the member's nickname,
-// department, position and number from the newest; two records of one day are one day.
-std::vector<report_cells> attendance_grid_rows(const std::vector<attendance_row>& records, const grid_month& month);
+// The grid's rows for `month`: one per member, in the members' order, showing the
+// member's values; a day counts when one of the member's `days` reads as a day of that
+// month, in either date form; two records of one day are one day. Days of no listed
+// member are left out.
+std::vector<report_cells> attendance_grid_rows(const std::vector<attended_member>& members,
+                                               const std::vector<attended_day>& days, const grid_month& month);
+
+// The grid of `owner_table` (GBK) for `month`, read from the server; none when a query
+// fails.
+std::optional<std::vector<report_cells>> query_attendance_grid(db_connection* connection,
+                                                               const std::string& owner_table,
+                                                               const grid_month& month);

@@ -4,7 +4,6 @@
 #include "platform/qt_text.h"
 #include "platform/workers.h"
 #include "queries/attendance_grid.h"
-#include "records/attendance.h"
 #include "text/date_time_text.h"
 #include "ui/placed_control.h"
 
@@ -53,9 +52,8 @@ void attendance_query_window::query_monthly_attendance() {
     QPointer<attendance_query_window> window(this);
     start_worker([window, generation, month = *month, connection = session_.connection,
                   table = session_.own_staff_table] {
-        std::vector<report_cells> rows;
-        if (auto records = attended_rows_of_month(connection, table, month.year, month.month))
-            rows = attendance_grid_rows(*records, month);
+        std::vector<report_cells> rows =
+            query_attendance_grid(connection, table, month).value_or(std::vector<report_cells>{});
         try_run_on_gui_thread([&] {
             if (window)
                 window->show_grid(generation, std::move(rows));

@@ -92,55 +92,68 @@ std::vector<std::string> grid_row(const std::vector<std::string>& member, const 
     return row;
 }
 
-attendance_row record(const std::string& yy, const std::string& duty_date, const std::string& nickname = "小明",
-                      const std::string& department = "技术部") {
-    attendance_row row;
-    row.yy = yy;
-    row.duty_date = duty_date;
-    row.nickname = nickname;
-    row.department = department;
-    row.position = "主持";
-    row.present = "√";
-    return row;
+attended_member member(const std::string& key, const std::string& yy, const std::string& nickname = "小明",
+                       const std::string& department = "技术部") {
+    return {.member_key = key, .nickname = nickname, .department = department, .position = "主持", .yy = yy};
 }
 
-TEST(AttendanceGridRows, DaysOfTheMonthByMemberCountedOnce) {
-    const std::vector<attendance_row> records = {
-        record("1001", "2024年3月5日", "甲", "旧部门"),
-        record("1002", "2024年03月06日", "小明"),
-        record("1001", "2024年03月12日", "甲"),
-        record("1003", "2024年3月6日", "小明"),        // another member, the same nickname
-        record("1001", "2024年3月5日", "甲"),          // a second record of the 5th
-        record("1001", "2024年4月5日", "甲"),          // another month
-        record("1001", "2023年3月7日", "甲"),          // another year
-        record("1001", "2024年3月32日", "甲"),         // no day of March
-        record("1001", "2024年3月x日", "甲"),          // no date
-        record("1004", "2024年3月1日", "待获取"),
-        record("1005", "2024年3月31日", "待获取"),
-        record("1001", "2024年3月20日", "甲", "新部门"),  // the newest: its values show
+TEST(AttendanceGridRows, EveryMemberWithTheDaysOfTheMonthCountedOnce) {
+    const std::vector<attended_member> members = {
+        member("k1", "1001", "甲", "新部门"),
+        member("k2", "1002"),
+        member("k3", "1003"),  // another member, the same nickname
+        member("k4", "1004", "待获取"),
+        member("k5", "1005", "待获取"),
+        member("k6", "1006", "丙"),       // no record in March
+        member("k1", "1001 ", "甲重复"),  // the same member again: its first place stands
+    };
+    const std::vector<attended_day> days = {
+        {"k1", "2024年3月5日"},
+        {"k2", "2024年03月06日"},
+        {"k1", "2024年03月12日"},
+        {"k3", "2024年3月6日"},
+        {"k1", "2024年3月5日"},   // a second record of the 5th
+        {"k1", "2024年4月5日"},   // another month
+        {"k1", "2023年3月7日"},   // another year
+        {"k1", "2024年3月32日"},  // no day of March
+        {"k1", "2024年3月x日"},   // no date
+        {"k4", "2024年3月1日"},
+        {"k5", "2024年3月31日"},
+        {"k1", "2024年3月20日"},
+        {"k9", "2024年3月9日"},   // a member the list does not hold
     };
     const grid_month march{2024, 3};
-    EXPECT_EQ(utf8_rows(attendance_grid_rows(records, march)),
+    EXPECT_EQ(utf8_rows(attendance_grid_rows(members, days, march)),
               (std::vector<std::vector<std::string>>{
                   grid_row({"甲", "新部门", "主持", "1001"}, {5, 12, 20}, 31),
                   grid_row({"小明", "技术部", "主持", "1002"}, {6}, 31),
                   grid_row({"小明", "技术部", "主持", "1003"}, {6}, 31),
                   grid_row({"待获取", "技术部", "主持", "1004"}, {1}, 31),
                   grid_row({"待获取", "技术部", "主持", "1005"}, {31}, 31),
+                  grid_row({"丙", "技术部", "主持", "1006"}, {}, 31),
               }));
-    // Only the members with a day in the month have a row.
-    EXPECT_EQ(utf8_rows(attendance_grid_rows(records, {2024, 4})),
-              (std::vector<std::vector<std::string>>{grid_row({"甲", "技术部", "主持", "1001"}, {5}, 30)}));
-    EXPECT_TRUE(attendance_grid_rows({}, march).empty());
+    // A month with fewer records: every member still has a row.
+    EXPECT_EQ(utf8_rows(attendance_grid_rows(members, days, {2024, 4})),
+              (std::vector<std::vector<std::string>>{
+                  grid_row({"甲", "新部门", "主持", "1001"}, {5}, 30),
+                  grid_row({"小明", "技术部", "主持", "1002"}, {}, 30),
+                  grid_row({"小明", "技术部", "主持", "1003"}, {}, 30),
+                  grid_row({"待获取", "技术部", "主持", "1004"}, {}, 30),
+                  grid_row({"待获取", "技术部", "主持", "1005"}, {}, 30),
+                  grid_row({"丙", "技术部", "主持", "1006"}, {}, 30),
+              }));
+    EXPECT_TRUE(attendance_grid_rows({}, days, march).empty());
 }
 
 TEST(AttendanceGridRows, FebruaryHasItsDaysOfTheYear) {
-    const std::vector<attendance_row> records = {record("1001", "2024年2月29日"), record("1002", "2023年2月29日"),
-                                                 record("1002", "2023年2月28日")};
-    EXPECT_EQ(utf8_rows(attendance_grid_rows(records, {2024, 2})),
-              (std::vector<std::vector<std::string>>{grid_row({"小明", "技术部", "主持", "1001"}, {29}, 29)}));
-    EXPECT_EQ(utf8_rows(attendance_grid_rows(records, {2023, 2})),
-              (std::vector<std::vector<std::string>>{grid_row({"小明", "技术部", "主持", "1002"}, {28}, 28)}));
+    const std::vector<attended_member> members = {member("k1", "1001"), member("k2", "1002")};
+    const std::vector<attended_day> days = {{"k1", "2024年2月29日"}, {"k2", "2023年2月29日"}, {"k2", "2023年2月28日"}};
+    EXPECT_EQ(utf8_rows(attendance_grid_rows(members, days, {2024, 2})),
+              (std::vector<std::vector<std::string>>{grid_row({"小明", "技术部", "主持", "1001"}, {29}, 29),
+                                                     grid_row({"小明", "技术部", "主持", "1002"}, {}, 29)}));
+    EXPECT_EQ(utf8_rows(attendance_grid_rows(members, days, {2023, 2})),
+              (std::vector<std::vector<std::string>>{grid_row({"小明", "技术部", "主持", "1001"}, {}, 28),
+                                                     grid_row({"小明", "技术部", "主持", "1002"}, {28}, 28)}));
 }
 
 class attendance_query_test : public attendance_window_fixture {
@@ -249,8 +262,15 @@ TEST_F(attendance_query_test, TheGridCountsEachMembersAttendedDaysOfTheMonth) {
                                  grid_row({"待获取", "技术部", "主持", "1005"}, {2}, 31),
                              }));
 
+    // A month without a record: every member, each with a total of 0.
     query(w, "2024年1月");
-    EXPECT_TRUE(shown_grid(w).empty());
+    EXPECT_EQ(shown_grid(w), (std::vector<std::vector<std::string>>{
+                                 grid_row({"甲", "技术部", "主持", "1001"}, {}, 31),
+                                 grid_row({"小明", "技术部", "主持", "1002"}, {}, 31),
+                                 grid_row({"小明", "技术部", "主持", "1003"}, {}, 31),
+                                 grid_row({"待获取", "技术部", "主持", "1004"}, {}, 31),
+                                 grid_row({"待获取", "技术部", "主持", "1005"}, {}, 31),
+                             }));
     EXPECT_EQ(titles_of(w.grid().rows()), grid_titles(31));
 }
 
@@ -271,13 +291,10 @@ TEST_F(attendance_query_test, TheDayColumnsFitEachMonthChosen) {
         EXPECT_EQ(titles_of(w.grid().rows()), grid_titles(m.days)) << m.month;
         EXPECT_EQ(w.grid().header()->sectionSize(m.days + 3), 30) << m.month;
         EXPECT_EQ(w.grid().header()->sectionSize(m.days + 4), 50) << m.month;
-        if (m.attended_day) {
-            EXPECT_EQ(shown_grid(w), (std::vector<std::vector<std::string>>{
-                                         grid_row({"小明", "技术部", "主持", "1001"}, {m.attended_day}, m.days)}))
-                << m.month;
-        } else {
-            EXPECT_TRUE(shown_grid(w).empty()) << m.month;
-        }
+        const std::vector<int> attended = m.attended_day ? std::vector<int>{m.attended_day} : std::vector<int>{};
+        EXPECT_EQ(shown_grid(w), (std::vector<std::vector<std::string>>{
+                                     grid_row({"小明", "技术部", "主持", "1001"}, attended, m.days)}))
+            << m.month;
     }
 
     // February of a common year leaves the 28 days.
@@ -317,13 +334,14 @@ TEST_F(attendance_query_test, TheQueryWaitsOnTheServerOffTheWindowsThreadAndTheL
     wait_for_refreshes();  // every query has ended
     QCoreApplication::processEvents();
     EXPECT_EQ(titles_of(w.grid().rows()), grid_titles(30));
-    EXPECT_EQ(shown_grid(w),
-              (std::vector<std::vector<std::string>>{grid_row({"小明", "技术部", "主持", "1002"}, {6}, 30)}));
+    EXPECT_EQ(shown_grid(w), (std::vector<std::vector<std::string>>{grid_row({"小明", "技术部", "主持", "1001"}, {}, 30),
+                                                                    grid_row({"小明", "技术部", "主持", "1002"}, {6}, 30)}));
 }
 
 TEST_F(attendance_query_test, TheExportWritesTheGridUnderItsOwnTitles) {
     add_row({.yy = "0123", .duty_date = "2024年3月5日", .nickname = "甲"});
     add_row({.yy = "1002", .duty_date = "2024年3月31日", .nickname = "乙"});
+    add_row({.yy = "1003", .duty_date = "2024年4月1日", .nickname = "丙"});  // no day in March
     open_window();
     const std::vector<std::string> staff_titles = window->staff_titles();
     attendance_query_window& w = open_query();
@@ -343,7 +361,8 @@ TEST_F(attendance_query_test, TheExportWritesTheGridUnderItsOwnTitles) {
     ASSERT_TRUE(sheet.ok) << sheet.failure;
     std::vector<std::vector<std::string>> expected = {grid_titles(31),
                                                       grid_row({"甲", "技术部", "主持", "0123"}, {5}, 31),
-                                                      grid_row({"乙", "技术部", "主持", "1002"}, {31}, 31)};
+                                                      grid_row({"乙", "技术部", "主持", "1002"}, {31}, 31),
+                                                      grid_row({"丙", "技术部", "主持", "1003"}, {}, 31)};
     EXPECT_EQ(sheet.values, expected);
     EXPECT_EQ(sheet.types[1][3], 1) << "the number stays text";
     EXPECT_EQ(window->staff_titles(), staff_titles) << "the personnel titles are not touched";

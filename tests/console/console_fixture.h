@@ -3,6 +3,7 @@
 // the way the other programs do.
 
 #include "db/connection.h"
+#include "db/connection_settings.h"
 #include "db/sql_quote.h"
 #include "net/profile_service.h"
 #include "platform/qt_text.h"
@@ -27,6 +28,10 @@ protected:
     static void TearDownTestSuite() { database.reset(); }
 
     void SetUp() override {
+        // What a test changes of the process's settings goes back at its end, so that the
+        // next test of the same process starts from the suite's.
+        saved_connection_settings_ = active_connection_settings();
+        saved_profile_service_settings_ = active_profile_service_settings();
         set_clock(fixed_now);
         set_24_hour_clock_override(true);
         for (const char* table : {"userer", "liuyan", "kaoqinbiao"})
@@ -45,6 +50,8 @@ protected:
         EXPECT_TRUE(stop_all_workers());
         set_clock({});
         set_24_hour_clock_override(std::nullopt);
+        set_active_connection_settings(saved_connection_settings_);
+        set_active_profile_service_settings(saved_profile_service_settings_);
     }
 
     const test_database& db() const { return *database; }
@@ -92,4 +99,8 @@ protected:
     std::int64_t own_id = 0;
     std::int64_t other_id = 0;
     db_connection* connection = nullptr;
+
+private:
+    connection_settings saved_connection_settings_;
+    profile_service_settings saved_profile_service_settings_;
 };

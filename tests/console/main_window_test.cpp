@@ -346,6 +346,8 @@ QRect bottom_right_place(const QSize& size) {
 }
 
 TEST_F(main_window_test, ThePollerShowsMessagesInThePopupAndUpdatesItInPlace) {
+    for (int i = 0; i < 5; ++i)  // a backlog of last month's: never shown, today's first
+        leave_message("6001", "上个月", own_table, fixed_now().addMonths(-1).addSecs(i));
     leave_message("5001", "<b>第一条</b>", own_table);
     leave_message("5001", "to the other account", other_table);
     open_window(20ms);
@@ -380,6 +382,7 @@ TEST_F(main_window_test, ThePollerShowsMessagesInThePopupAndUpdatesItInPlace) {
     QTRY_VERIFY_WITH_TIMEOUT(current_message_popup() && current_message_popup()->isVisible(), 10000);
     EXPECT_EQ(current_message_popup()->frameGeometry(), bottom_right_place(QSize(380, 211)));
     EXPECT_EQ(child<QLabel>(current_message_popup(), "透明标签6")->text(), q("第三条"));
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM liuyan WHERE YY='6001' AND shifoubobao='no'"), "5");
 }
 
 }  // namespace

@@ -18,6 +18,7 @@ using message_poller = console_fixture;
 TEST_F(message_poller, ShowsEachMessageOnceAndMarksOnlyThatMessage) {
     leave_message("5001", "我今天晚到", own_table);
     leave_message("5001", "to the other account", other_table);  // same YY number
+    leave_message("5002", "to a table of another spelling", "ABCDEFGHIJ");
 
     std::optional<shown_message> shown = poll_messages_once(connection, own_table);
     ASSERT_TRUE(shown);
@@ -33,9 +34,9 @@ TEST_F(message_poller, ShowsEachMessageOnceAndMarksOnlyThatMessage) {
     EXPECT_EQ(shown_flag("5001", other_table), "no");
 }
 
-// A message left just before midnight is still shown the next day (oldest first), and its
+// A message left just before midnight is still shown the next day, after today's, and its
 // text goes into the attendance rows of the day it was left.
-TEST_F(message_poller, AMessageOfAnEarlierDayIsShownIntoThatDaysRows) {
+TEST_F(message_poller, AMessageOfYesterdayIsShownAfterTodaysIntoThatDaysRows) {
     const QDateTime before_midnight(fixed_now().date().addDays(-1), QTime(23, 59, 58));
     const std::string yesterday = duty_date_text(before_midnight.date());
     add_attendance("5002", yesterday, own_table);
@@ -45,13 +46,33 @@ TEST_F(message_poller, AMessageOfAnEarlierDayIsShownIntoThatDaysRows) {
 
     std::optional<shown_message> shown = poll_messages_once(connection, own_table);
     ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->text, "今天的留言"_gbk);
+    shown = poll_messages_once(connection, own_table);
+    ASSERT_TRUE(shown);
     EXPECT_EQ(shown->text, "昨晚的留言"_gbk);
     EXPECT_EQ(attendance_message("5002", yesterday, own_table), "昨晚的留言");
     EXPECT_EQ(attendance_message("5002", today_unpadded, own_table), " ");
-    shown = poll_messages_once(connection, own_table);
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->text, "今天的留言"_gbk);
     EXPECT_FALSE(poll_messages_once(connection, own_table));
+}
+
+// A backlog of older unread messages (left while no console ran) neither holds up today's
+// nor is ever shown: it stays unread.
+TEST_F(message_poller, TodaysMessagesComeFirstOldestFirstAndOlderOnesNeverShow) {
+    const QDateTime last_month = fixed_now().addMonths(-1);
+    for (int i = 0; i < 5; ++i)
+        leave_message("600" + std::to_string(i), "上个月" + std::to_string(i), own_table, last_month.addSecs(i));
+    leave_message("5002", "昨天", own_table, fixed_now().addDays(-1));
+    leave_message("5003", "早上", own_table, fixed_now().addSecs(-3600));
+    leave_message("5004", "两天前", own_table, fixed_now().addDays(-2));
+    leave_message("5005", "刚才", own_table);
+
+    std::vector<std::string> shown;
+    for (int pass = 0; pass < 8; ++pass)
+        if (auto message = poll_messages_once(connection, own_table))
+            shown.push_back(gbk_to_utf8(message->text));
+    EXPECT_EQ(shown, (std::vector<std::string>{"早上", "刚才", "昨天"}));
+    EXPECT_EQ(db().column("SELECT xiaoxi FROM liuyan WHERE shifoubobao='no' ORDER BY id"),
+              (std::vector<std::string>{"上个月0", "上个月1", "上个月2", "上个月3", "上个月4", "两天前"}));
 }
 
 TEST_F(message_poller, CopiesTheMessageIntoThisAccountsAttendanceRowsOfToday) {
