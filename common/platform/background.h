@@ -2,14 +2,14 @@
 // Work off the GUI thread, done one way throughout the programs: the work runs on a thread of
 // the background pool as a tracked worker (the exit's stop_all_workers asks it to stop and
 // waits for it; stop_requested and wait_or_stop answer inside it), and what it returns is
-// handed to a continuation on the thread of a context object, through that thread's event
-// loop, and only while the object lives. Nothing waits in a nested event loop.
+// handed to a continuation on the GUI thread, through its event loop, and only while a
+// context object (the window) lives. Nothing waits in a nested event loop.
 
 #include "platform/workers.h"
 
 #include <QCoreApplication>
-#include <QFuture>
 #include <QObject>
+#include <QPointer>
 #include <QtConcurrent/QtConcurrentRun>
 
 #include <optional>
@@ -46,14 +46,15 @@ Result run_tracked(const worker_ptr& w, Work& work) {
 }  // namespace background_detail
 
 // Runs `work()` off the calling thread, then `then(result)` (or `then()` for a work without
-// a result) on the thread of `context`. When `context` is destroyed first, `then` never
-// runs. A work that throws has no continuation; what it threw is logged. Without an
-// application object both run at once, on the calling thread.
+// a result) on the GUI thread, which must own `context`. When `context` is destroyed first,
+// `then` never runs. A work that throws has no continuation; what it threw is logged.
+// Without an application object both run at once, on the calling thread.
 template <class Work, class Then>
 void run_in_background(QObject* context, Work work, Then then) {
     using result = std::invoke_result_t<Work&>;
     worker_ptr w = reserve_worker();
-    if (!QCoreApplication::instance()) {
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
         if constexpr (std::is_void_v<result>) {
             background_detail::run_tracked<result>(w, work);
             then();
@@ -62,13 +63,24 @@ void run_in_background(QObject* context, Work work, Then then) {
         }
         return;
     }
-    QFuture<result> future = QtConcurrent::run(&background_pool(), [w, work = std::move(work)]() mutable {
-        return background_detail::run_tracked<result>(w, work);
+    // The result is posted to the application object, which outlives every window, and the
+    // context is looked at only there, on its own thread: a window closed meanwhile is seen
+    // as gone, never used.
+    QPointer<QObject> guard(context);
+    // Nothing waits on the future: the result travels by the posted call.
+    (void)QtConcurrent::run(&background_pool(), [w, app, guard, work = std::move(work), then = std::move(then)]() mutable {
+        if constexpr (std::is_void_v<result>) {
+            background_detail::run_tracked<result>(w, work);
+            QMetaObject::invokeMethod(app, [guard, then = std::move(then)]() mutable {
+                if (guard)
+                    then();
+            }, Qt::QueuedConnection);
+        } else {
+            result r = background_detail::run_tracked<result>(w, work);
+            QMetaObject::invokeMethod(app, [guard, then = std::move(then), r = std::move(r)]() mutable {
+                if (guard)
+                    then(std::move(r));
+            }, Qt::QueuedConnection);
+        }
     });
-    // The continuation is named by its argument type, which QFuture::then needs to see.
-    if constexpr (std::is_void_v<result>) {
-        future.then(context, [then = std::move(then)]() mutable { then(); });
-    } else {
-        future.then(context, [then = std::move(then)](result r) mutable { then(std::move(r)); });
-    }
 }
