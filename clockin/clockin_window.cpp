@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "platform/qt_text.h"
 #include "platform/workers.h"
+#include "records/schema_check.h"
 #include "text/date_time_text.h"
 #include "text/encoding.h"
 #include "ui/message_box.h"
@@ -92,8 +93,8 @@ clockin_window::clockin_window(QWidget* parent) : QWidget(parent) {
 }
 
 void clockin_window::init_clockin_window() {
-    if (!connect_database()) {
-        show_message("数据库连接失败！"_gbk);
+    if (const database_opening opening = open_program_database(); opening != database_opening::opened) {
+        show_message(database_opening_message(opening));
         return;
     }
     start_clock();
@@ -113,9 +114,10 @@ void clockin_window::tick_clockin_clock() {
 void clockin_window::start_action(std::function<clockin_messages(db_connection*)> action) {
     QPointer<clockin_window> window(this);
     start_worker([window, action = std::move(action)] {
-        db_connection* connection = clockin_connection();
+        std::string failure;
+        db_connection* connection = clockin_connection(failure);
         if (!connection) {
-            show_message("数据库连接失败！"_gbk);
+            show_message(failure);
             return;
         }
         // A kiosk that started without the database gets its clock once it is back.
@@ -128,11 +130,13 @@ void clockin_window::start_action(std::function<clockin_messages(db_connection*)
     });
 }
 
-db_connection* clockin_connection() {
+db_connection* clockin_connection(std::string& failure) {
     // One try at a time: two presses must not open two connections.
     static std::mutex opening;
     std::lock_guard lock(opening);
     if (db_connection* open = program_connection())
         return open;
-    return connect_database();
+    const database_opening opened = open_program_database();
+    failure = database_opening_message(opened);
+    return opened == database_opening::opened ? program_connection() : nullptr;
 }

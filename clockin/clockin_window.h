@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <string>
 
 class QLineEdit;
 class QTimer;
@@ -16,8 +17,9 @@ class clockin_window : public QWidget {
 public:
     explicit clockin_window(QWidget* parent = nullptr);
 
-    // Connects to the database and starts the clock; without a connection it says so and
-    // the window stays usable, with no clock until an action finds the database again.
+    // Connects to the database and starts the clock; without a connection, or on a
+    // database that needs its upgrade, it says so and the window stays usable, with no clock
+    // until an action finds the database again.
     void init_clockin_window();
 
 private:
@@ -32,6 +34,6 @@ private:
     QTimer* clock_ = nullptr;
 };
 
-// The program's connection; when there is none (the database was down), one try to open it.
-// None when that fails too.
-db_connection* clockin_connection();
+// The program's connection; when there is none (the database was down, or needed its
+// upgrade), one try to open it. None when that fails too; `failure` then says why (GBK).
+db_connection* clockin_connection(std::string& failure);

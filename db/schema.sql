@@ -1,7 +1,11 @@
--- The four fixed tables of database userzu and the version row. Loading it twice is
--- harmless. Every other table in the database is an account's personnel table, created
--- at registration.
+-- The four fixed tables of database userzu, made when they are missing, and the version
+-- row. Every other table in the database is an account's personnel table, created at
+-- registration. Tables that exist already are left as they are: upgrade.sql brings those
+-- up to what these definitions hold (a new database needs nothing from it). Loading it
+-- twice is harmless; it returns a line for each table it makes.
 
+SET @missing = NOT EXISTS (SELECT 1 FROM information_schema.TABLES
+                           WHERE TABLE_SCHEMA = DATABASE() AND BINARY TABLE_NAME = 'userer');
 CREATE TABLE IF NOT EXISTS `userer` (
   `id` INT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `user` varchar(255) NULL,
@@ -14,15 +18,22 @@ CREATE TABLE IF NOT EXISTS `userer` (
   KEY `userer_user` (`user`),
   KEY `userer_YY` (`YY`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+SELECT 'userer: created' FROM DUAL WHERE @missing;
 
+SET @missing = NOT EXISTS (SELECT 1 FROM information_schema.TABLES
+                           WHERE TABLE_SCHEMA = DATABASE() AND BINARY TABLE_NAME = 'banben');
 CREATE TABLE IF NOT EXISTS `banben` (
   `banbenhao` varchar(255) NULL,
   `xiazaidizhi` varchar(2048) NULL
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+SELECT 'banben: created' FROM DUAL WHERE @missing;
 
 INSERT INTO `banben` (`banbenhao`, `xiazaidizhi`)
   SELECT 'v1.0', '' FROM DUAL WHERE NOT EXISTS (SELECT 1 FROM `banben`);
+SELECT 'banben: added the version row v1.0' FROM DUAL WHERE ROW_COUNT() > 0;
 
+SET @missing = NOT EXISTS (SELECT 1 FROM information_schema.TABLES
+                           WHERE TABLE_SCHEMA = DATABASE() AND BINARY TABLE_NAME = 'kaoqinbiao');
 CREATE TABLE IF NOT EXISTS `kaoqinbiao` (
   `id` INT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,  -- the order rows were added in
   `昵称` varchar(255) NULL,
@@ -44,22 +55,10 @@ CREATE TABLE IF NOT EXISTS `kaoqinbiao` (
   KEY `kaoqinbiao_owner_day` (`所属用户表`, `值班日期`),
   KEY `kaoqinbiao_member_owner` (`YY号`, `所属用户表`, `是否出勤`, `id`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+SELECT 'kaoqinbiao: created' FROM DUAL WHERE @missing;
 
--- A table made before it had its `id` gains one, numbering the rows it holds in the order
--- they were stored.
-ALTER TABLE `kaoqinbiao` ADD COLUMN IF NOT EXISTS
-  `id` INT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY FIRST;
-
--- The month of an account's rows (the monthly grid) is read by the date's leading text.
-ALTER TABLE `kaoqinbiao` ADD INDEX IF NOT EXISTS `kaoqinbiao_owner_day` (`所属用户表`, `值班日期`);
-
--- The members of an account's attended rows, each with its first and newest row (the
--- monthly grid): the server jumps from number to number in this index instead of reading
--- every row, which it does only when the grouped number comes before the compared account
--- and mark.
-ALTER TABLE `kaoqinbiao` ADD INDEX IF NOT EXISTS
-  `kaoqinbiao_member_owner` (`YY号`, `所属用户表`, `是否出勤`, `id`);
-
+SET @missing = NOT EXISTS (SELECT 1 FROM information_schema.TABLES
+                           WHERE TABLE_SCHEMA = DATABASE() AND BINARY TABLE_NAME = 'liuyan');
 CREATE TABLE IF NOT EXISTS `liuyan` (
   `id` INT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY,
   `YY` varchar(255) NULL,
@@ -69,3 +68,4 @@ CREATE TABLE IF NOT EXISTS `liuyan` (
   `banquan` varchar(255) NULL,
   KEY `liuyan_unread` (`shifoubobao`, `banquan`)
 ) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+SELECT 'liuyan: created' FROM DUAL WHERE @missing;

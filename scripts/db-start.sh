@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the private MariaDB server of the staff-records programs and prepares database
-# userzu in it. It never touches a system MariaDB: its own data folder, socket and
-# options (--no-defaults), listening on 127.0.0.1 only. Running it again is harmless.
+# userzu in it, bringing an existing one up to date (db-upgrade.sh). It never touches a
+# system MariaDB: its own data folder, socket and options (--no-defaults), listening on
+# 127.0.0.1 only. Running it again is harmless.
 #
 #   db-start.sh [folder for connection.ini]
 # Environment: STAFF_DB_DIR (data folder; default: the user's data directory),
@@ -94,7 +95,6 @@ REVOKE ALL PRIVILEGES, GRANT OPTION FROM '$db_user'@'127.0.0.1', '$db_user'@'loc
 GRANT SELECT, INSERT, UPDATE, DELETE, CREATE ON \`userzu\`.* TO '$db_user'@'127.0.0.1', '$db_user'@'localhost';
 $test_grant
 SQL
-client userzu <"$root/db/schema.sql"
 
 umask 077
 cat >"$ini" <<INI
@@ -106,4 +106,8 @@ password=$db_password
 database=userzu
 INI
 chmod 600 "$ini"
+# The fixed tables are made when missing and every table is brought up to date (also those
+# of a database that the earlier programs made), as the owner of the server.
+STAFF_DB_ADMIN_USER=$me STAFF_DB_ADMIN_PASSWORD="" STAFF_DB_ADMIN_SOCKET=$socket \
+  bash "$here/db-upgrade.sh" "$ini_dir"
 echo "private MariaDB on 127.0.0.1:$port (data in $base)"

@@ -5,6 +5,7 @@
 #include "platform/program_exit.h"
 #include "platform/qt_text.h"
 #include "platform/workers.h"
+#include "records/schema_check.h"
 #include "signin/password_change.h"
 #include "signin/registration.h"
 #include "signin/remembered_sign_in.h"
@@ -178,8 +179,9 @@ bool login_window::init_login_window() {
     box("编辑框2")->setText(to_qstring(remembered.password));
     remember_->setChecked(remembered.remember);
 
-    if (!connect_database()) {
-        show_message("数据库连接失败！"_gbk, {}, message_buttons::ok, this);
+    // A database that still needs its upgrade would refuse every sign-in: it says so instead.
+    if (const database_opening opening = open_program_database(); opening != database_opening::opened) {
+        show_message(database_opening_message(opening), {}, message_buttons::ok, this);
         quit_program();
         return false;
     }

@@ -48,7 +48,8 @@ public:
 
     // Start-up: the sign-in boxes from the remembered sign-in, then the database
     // connection and the version check. On a failed connection it shows
-    // "数据库连接失败！" and ends the program. False when the window is not to be shown
+    // "数据库连接失败！" and ends the program; a database that needs its upgrade is told
+    // the same way ("数据库需要升级"). False when the window is not to be shown
     // (that, or the version check said so); the caller then returns to its event loop or
     // out of main without showing it.
     bool init_login_window();

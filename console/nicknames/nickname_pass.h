@@ -35,7 +35,8 @@ bool nickname_changed(const listed_member& member, const std::string& nickname);
 
 // Stores the member's nickname as the service sent it (UTF-8) in the account's personnel
 // table and, for a member of the attendance list, in the attendance rows of every account;
-// true when every statement ran.
+// a table that cannot hold it (the 3-byte utf8) gets it as the lists show it. True when
+// every statement ran.
 bool store_nickname(const session& signed_in, const std::string& yy, const std::string& nickname_utf8,
                     bool attendance_rows);
 

@@ -11,8 +11,12 @@
 namespace {
 
 TEST(schema_test, loads_twice_and_holds_exactly_the_fixed_tables_and_one_version_row) {
-    test_database db;
-    ASSERT_TRUE(load_sql_script(db.connection(), schema_path));
+    test_database db(database_content::empty);
+    // A new database is made whole: the upgrade finds nothing to add to it.
+    EXPECT_EQ(upgrade_tables(db.connection()),
+              (std::vector<std::string>{"userer: created", "banben: created", "banben: added the version row v1.0",
+                                        "kaoqinbiao: created", "liuyan: created"}));
+    EXPECT_EQ(upgrade_tables(db.connection()), std::vector<std::string>{});
     auto tables = db.column("SHOW TABLES");
     std::sort(tables.begin(), tables.end());
     EXPECT_EQ(tables, (std::vector<std::string>{"banben", "kaoqinbiao", "liuyan", "userer"}));
@@ -57,8 +61,8 @@ TEST(schema_test, an_attendance_table_without_its_id_gains_one_numbering_the_row
     for (const char* yy : {"3003", "1001", "2002"})
         db.execute(std::string("INSERT INTO kaoqinbiao (`YY号`) VALUES ('") + yy + "')");
 
-    ASSERT_TRUE(load_sql_script(db.connection(), schema_path));
-    ASSERT_TRUE(load_sql_script(db.connection(), schema_path));
+    ASSERT_TRUE(upgrade_tables(db.connection()));
+    EXPECT_EQ(upgrade_tables(db.connection()), std::vector<std::string>{});
     EXPECT_EQ(db.column("SELECT CONCAT(id, ' ', `YY号`) FROM kaoqinbiao ORDER BY id"),
               (std::vector<std::string>{"1 3003", "2 1001", "3 2002"}));
     db.execute("INSERT INTO kaoqinbiao (`YY号`) VALUES ('4004')");

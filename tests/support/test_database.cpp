@@ -16,23 +16,57 @@ connection_settings test_server_settings() {
     return load_connection_settings(named && *named ? named : connection_settings_path());
 }
 
-bool load_sql_script(db_connection* connection, const std::string& path) {
-    std::ifstream file(path);
-    if (!file)
-        return false;
+std::optional<std::vector<std::string>> run_sql_text(db_connection* connection, const std::string& script) {
+    std::vector<std::string> returned;
+    std::istringstream lines(script);
     std::string line, statement;
-    while (std::getline(file, line)) {
+    while (std::getline(lines, line)) {
         if (line.rfind("--", 0) == 0)
             continue;
         statement += line + "\n";
         auto end = line.find_last_not_of(" \t\r");
-        if (end != std::string::npos && line[end] == ';') {
-            if (!db_execute(connection, statement))
-                return false;
-            statement.clear();
+        if (end == std::string::npos || line[end] != ';')
+            continue;
+        auto unit = db_lock(connection);
+        if (!db_execute(connection, statement))
+            return std::nullopt;
+        result_ptr result = db_store_result(connection);
+        for (std::size_t i = 0, n = db_row_count(result); i < n; ++i, db_next_row(result)) {
+            std::string value;
+            db_read_field_at(result, 0, value);
+            returned.push_back(value);
         }
+        statement.clear();
     }
-    return true;
+    return returned;
+}
+
+std::optional<std::vector<std::string>> run_sql_script(db_connection* connection, const std::string& path) {
+    std::ifstream file(path);
+    if (!file)
+        return std::nullopt;
+    std::ostringstream text;
+    text << file.rdbuf();
+    return run_sql_text(connection, text.str());
+}
+
+bool load_sql_script(db_connection* connection, const std::string& path) {
+    return run_sql_script(connection, path).has_value();
+}
+
+std::optional<std::vector<std::string>> upgrade_tables(db_connection* connection) {
+    auto created = run_sql_script(connection, schema_path);
+    auto plan = run_sql_script(connection, upgrade_plan_path);
+    if (!created || !plan)
+        return std::nullopt;
+    std::string script;
+    for (const std::string& line : *plan)
+        script += line + "\n";
+    auto changed = run_sql_text(connection, script);
+    if (!changed)
+        return std::nullopt;
+    created->insert(created->end(), changed->begin(), changed->end());
+    return created;
 }
 
 namespace {
@@ -47,7 +81,7 @@ std::string fresh_database_name() {
 
 }  // namespace
 
-test_database::test_database() : settings_(test_server_settings()) {
+test_database::test_database(database_content content) : settings_(test_server_settings()) {
     db_connection* server = db_open(settings_.host, settings_.user, settings_.password, "", settings_.port);
     if (!server)
         throw std::runtime_error("the test database server does not answer");
@@ -59,7 +93,9 @@ test_database::test_database() : settings_(test_server_settings()) {
         throw std::runtime_error("cannot create the test database");
     connection_ = db_open(settings_.host, settings_.user, settings_.password, settings_.database,
                           settings_.port);
-    if (!connection_ || !load_sql_script(connection_, schema_path))
+    if (!connection_)
+        throw std::runtime_error("cannot open the test database");
+    if (content == database_content::ours && !upgrade_tables(connection_))
         throw std::runtime_error("cannot load the schema into the test database");
     set_active_connection_settings(settings_);
 }

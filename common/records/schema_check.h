@@ -1,0 +1,30 @@
+#pragma once
+// Whether the database has what our programs add to the tables of the earlier programs: the
+// ids by which rows are changed, and a password column that holds a hash. A database that
+// scripts/db-upgrade.sh has not brought up to date yet is told apart once, when a program
+// opens its connection, so that the user reads what to do instead of "wrong password" or
+// lists that stay empty. The upgrade does userer last, so these parts are there only once it
+// has run to its end.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+struct db_connection;
+
+// The parts the tables lack, as "table.column" (UTF-8): userer.id, userer.pass (missing, or
+// too short for a hash), liuyan.id, kaoqinbiao.id. None when the server could not say.
+std::optional<std::vector<std::string>> missing_schema_parts(db_connection* connection);
+
+// How the program's start found its database.
+enum class database_opening { opened, connection_failed, needs_upgrade };
+
+// Opens the program's one connection (connect_database) and checks the database once. One
+// that needs its upgrade is closed again and reported on standard error with what it
+// lacks; one whose check could not be made counts as opened (its statements then fail on
+// their own).
+database_opening open_program_database();
+
+// What the user is told (GBK): "数据库连接失败！", or "数据库需要升级" with the command that
+// upgrades it; empty when the database was opened.
+std::string database_opening_message(database_opening opening);

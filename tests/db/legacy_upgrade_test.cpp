@@ -1,0 +1,230 @@
+// scripts/db-upgrade.sh on a database that the earlier programs made: what it adds, that
+// every stored value stays, that it can be run again, and what a cut or a refusal in the
+// middle leaves behind.
+
+#include "db/connection.h"
+#include "records/schema_check.h"
+#include "records/staff_tables.h"
+#include "tcp_fault_proxy.h"
+#include "test_database.h"
+#include "upgrade_script.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace {
+
+using texts = std::vector<std::string>;
+
+// Every table with its rows: each row's columns but the id that the upgrade adds, quoted so
+// that NULL and '' differ, in the order stored (by id once there is one).
+std::map<std::string, texts> stored_rows(const test_database& db) {
+    std::map<std::string, texts> rows;
+    for (const std::string& table : db.column("SHOW TABLES")) {
+        std::string quoted;
+        bool has_id = false;
+        for (const std::string& column : db.column("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE "
+                                                   "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = '" + table +
+                                                   "' ORDER BY ORDINAL_POSITION")) {
+            if (column == "id")
+                has_id = true;
+            else
+                quoted += (quoted.empty() ? "QUOTE(`" : ", QUOTE(`") + column + "`)";
+        }
+        rows[table] = db.column("SELECT CONCAT_WS('|', " + quoted + ") FROM `" + table + "`" +
+                                (has_id ? " ORDER BY id" : ""));
+    }
+    return rows;
+}
+
+// Every column but the ids: its table, name, type, character set, collation, NULL, default.
+texts column_definitions(const test_database& db) {
+    return db.column("SELECT CONCAT_WS(' ', TABLE_NAME, COLUMN_NAME, COLUMN_TYPE, CHARACTER_SET_NAME, "
+                     "COLLATION_NAME, IS_NULLABLE, IFNULL(COLUMN_DEFAULT, '-')) FROM information_schema.COLUMNS "
+                     "WHERE TABLE_SCHEMA = DATABASE() AND COLUMN_NAME <> 'id' "
+                     "ORDER BY TABLE_NAME, ORDINAL_POSITION");
+}
+
+// SHOW CREATE TABLE of every table.
+std::map<std::string, std::string> table_definitions(const test_database& db) {
+    std::map<std::string, std::string> definitions;
+    for (const std::string& table : db.column("SHOW TABLES")) {
+        result_ptr shown = db_query(db.connection(), "SHOW CREATE TABLE `" + table + "`");
+        db_read_field_at(shown, 1, definitions[table]);
+    }
+    return definitions;
+}
+
+// The text before ": " of each line: the table or account it speaks of.
+texts subjects(const texts& lines) {
+    texts named;
+    for (const std::string& line : lines)
+        named.push_back(line.substr(0, line.find(": ")));
+    return named;
+}
+
+// A fresh database holding the earlier programs' tables and rows.
+std::unique_ptr<test_database> legacy_database() {
+    auto db = std::make_unique<test_database>(database_content::empty);
+    EXPECT_TRUE(load_sql_script(db->connection(), legacy_fixture_path));
+    return db;
+}
+
+class legacy_upgrade : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_FALSE(server_socket_path().empty())
+            << "the tests reach their server's owner over its socket: set STAFF_TEST_ADMIN_SOCKET";
+    }
+};
+
+TEST_F(legacy_upgrade, keeps_every_stored_value_adds_what_is_missing_and_a_second_run_changes_nothing) {
+    auto db = legacy_database();
+    const auto rows = stored_rows(*db);
+    ASSERT_EQ(rows.at("kaoqinbiao").size(), 9u);
+    ASSERT_EQ(rows.at("qwertyuiop").size(), 4u);
+    const texts columns = column_definitions(*db);
+    EXPECT_EQ(missing_schema_parts(db->connection()),
+              (texts{"userer.id", "userer.pass", "liuyan.id", "kaoqinbiao.id"}));
+
+    // connection.ini names an application user that has no rights in the database yet.
+    const std::string app_user = "legacy_app_" + std::to_string(getpid());
+    ASSERT_TRUE(run_as_server_owner("CREATE USER '" + app_user + "'@'127.0.0.1' IDENTIFIED BY 'app-pass-1';\n"));
+    struct dropped_at_end {
+        std::string user;
+        ~dropped_at_end() { run_as_server_owner("DROP USER IF EXISTS '" + user + "'@'127.0.0.1';\n"); }
+    } app_account{app_user};
+    connection_settings settings = db->settings();
+    settings.user = app_user;
+    settings.password = "app-pass-1";
+
+    const script_run first = run_upgrade_script_as_owner(settings);
+    ASSERT_EQ(first.status, 0) << first.errors;
+    // One line per account and table it changed, saying what and why; personnel tables
+    // first, userer last.
+    EXPECT_EQ(subjects(first.output),
+              (texts{app_user + "@127.0.0.1", "qwertyuiop", "zxcvbnmasd", "liuyan", "kaoqinbiao", "userer"}));
+    const std::map<std::string, texts> said = {
+        {app_user + "@127.0.0.1", {"granted SELECT, INSERT, UPDATE, DELETE, CREATE on " + db->name()}},
+        {"qwertyuiop", {"moved from MyISAM to InnoDB", "added key member_yy"}},
+        {"zxcvbnmasd", {"added key member_yy"}},
+        {"liuyan", {"moved from MyISAM to InnoDB", "added id", "added key liuyan_unread"}},
+        {"kaoqinbiao", {"moved from MyISAM to InnoDB", "added id", "kaoqinbiao_member_day", "kaoqinbiao_owner,",
+                        "kaoqinbiao_owner_day"}},
+        {"userer", {"added id", "widened pass to varchar(255)", "userer_user", "userer_YY"}},
+    };
+    for (const std::string& line : first.output)
+        for (const std::string& fragment : said.at(line.substr(0, line.find(": "))))
+            EXPECT_NE(line.find(fragment), std::string::npos) << line << " lacks " << fragment;
+    ASSERT_EQ(first.output.size(), 6u);
+    EXPECT_EQ(first.output[2].find("InnoDB"), std::string::npos) << "zxcvbnmasd was InnoDB already";
+
+    // Every value stays, in its place: the new ids number the rows in the order they were
+    // stored. Only userer.pass changed its definition; the tables keep their character set.
+    EXPECT_EQ(stored_rows(*db), rows);
+    texts widened = columns;
+    for (std::string& column : widened)
+        if (column.starts_with("userer pass varchar(32) "))
+            column.replace(0, 23, "userer pass varchar(255)");
+    EXPECT_EQ(column_definitions(*db), widened);
+    EXPECT_EQ(db->column("SELECT CONCAT_WS(' ', TABLE_NAME, ENGINE, TABLE_COLLATION) FROM information_schema.TABLES "
+                         "WHERE TABLE_SCHEMA = DATABASE() ORDER BY TABLE_NAME"),
+              (texts{"banben MyISAM utf8mb3_general_ci", "kaoqinbiao InnoDB utf8mb3_general_ci",
+                     "liuyan InnoDB utf8mb3_general_ci", "qwertyuiop InnoDB utf8mb3_general_ci",
+                     "userer MyISAM utf8mb3_general_ci", "zxcvbnmasd InnoDB utf8mb3_general_ci"}));
+    EXPECT_EQ(missing_schema_parts(db->connection()), texts{});
+
+    const script_run second = run_upgrade_script_as_owner(settings);
+    EXPECT_EQ(second.status, 0) << second.errors;
+    EXPECT_EQ(second.output, texts{"database " + db->name() + " is up to date: nothing to change"});
+    EXPECT_EQ(stored_rows(*db), rows);
+
+    // The application user may now do what the programs do, registration included.
+    db_connection* app = db_open(settings.host, settings.user, settings.password, settings.database, settings.port);
+    ASSERT_NE(app, nullptr);
+    EXPECT_TRUE(db_execute(app, "UPDATE userer SET zhuangtai = '在线' WHERE id = 1"));
+    EXPECT_TRUE(db_execute(app, "INSERT INTO liuyan (YY, shifoubobao) VALUES ('60001', 'no')"));
+    EXPECT_TRUE(db_execute(app, "DELETE FROM liuyan WHERE id = 5"));
+    EXPECT_TRUE(db_execute(app, "CREATE TABLE `newaccount` (`YY号` varchar(255) NULL)"));
+    db_close(app);
+}
+
+// A copy of the old tables loaded into a database made anew (utf8mb4): the personnel tables
+// of accounts registered afterwards take the old tables' character set, so that the values
+// a member's rows copy into kaoqinbiao fit there.
+TEST(legacy_upgrade_copy, new_personnel_tables_take_the_character_set_of_the_old_tables) {
+    auto db = legacy_database();
+    db->execute("ALTER DATABASE CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci");
+    auto changes = upgrade_tables(db->connection());
+    ASSERT_TRUE(changes);
+    EXPECT_EQ(subjects(*changes), (texts{"database " + db->name(), "qwertyuiop", "zxcvbnmasd", "liuyan",
+                                         "kaoqinbiao", "userer"}));
+    db->execute(create_staff_table_statement("registered"));
+    EXPECT_EQ(db->scalar("SELECT TABLE_COLLATION FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
+                         "AND TABLE_NAME = 'registered'"),
+              "utf8mb3_general_ci");
+    EXPECT_EQ(upgrade_tables(db->connection()), texts{});
+}
+
+struct stop_case {
+    const char* title;
+    std::string cut_after;  // the statement after whose answer the connection is cut
+    std::string app_user;   // of connection.ini; the tests' own when empty
+    std::string reason;     // what standard error must say
+};
+
+// However the upgrade stops, it says so with a reason and a non-zero status; each table is
+// then as it was or upgraded, no value is lost, the programs' check tells the database
+// apart until userer is upgraded, and a second run completes the upgrade.
+TEST_F(legacy_upgrade, a_stop_in_the_middle_leaves_each_table_as_it_was_or_upgraded_and_a_rerun_completes) {
+    temporary_admin admin;
+    ASSERT_TRUE(admin.created());
+    std::map<std::string, std::string> before, upgraded;
+    {
+        auto reference = legacy_database();
+        before = table_definitions(*reference);
+        ASSERT_EQ(run_upgrade_script(reference->settings(), admin.environment()).status, 0);
+        upgraded = table_definitions(*reference);
+    }
+    const std::vector<stop_case> cases = {
+        {"cut before any change", "SET @app_user", "", "Lost connection"},
+        {"cut after a personnel table", "ALTER TABLE `qwertyuiop`", "", "Lost connection"},
+        {"cut after the attendance table", "ALTER TABLE `kaoqinbiao`", "", "Lost connection"},
+        {"cut after the last table", "ALTER TABLE `userer`", "", "Lost connection"},
+        {"an application user the server does not know", "", "nobody_here", "has no account on this server"},
+    };
+    for (const stop_case& c : cases) {
+        SCOPED_TRACE(c.title);
+        auto db = legacy_database();
+        const auto rows = stored_rows(*db);
+        tcp_fault_proxy proxy(db->settings().port);
+        proxy.cut_after_statement(c.cut_after);
+        connection_settings through_proxy = db->settings();
+        through_proxy.port = proxy.port();
+        if (!c.app_user.empty())
+            through_proxy.user = c.app_user;
+
+        const script_run stopped = run_upgrade_script(through_proxy, admin.environment());
+        ASSERT_TRUE(admin.wait_until_idle());
+        EXPECT_NE(stopped.status, 0);
+        EXPECT_NE(stopped.errors.find(c.reason), std::string::npos) << stopped.errors;
+        EXPECT_NE(stopped.errors.find("run it again"), std::string::npos) << stopped.errors;
+        const auto found = table_definitions(*db);
+        ASSERT_EQ(found.size(), before.size());
+        for (const auto& [table, definition] : found)
+            EXPECT_TRUE(definition == before.at(table) || definition == upgraded.at(table)) << definition;
+        EXPECT_EQ(stored_rows(*db), rows);
+        EXPECT_EQ(missing_schema_parts(db->connection())->empty(), found.at("userer") == upgraded.at("userer"));
+
+        const script_run rerun = run_upgrade_script(db->settings(), admin.environment());
+        EXPECT_EQ(rerun.status, 0) << rerun.errors;
+        EXPECT_EQ(table_definitions(*db), upgraded);
+        EXPECT_EQ(stored_rows(*db), rows);
+    }
+}
+
+}  // namespace
