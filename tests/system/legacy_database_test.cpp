@@ -196,20 +196,20 @@ TEST_F(legacy_database, the_console_shows_every_old_member_row_and_message_of_an
 
 TEST_F(legacy_database, the_monthly_grid_and_the_nickname_updater_see_the_old_rows) {
     upgrade();
-    auto month = attended_rows_of_month(c(), "qwertyuiop", 2024, 3);
-    ASSERT_TRUE(month);
     // Attended days of March: 60001 on the 5th (the 8th was an absence), 60002 on the 5th
-    // and the 7th; the leave of the 6th is no attendance.
-    const std::vector<report_cells> grid = attendance_grid_rows(*month, {2024, 3});
-    ASSERT_EQ(grid.size(), 2u);
+    // and the 7th; the leave of the 6th is no attendance. 60004 attended only today: a row
+    // of its own, with nothing in March.
+    const auto grid = query_attendance_grid(c(), "qwertyuiop", {2024, 3});
+    ASSERT_TRUE(grid);
+    ASSERT_EQ(grid->size(), 3u);
     for (const auto& [row, yy, days, total] :
-         std::vector<std::tuple<std::size_t, std::string, std::vector<int>, std::string>>{{0, "60001", {5}, "1"},
-                                                                                        {1, "60002", {5, 7}, "2"}}) {
+         std::vector<std::tuple<std::size_t, std::string, std::vector<int>, std::string>>{
+             {0, "60001", {5}, "1"}, {1, "60002", {5, 7}, "2"}, {2, "60004", {}, "0"}}) {
         SCOPED_TRACE(yy);
-        EXPECT_EQ(grid[row].at(grid_yy_column), yy);
-        EXPECT_EQ(grid[row].back(), total);
+        EXPECT_EQ((*grid)[row].at(grid_yy_column), yy);
+        EXPECT_EQ((*grid)[row].back(), total);
         for (int day : days)
-            EXPECT_EQ(grid[row].at(grid_first_day_column + day - 1), "1");
+            EXPECT_EQ((*grid)[row].at(grid_first_day_column + day - 1), "1");
     }
 
     // A nickname from the service replaces the old one and the console's placeholder.
