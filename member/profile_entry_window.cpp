@@ -23,7 +23,13 @@
 #include <QPushButton>
 
 profile_entry_window::profile_entry_window(session signed_in, profile_window_setup setup, QWidget* parent)
-    : QWidget(parent), session_(std::move(signed_in)), setup_(std::move(setup)) {
+    : QWidget(parent), session_(std::move(signed_in)), setup_(std::move(setup)),
+      profile_lookup_({.window = this,
+                       .number_in_box = [this] { return box_text("YY号编辑框"); },
+                       .look_up = [](const std::string& yy) { return look_up_profile(yy); },
+                       .show = [this](const std::string&, const yy_profile& profile) {
+                           show_profile(profile_boxes_, profile);
+                       }}) {
     setObjectName("profile_entry_window");
     setFixedSize(900, 338);
     move(50, 50);
@@ -79,17 +85,9 @@ void profile_entry_window::take_join_date() {
 }
 
 void profile_entry_window::look_up_member_profile() {
-    // The number as typed; an empty box asks the service for an empty name.
-    const std::string yy = box_text("YY号编辑框");
-    QPointer<profile_entry_window> self(this);
-    start_worker([self, yy] {
-        const yy_profile profile = look_up_profile(yy);
-        try_run_on_gui_thread([&] {
-            // A reply for a number that is no longer in the box belongs to no one.
-            if (self && self->box_text("YY号编辑框") == yy)
-                show_profile(self->profile_boxes_, profile);
-        });
-    });
+    // The number as typed; an empty box asks the service for an empty name. The window
+    // goes on meanwhile.
+    profile_lookup_.look_up_again(box_text("YY号编辑框"));
 }
 
 void profile_entry_window::add_member_department_and_position() {
@@ -99,17 +97,19 @@ void profile_entry_window::add_member_department_and_position() {
 }
 
 void profile_entry_window::add_member_record() {
-    start_worker([connection = session_.connection, slot = own_table_, form = read_form(),
-                  wait = setup_.staff_table_wait, end = setup_.end_program] {
-        const member_addition outcome = ::add_member_record(connection, *slot, form, wait);
-        show_message(member_addition_message(outcome));
-        if (outcome != member_addition::no_connection)
-            return;
-        // Without a connection the program cannot go on.
-        if (end)
-            try_run_on_gui_thread([&] { end(1); });
-        else
-            ::end_program(1);
+    profile_lookup_.when_known([this] {
+        start_worker([connection = session_.connection, slot = own_table_, form = read_form(),
+                      wait = setup_.staff_table_wait, end = setup_.end_program] {
+            const member_addition outcome = ::add_member_record(connection, *slot, form, wait);
+            show_message(member_addition_message(outcome));
+            if (outcome != member_addition::no_connection)
+                return;
+            // Without a connection the program cannot go on.
+            if (end)
+                try_run_on_gui_thread([&] { end(1); });
+            else
+                ::end_program(1);
+        });
     });
 }
 

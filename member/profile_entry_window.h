@@ -6,8 +6,11 @@
 // department_position.h, profile_lookup.h); widgets are touched on the GUI thread only.
 
 #include "own_staff_table.h"
+
+#include "net/profile_lookup.h"
 #include "signin/session.h"
 #include "ui/profile_boxes.h"
+#include "ui/profile_lookup_gate.h"
 
 #include <QWidget>
 
@@ -23,7 +26,6 @@ class QLabel;
 class QLineEdit;
 struct department_position_lists;
 struct member_form;
-struct yy_profile;
 
 struct profile_window_setup {
     // How long an addition waits for the account's personnel table while it is not known.
@@ -47,6 +49,7 @@ public:
     void take_join_date();
     void look_up_member_profile();
     void add_member_department_and_position();
+    // Adds once the boxes show the profile of the number in the YY box.
     void add_member_record();
 
     const session& current_session() const { return session_; }
@@ -73,4 +76,5 @@ private:
     QComboBox* positions_ = nullptr;
     QCalendarWidget* calendar_ = nullptr;
     profile_boxes profile_boxes_;
+    profile_lookup_gate<yy_profile> profile_lookup_;
 };

@@ -4,7 +4,6 @@
 #include "net/profile_lookup.h"
 #include "platform/program_exit.h"
 #include "platform/qt_text.h"
-#include "platform/workers.h"
 #include "records/schema_check.h"
 #include "signin/password_change.h"
 #include "signin/registration.h"
@@ -18,7 +17,6 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -84,7 +82,15 @@ login_window_setup console_login_window_setup() {
 }
 
 login_window::login_window(login_window_setup setup, QWidget* parent)
-    : QWidget(parent), setup_(std::move(setup)) {
+    : QWidget(parent), setup_(std::move(setup)),
+      name_lookup_({.window = this,
+                    .number_in_box = [this] { return box_text("编辑框10"); },
+                    .look_up = setup_.look_up_nickname,
+                    .show = [this](const std::string&,
+                                   const std::string& name) { box("编辑框9")->setText(to_qstring(name)); },
+                    .unreachable = "查询失败"_gbk,
+                    // The empty number's box says "自动获取": nothing to look up.
+                    .shown_at_start = std::string()}) {
     setObjectName("login_window");
     setFixedSize(setup_.size);
     move(setup_.position);
@@ -230,31 +236,24 @@ void login_window::change_password() {
 }
 
 void login_window::register_account() {
-    registration_form form;
-    form.user = box_text("编辑框6");
-    form.password = box_text("编辑框7");
-    form.password_again = box_text("编辑框8");
-    form.yy = box_text("编辑框10");
-    form.name = box_text("编辑框9");
-    form.channel = box_text("编辑框11");
-    db_connection* connection = program_connection();
-    registration_outcome outcome = registration_outcome::failed;
-    run_while_busy(this, [&] { outcome = register_new_account(connection, form); });
-    show_message(registration_message(outcome), {}, message_buttons::ok, this);
+    // The name box is read once it shows the nickname of the number now in the YY box.
+    name_lookup_.when_known([this] {
+        registration_form form;
+        form.user = box_text("编辑框6");
+        form.password = box_text("编辑框7");
+        form.password_again = box_text("编辑框8");
+        form.yy = box_text("编辑框10");
+        form.name = box_text("编辑框9");
+        form.channel = box_text("编辑框11");
+        start_busy_work(
+            this, [connection = program_connection(), form] { return register_new_account(connection, form); },
+            [this](registration_outcome outcome) {
+                show_message(registration_message(outcome), {}, message_buttons::ok, this);
+            });
+    });
 }
 
 void login_window::fill_name_from_yy() {
-    if (!setup_.look_up_nickname)
-        return;
-    // The service may take its time: the look-up runs in a worker, and its answer goes into
-    // the name box only while the YY box still holds the number that was asked.
-    const std::string yy = box_text("编辑框10");
-    QPointer<login_window> window(this);
-    start_worker([window, yy, look_up = setup_.look_up_nickname] {
-        const std::string name = look_up(yy);
-        try_run_on_gui_thread([&] {
-            if (window && window->box_text("编辑框10") == yy)
-                window->box("编辑框9")->setText(to_qstring(name));
-        });
-    });
+    // The service may take its time: the window goes on meanwhile.
+    name_lookup_.look_up(box_text("编辑框10"));
 }

@@ -7,6 +7,7 @@
 // in login_window_setup.
 
 #include "signin/session.h"
+#include "ui/profile_lookup_gate.h"
 
 #include <QPoint>
 #include <QSize>
@@ -59,6 +60,7 @@ public:
     void quit_program();
     void log_in();
     void change_password();
+    // Registers once the name box shows the nickname of the YY number in its box.
     void register_account();
     void fill_name_from_yy();
 
@@ -75,4 +77,6 @@ private:
     login_window_setup setup_;
     QTabWidget* pages_ = nullptr;
     QCheckBox* remember_ = nullptr;
+    // The nickname look-up of the registration page's YY box, for its name box.
+    profile_lookup_gate<std::string> name_lookup_;
 };

@@ -1,7 +1,6 @@
 #include "staff/staff_page.h"
 
 #include "platform/qt_text.h"
-#include "platform/workers.h"
 #include "queries/query_windows.h"
 #include "settings/department_position.h"
 #include "staff/command_outcome.h"
@@ -18,25 +17,25 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMenu>
-#include <QPointer>
 
 #include <utility>
 
 staff_page::staff_page(QWidget* owner, report_list& personnel, staff_lists& lists, staff_panel& panel,
                        const session& signed_in, list_reloads reloads, const std::string& settings_path)
     : QObject(owner), owner_(owner), personnel_(personnel), lists_(lists), panel_(panel), session_(signed_in),
-      reloads_(std::move(reloads)), settings_path_(settings_path) {
+      reloads_(std::move(reloads)), settings_path_(settings_path),
+      profile_lookup_({.window = owner,
+                       .number_in_box = [this] { return panel_.yy_text(); },
+                       .look_up = [](const std::string& yy) { return look_up_profile(yy); },
+                       .show = [this](const std::string& yy, const yy_profile& profile) {
+                           panel_.show_looked_up_profile(yy, profile);
+                       }}) {
     build_menu(owner);
     connect(&personnel_, &QWidget::customContextMenuRequested, this, &staff_page::show_staff_menu);
     connect(&panel_, &staff_panel::save_requested, this, &staff_page::save_staff_record);
     connect(&panel_, &staff_panel::add_lists_requested, this, &staff_page::add_department_and_position);
     connect(&panel_, &staff_panel::yy_box_left, this, &staff_page::look_up_profile_of_yy_box);
-    look_up_profile_ = [](const std::string& yy) { return look_up_profile(yy); };
     fill_department_position_combos();
-}
-
-void staff_page::set_profile_source(profile_source source) {
-    look_up_profile_ = std::move(source);
 }
 
 void staff_page::look_up_profile_of_yy_box() {
@@ -46,16 +45,8 @@ void staff_page::look_up_profile_of_yy_box() {
         yy = selected_ ? (*selected_)[yy_column] : std::string();
         panel_.set_yy_text(yy);
     }
-    // The service may take its time: the answer is shown only while the box still holds
-    // the number that was asked.
-    QPointer<staff_page> page(this);
-    start_worker([page, yy, look_up = look_up_profile_] {
-        const yy_profile profile = look_up(yy);
-        try_run_on_gui_thread([&] {
-            if (page && page->panel_.yy_text() == yy)
-                page->panel_.show_looked_up_profile(profile);
-        });
-    });
+    // The service may take its time: the window goes on meanwhile.
+    profile_lookup_.look_up(yy);
 }
 
 void staff_page::build_menu(QWidget* owner) {
@@ -69,7 +60,8 @@ void staff_page::build_menu(QWidget* owner) {
     connect(add_menu_item(menu_, "copy_staff_row", "复制本行"), &QAction::triggered, this, &staff_page::copy_staff_row);
     connect(add_menu_item(menu_, "delete_ticked_staff", "删除用户"), &QAction::triggered, this,
             &staff_page::delete_ticked_staff);
-    connect(add_menu_item(menu_, "show_staff_panel", "添加用户"), &QAction::triggered, &panel_, &QWidget::show);
+    connect(add_menu_item(menu_, "show_staff_panel", "添加用户"), &QAction::triggered, &panel_,
+            &staff_panel::open_for_new_record);
     connect(add_menu_item(menu_, "mark_resigned", "添加离职"), &QAction::triggered, this, &staff_page::mark_resigned);
     connect(add_menu_item(menu_, "edit_staff_record", "修改资料"), &QAction::triggered, this,
             &staff_page::edit_staff_record);
@@ -116,28 +108,28 @@ void staff_page::edit_staff_record() {
     const report_cells row = *selected_;
     panel_.show();
     panel_.fill(row);
-    // The record is rewritten with what the service says now; the window stays painted
-    // while it answers.
-    yy_profile profile;
-    run_while_busy(owner_, [&] { profile = look_up_profile_(row[yy_column]); });
-    panel_.show_looked_up_profile(profile);
-    // A look-up that found no nickname leaves the stored one.
-    panel_.keep_nickname(row[nickname_column]);
-    // The record is rewritten from the panel at once; "添加/修改用户资料" stores the changes.
-    const report_cells record = panel_.values();
-    if (!store_member(session_, row[yy_column], record)) {
-        show_message("修改失败"_gbk, {}, message_buttons::ok, owner_);
-        return;
-    }
-    show_stored(record, row);
+    // The record is rewritten at once with what the service says now (a look-up that finds
+    // no nickname leaves the stored one); "添加/修改用户资料" stores the changes.
+    profile_lookup_.look_up_again(row[yy_column]);
+    profile_lookup_.when_known([this, row] {
+        const report_cells record = panel_.values();
+        if (!store_member(session_, row[yy_column], record)) {
+            show_message("修改失败"_gbk, {}, message_buttons::ok, owner_);
+            return;
+        }
+        show_stored(record, row);
+    });
 }
 
-void staff_page::save_staff_record(const report_cells& record) {
-    if (!store_member(session_, record[yy_column], record)) {
-        show_message("添加失败"_gbk, {}, message_buttons::ok, owner_);
-        return;
-    }
-    show_stored(record, std::nullopt);
+void staff_page::save_staff_record() {
+    profile_lookup_.when_known([this] {
+        const report_cells record = panel_.values();
+        if (!store_member(session_, record[yy_column], record)) {
+            show_message("添加失败"_gbk, {}, message_buttons::ok, owner_);
+            return;
+        }
+        show_stored(record, std::nullopt);
+    });
 }
 
 void staff_page::show_stored(const report_cells& record, const std::optional<report_cells>& replaced) {

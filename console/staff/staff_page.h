@@ -9,11 +9,11 @@
 #include "net/profile_lookup.h"
 #include "signin/session.h"
 #include "staff/list_reloads.h"
+#include "ui/profile_lookup_gate.h"
 #include "ui/report_list.h"
 
 #include <QObject>
 
-#include <functional>
 #include <optional>
 #include <string>
 
@@ -30,10 +30,6 @@ public:
                const session& signed_in, list_reloads reloads, const std::string& settings_path);
 
     QMenu& menu() { return *menu_; }
-    // The YY profile service, asked with the YY number (GBK) when the number box is left
-    // and while "修改资料" fills the panel; look_up_profile of common/net unless replaced.
-    using profile_source = std::function<yy_profile(const std::string& yy)>;
-    void set_profile_source(profile_source source);
 
 private:
     void build_menu(QWidget* owner);
@@ -43,8 +39,9 @@ private:
     void copy_staff_row();
     void delete_ticked_staff();
     void mark_resigned();
+    // Both store once the panel shows the profile of the number in its YY box.
     void edit_staff_record();
-    void save_staff_record(const report_cells& record);
+    void save_staff_record();
     void add_department_and_position(const std::string& department, const std::string& position);
     void fill_department_position_combos();
     // After a record was written: the list shows it at once, then every list reloads.
@@ -59,5 +56,7 @@ private:
     std::string settings_path_;
     QMenu* menu_ = nullptr;
     std::optional<report_cells> selected_;  // the row selected when the menu opened
-    profile_source look_up_profile_;
+    // The YY profile service, asked when the number box is left and while "修改资料" fills
+    // the panel.
+    profile_lookup_gate<yy_profile> profile_lookup_;
 };

@@ -63,6 +63,10 @@ void staff_panel::build_profile_group() {
     yy_ = edit_box(group, "YY号编辑框", {64, 56, 208, 25});
     label_left(group, "YY号；", yy_, 8);
     yy_->installEventFilter(this);
+    connect(yy_, &QLineEdit::textChanged, this, [this](const QString& yy) {
+        if (!filling_ && filled_from_ && from_qstring(yy) != filled_from_->yy)
+            filled_from_.reset();  // the panel describes another member now
+    });
     nickname_ = edit_box(group, "昵称编辑框", {64, 94, 208, 24});
     nickname_->setEnabled(false);  // only the look-up and "修改资料" fill it
     label_left(group, "昵称；", nickname_, 8);
@@ -95,7 +99,10 @@ void staff_panel::build_stored_group() {
     online_to_ = edit_box(group, "在线时间编辑框2", {145, 24, 48, 25}, "24:00");
     label(group, "-", {121, 24, 24, 25}, online_to_, centred);
     for (QLineEdit* hours : {online_from_, online_to_})
-        connect(hours, &QLineEdit::textEdited, this, [this] { kept_online_hours_.reset(); });
+        connect(hours, &QLineEdit::textEdited, this, [this] {
+            if (filled_from_)
+                filled_from_->kept_online_hours.reset();
+        });
 
     department_ = place(new QComboBox(group), "组合框1", {72, 73, 56, 20});
     position_ = place(new QComboBox(group), "组合框2", {144, 72, 56, 20});
@@ -123,8 +130,8 @@ void staff_panel::build_stored_group() {
     joined_->setDisplayFormat(text_of("yyyy年M月d日"));
     label_left(group, "入会时间；", joined_, 4);
     connect(joined_, &QDateEdit::dateChanged, this, [this] {
-        if (!filling_)
-            kept_join_text_.reset();  // the user chose a date
+        if (!filling_ && filled_from_)
+            filled_from_->kept_join_text.reset();  // the user chose a date
     });
     address_ = edit_box(group, "地址", {72, 227, 202, 25});
     label_left(group, "地址；", address_, 4);
@@ -133,11 +140,13 @@ void staff_panel::build_stored_group() {
     remark_ = edit_box(group, "备注编辑框1", {72, 288, 200, 28});
     label_left(group, "备注；", remark_, 4);
     auto* save = place(new QPushButton(text_of("添加/修改用户资料"), group), "查询按钮2", {64, 328, 208, 32});
-    connect(save, &QPushButton::clicked, this, [this] { emit save_requested(values()); });
+    connect(save, &QPushButton::clicked, this, &staff_panel::save_requested);
 }
 
-void staff_panel::show_looked_up_profile(const yy_profile& profile) {
+void staff_panel::show_looked_up_profile(const std::string& yy, const yy_profile& profile) {
     show_profile(profile_, profile);
+    if (nickname_->text().isEmpty() && filled_from_ && filled_from_->yy == yy)
+        nickname_->setText(to_qstring(filled_from_->nickname));
 }
 
 std::string staff_panel::yy_text() const {
@@ -155,8 +164,10 @@ bool staff_panel::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void staff_panel::fill(const report_cells& row) {
-    auto cell = [&row](staff_column column) { return to_qstring(column < row.size() ? row[column] : std::string()); };
+    auto text = [&row](staff_column column) { return column < row.size() ? row[column] : std::string(); };
+    auto cell = [&text](staff_column column) { return to_qstring(text(column)); };
     filling_ = true;
+    filled_record filled{text(yy_column), text(nickname_column), std::nullopt, std::nullopt};
     nickname_->setText(cell(nickname_column));
     department_->setEditText(cell(department_column));
     position_->setEditText(cell(position_column));
@@ -164,29 +175,33 @@ void staff_panel::fill(const report_cells& row) {
     qq_->setText(cell(qq_column));
     wechat_->setText(cell(wechat_column));
     phone_->setText(cell(phone_column));
-    const std::string hours = from_qstring(cell(online_hours_column));
+    const std::string hours = text(online_hours_column);
     const std::string from = text_before_separator(hours, "-");
     const std::string to = text_after_last_separator(hours, "-");
     online_from_->setText(to_qstring(from));
     online_to_->setText(to_qstring(to));
-    if (time_range_text(from, to) == hours)
-        kept_online_hours_.reset();
-    else
-        kept_online_hours_ = hours;
-    const std::string joined = from_qstring(cell(joined_column));
+    if (time_range_text(from, to) != hours)
+        filled.kept_online_hours = hours;
+    const std::string joined = text(joined_column);
     const std::optional<QDate> date = parse_join_date(joined);
     joined_->setDate(date ? *date : current_date_time().date());
-    if (date)
-        kept_join_text_.reset();
-    else
-        kept_join_text_ = joined;
+    if (!date)
+        filled.kept_join_text = joined;
     reviewer_->setText(cell(reviewer_column));
     address_->setText(cell(address_column));
     remark_->setText(cell(remark_column));
+    filled_from_ = std::move(filled);
     filling_ = false;
 }
 
+void staff_panel::open_for_new_record() {
+    filled_from_.reset();
+    show();
+}
+
 report_cells staff_panel::values() const {
+    const std::optional<std::string> kept_hours = filled_from_ ? filled_from_->kept_online_hours : std::nullopt;
+    const std::optional<std::string> kept_join = filled_from_ ? filled_from_->kept_join_text : std::nullopt;
     report_cells row(staff_column_count);
     row[nickname_column] = text_of_box(nickname_);
     row[department_column] = from_qstring(department_->currentText());
@@ -195,19 +210,13 @@ report_cells staff_panel::values() const {
     row[qq_column] = qq_->value();
     row[wechat_column] = wechat_->value();
     row[phone_column] = phone_->value();
-    row[online_hours_column] =
-        kept_online_hours_ ? *kept_online_hours_ : time_range_text(text_of_box(online_from_), text_of_box(online_to_));
-    row[joined_column] = kept_join_text_ ? *kept_join_text_ : duty_date_text(joined_->date());
+    row[online_hours_column] = kept_hours ? *kept_hours : time_range_text(text_of_box(online_from_), text_of_box(online_to_));
+    row[joined_column] = kept_join ? *kept_join : duty_date_text(joined_->date());
     row[reviewer_column] = text_of_box(reviewer_);
     row[address_column] = text_of_box(address_);
     row[remark_column] = text_of_box(remark_);
     row[status_column] = "离线"_gbk;
     return row;
-}
-
-void staff_panel::keep_nickname(const std::string& nickname) {
-    if (nickname_->text().isEmpty())
-        nickname_->setText(to_qstring(nickname));
 }
 
 void staff_panel::set_department_position_lists(const department_position_lists& lists) {

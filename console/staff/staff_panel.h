@@ -27,18 +27,21 @@ public:
     // Fills the boxes from a row of the staff layout: the online hours split at the first
     // and the last "-", the join date box at the row's date when the text reads as one.
     // A join date that does not read as a date, and online hours that the two time boxes
-    // cannot give back (no "-", or more than one), are kept as they are until the user
-    // changes the date box or a time box.
+    // cannot give back (no "-", or more than one), are kept as they are while the panel
+    // describes this record: until the user changes the date box or a time box, the panel
+    // is opened for a new record, or the YY number box holds another number.
     void fill(const report_cells& row);
+    // Opens the panel for a new record ("添加用户"): the boxes keep what they show, but
+    // nothing kept from a record filled before counts any more.
+    void open_for_new_record();
     // The record the panel describes, as a row of the staff layout (column 0 empty):
     // status "离线", a box still showing its hint counts as empty.
     report_cells values() const;
 
-    // Puts `nickname` into the nickname box when the box is empty.
-    void keep_nickname(const std::string& nickname);
-
-    // Shows a looked-up profile in the "基础信息" boxes and the picture.
-    void show_looked_up_profile(const yy_profile& profile);
+    // Shows the profile looked up for `yy` in the "基础信息" boxes and the picture. A
+    // look-up that found no nickname leaves the nickname of the record the panel was
+    // filled from, when that record has this number.
+    void show_looked_up_profile(const std::string& yy, const yy_profile& profile);
     std::string yy_text() const;  // GBK
     void set_yy_text(const std::string& yy);
 
@@ -46,7 +49,7 @@ public:
     void set_department_position_lists(const department_position_lists& lists);
 
 signals:
-    void save_requested(const report_cells& record);                                   // "添加/修改用户资料"
+    void save_requested();                                                             // "添加/修改用户资料"
     void add_lists_requested(const std::string& department, const std::string& position);  // "添加"
     // The YY number box lost the focus, holding `yy` (where the profile look-up starts).
     void yy_box_left(const QString& yy);
@@ -72,7 +75,14 @@ private:
     QLineEdit* address_ = nullptr;
     QLineEdit* reviewer_ = nullptr;
     QLineEdit* remark_ = nullptr;
-    std::optional<std::string> kept_join_text_;     // a stored join date that is no date
-    std::optional<std::string> kept_online_hours_;  // stored hours the boxes cannot give back
+    // The record the panel was filled from, while it still describes that record; what
+    // the boxes cannot show of it belongs to it alone.
+    struct filled_record {
+        std::string yy;
+        std::string nickname;
+        std::optional<std::string> kept_join_text;     // a stored join date that is no date
+        std::optional<std::string> kept_online_hours;  // stored hours the boxes cannot give back
+    };
+    std::optional<filled_record> filled_from_;
     bool filling_ = false;
 };

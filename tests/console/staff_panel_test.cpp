@@ -41,6 +41,16 @@ protected:
     std::string text(const char* box) { return control(box).text().toStdString(); }
     void type(const char* box, const char* utf8) { control(box).setText(q(utf8)); }
     void click(const char* button) { QTest::mouseClick(&control<QPushButton>(button), Qt::LeftButton); }
+    // "添加/修改用户资料", once the panel knows the profile of its number (no service
+    // answers here: the look-up fails at once).
+    void save() {
+        click("查询按钮2");
+        wait_until_not_busy();
+    }
+    void edit(int row) {
+        choose(personnel(), row, "修改资料");
+        wait_until_not_busy();
+    }
 
     // A stored record of the number, whole, in table order (UTF-8).
     std::vector<std::string> record(const std::string& yy) {
@@ -59,7 +69,7 @@ protected:
         add_member(m);
         open_window();
         refresh();
-        choose(personnel(), 0, "修改资料");
+        edit(0);
     }
 
     std::string setting(const char* name) { return gbk_to_utf8(read_setting(settings_file_path(), gbk(name))); }
@@ -182,7 +192,7 @@ TEST_F(staff_panel_test, APlaceholderGoesOnTheFirstClickAndAFilledNumberStays) {
     restart();
     open_window();
     refresh();
-    choose(personnel(), 0, "修改资料");
+    edit(0);
     QLineEdit& filled = control("QQ号编辑框1");
     ASSERT_EQ(filled.text(), "10001");
     QTest::mouseClick(&filled, Qt::LeftButton);
@@ -305,7 +315,7 @@ TEST_F(staff_panel_test, SavingTwiceLeavesOneRecordHoldingTheSecondSave) {
     type("审核人编辑框", "张三");
     type("地址", "北京");
     type("备注编辑框1", "第一次");
-    click("查询按钮2");
+    save();
     EXPECT_TRUE(shown.empty());
     EXPECT_TRUE(panel().isVisible()) << "the panel stays open";
     // Never-clicked placeholders are stored as nothing.
@@ -317,7 +327,7 @@ TEST_F(staff_panel_test, SavingTwiceLeavesOneRecordHoldingTheSecondSave) {
 
     type("备注编辑框1", "第二次");
     type("在线时间编辑框1", "09:00");
-    click("查询按钮2");
+    save();
     EXPECT_EQ(stored("备注", "4100"), std::vector<std::string>{"第二次"});
     EXPECT_EQ(stored("在线时间", "4100"), std::vector<std::string>{"09:00-24:00"});
     wait_for_refreshes();
@@ -325,7 +335,7 @@ TEST_F(staff_panel_test, SavingTwiceLeavesOneRecordHoldingTheSecondSave) {
 
     // A number with two records keeps one: the panel's.
     type("YY号编辑框", "4002");
-    click("查询按钮2");
+    save();
     EXPECT_EQ(stored("备注", "4002"), std::vector<std::string>{"第二次"});
     wait_for_refreshes();
     EXPECT_EQ(column(personnel(), yy_column), (std::vector<std::string>{"4001", "4100", "4002"}));
@@ -338,7 +348,7 @@ TEST_F(staff_panel_test, AFailedSaveKeepsTheOldRecordAndSaysSo) {
     choose(personnel(), -1, "添加用户");
     type("YY号编辑框", "4201");
     type("备注编辑框1", std::string(300, 'x').c_str());  // longer than the column
-    click("查询按钮2");
+    save();
     EXPECT_EQ(shown, std::vector<std::string>{"添加失败|信息："});
     EXPECT_EQ(stored("备注", "4201"), std::vector<std::string>{"旧备注"});
     EXPECT_EQ(stored("状态", "4201"), std::vector<std::string>{"在线"});
@@ -353,7 +363,15 @@ TEST_F(staff_panel_test, EditFillsThePanelAndRewritesTheRecordAtOnce) {
     add_member({"5003"});
     open_window();
     refresh();
-    choose(personnel(), 1, "修改资料");
+    // What the list shows the moment the rewritten row is put in, before any reload.
+    std::vector<std::string> numbers_shown, yy_shown;
+    QObject::connect(&personnel().rows(), &QAbstractItemModel::rowsInserted, window.get(), [&] {
+        if (numbers_shown.empty()) {
+            numbers_shown = column(personnel(), number_column);
+            yy_shown = column(personnel(), yy_column);
+        }
+    });
+    edit(1);
     EXPECT_TRUE(panel().isVisible());
     const std::pair<const char*, const char*> boxes[] = {
         {"昵称编辑框", "老昵称"}, {"YY号编辑框", "5002"},  {"QQ号编辑框1", "10001"},   {"微信号编辑框", "wx"},
@@ -369,15 +387,14 @@ TEST_F(staff_panel_test, EditFillsThePanelAndRewritesTheRecordAtOnce) {
     // Rewritten before anything is changed: the status becomes "离线".
     EXPECT_EQ(record("5002"), (std::vector<std::string>{"老昵称", "部门", "职位", "5002", "10001", "wx", "139",
                                                          "08:00-12:00", "2023年5月6日", "审核", "某地", "备注", "离线"}));
-    EXPECT_EQ(column(personnel(), yy_column), (std::vector<std::string>{"5001", "5003", "5002"}));
-    EXPECT_EQ(column(personnel(), number_column), (std::vector<std::string>{"1", "3", "3"}))
-        << "the others keep their numbers until the reload";
+    EXPECT_EQ(yy_shown, (std::vector<std::string>{"5001", "5003", "5002"}));
+    EXPECT_EQ(numbers_shown, (std::vector<std::string>{"1", "3", "3"})) << "the others keep their numbers until the reload";
     EXPECT_TRUE(shown.empty());
     wait_for_refreshes();
 
     // The user's changes are stored by "添加/修改用户资料".
     type("备注编辑框1", "改过");
-    click("查询按钮2");
+    save();
     EXPECT_EQ(stored("备注", "5002"), std::vector<std::string>{"改过"});
 }
 
@@ -404,7 +421,7 @@ TEST_F(staff_panel_test, EditSplitsTheOnlineHoursAndKeepsWhatItCannotSplit) {
         EXPECT_EQ(stored("在线时间", "5101"), std::vector<std::string>{c.after_edit});
         // Typed over by the user, the boxes are what is stored.
         QTest::keyClicks(&control("在线时间编辑框2"), "5");
-        click("查询按钮2");
+        save();
         EXPECT_EQ(stored("在线时间", "5101"), std::vector<std::string>{std::string(c.from) + "-" + c.to + "5"});
         restart();
     }
@@ -437,9 +454,62 @@ TEST_F(staff_panel_test, EditKeepsAJoinDateThatIsNoDate) {
         EXPECT_EQ(stored("入会时间", "5201"), std::vector<std::string>{c.after_edit});
         if (c.chosen)
             control<QDateEdit>("日期框1").setDate(*c.chosen);
-        click("查询按钮2");
+        save();
         EXPECT_EQ(stored("入会时间", "5201"), std::vector<std::string>{c.after_save});
         restart();
+    }
+}
+
+// Online hours and a join date that the boxes cannot show are kept for the record they
+// were read from, and for it alone: once the panel holds another member ("添加用户",
+// "修改资料" on another row, another number typed into the YY box), what is stored is
+// what the boxes show.
+TEST_F(staff_panel_test, KeptTextsStayWithTheRecordTheyCameFrom) {
+    struct carry_case {
+        const char* title;
+        const char* saved_yy;  // whose record the save writes
+        std::function<void()> hold_another_member;
+    };
+    const carry_case cases[] = {
+        {"add user", "5509",
+         [this] {
+             choose(personnel(), -1, "添加用户");
+             type("YY号编辑框", "5509");
+         }},
+        {"edit another row", "5502", [this] { edit(row_of(personnel(), "5502")); }},
+        {"another number typed", "5509",
+         [this] {
+             control("YY号编辑框").clear();
+             QTest::keyClicks(&control("YY号编辑框"), "5509");
+         }},
+    };
+    for (const carry_case& c : cases) {
+        SCOPED_TRACE(c.title);
+        member kept{"5501"};
+        kept.online_hours = "0800";
+        kept.joined = "去年";
+        member plain{"5502"};
+        plain.online_hours = "09:00-10:00";
+        plain.joined = "2023年5月6日";
+        add_member(kept);
+        add_member(plain);
+        open_window();
+        refresh();
+        edit(row_of(personnel(), "5501"));
+        ASSERT_EQ(stored("在线时间", "5501"), std::vector<std::string>{"0800"});
+        ASSERT_EQ(stored("入会时间", "5501"), std::vector<std::string>{"去年"});
+        wait_for_refreshes();
+
+        c.hold_another_member();
+        const std::string hours_shown = text("在线时间编辑框1") + "-" + text("在线时间编辑框2");
+        const std::string date_shown = gbk_to_utf8(duty_date_text(control<QDateEdit>("日期框1").date()));
+        save();
+        EXPECT_EQ(stored("在线时间", c.saved_yy), std::vector<std::string>{hours_shown});
+        EXPECT_EQ(stored("入会时间", c.saved_yy), std::vector<std::string>{date_shown});
+        EXPECT_EQ(stored("在线时间", "5501"), std::vector<std::string>{"0800"}) << "the first member keeps its own";
+        wait_for_refreshes();
+        restart();
+        db().execute("DELETE FROM `" + own_table + "`");
     }
 }
 
@@ -459,7 +529,7 @@ TEST_F(staff_panel_test, AFailedEditKeepsTheRecordAndSaysSo) {
     refresh();
     db().execute("CREATE TRIGGER refuse_inserts BEFORE INSERT ON `" + own_table +
                  "` FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'");
-    choose(personnel(), 0, "修改资料");
+    edit(0);
     EXPECT_EQ(shown, std::vector<std::string>{"修改失败|信息："});
     EXPECT_EQ(stored("状态", "5401"), std::vector<std::string>{"在线"}) << "the delete was rolled back";
     EXPECT_EQ(column(personnel(), yy_column), std::vector<std::string>{"5401"});

@@ -112,10 +112,12 @@ TEST_F(staff_profile_lookup_test, edit_rewrites_the_record_with_the_services_nic
     open_window();
     refresh();
     choose(personnel(), row_of(personnel(), "5001"), "修改资料");
+    wait_until_not_busy();
     EXPECT_EQ(stored("昵称", "5001"), std::vector<std::string>{"新昵称"});
     EXPECT_EQ(box("签名编辑框").text(), q("签名"));
     wait_for_refreshes();
     choose(personnel(), row_of(personnel(), "5002"), "修改资料");
+    wait_until_not_busy();
     EXPECT_EQ(stored("昵称", "5002"), std::vector<std::string>{"留下的昵称"});
     EXPECT_TRUE(shown.empty());
 }

@@ -99,6 +99,9 @@ protected:
         window->refresh_now();
         wait_for_refreshes();
     }
+    // Waits until the window is no longer busy: an action that waited for a look-up (the
+    // panel's save, "修改资料") has stored what it stores.
+    void wait_until_not_busy() { QTRY_VERIFY_WITH_TIMEOUT(window->isEnabled(), 10000); }
     void wait_for_refreshes() {
         // The poller, and the nickname updater once the first load has started it.
         QTRY_COMPARE_WITH_TIMEOUT(running_worker_count(), std::size_t(window->nickname_updater_started() ? 2 : 1),

@@ -40,11 +40,14 @@ protected:
         set_clock({});
     }
 
-    // Types a member's data into the window, as a user does (GBK texts).
+    // Types a member's data into the window, as a user does (GBK texts); the nickname is
+    // the profile service's for that number, which the addition looks up first.
     void fill_in(profile_entry_window& window, const std::string& yy, const std::string& nickname,
                  const std::string& remark = "新人"_gbk) {
+        fake_profile profile;
+        profile.nick = gbk_to_utf8(nickname);
+        service->set_profile(yy, profile_jsonp(profile));
         type_into(window, "YY号编辑框", yy);
-        type_into(window, "昵称编辑框", nickname);
         type_into(window, "在线时间编辑框1", "20:00");
         type_into(window, "在线时间编辑框2", "23:30");
         window.findChild<QComboBox*>(QString::fromUtf8("组合框1"))->setEditText(to_qstring("销售"_gbk));

@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
 #include <cstring>
 #include <optional>
@@ -350,6 +351,10 @@ void fake_profile_service::serve(int client) {
         log_.push_back(std::move(request));
     }
 
+    const auto answer_at = std::chrono::steady_clock::now() + reply.delay;
+    while (std::chrono::steady_clock::now() < answer_at && !stopping_)
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+            answer_at - std::chrono::steady_clock::now(), std::chrono::milliseconds(poll_step_ms)));
     switch (reply.mode) {
     case reply_mode::held:
         while (!held_released_ && !stopping_)

@@ -47,6 +47,8 @@ struct fake_reply {
     std::vector<std::string> headers;  // extra lines: Set-Cookie, Location, Content-Type...
     std::string body;
     reply_mode mode = reply_mode::answer;
+    // How long the service thinks before it answers (any mode), as a slow service does.
+    std::chrono::milliseconds delay{0};
     std::size_t trickle_piece = 4096;
     std::chrono::milliseconds trickle_interval{5};
     std::size_t trickle_total = 4u << 20;

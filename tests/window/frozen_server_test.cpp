@@ -42,6 +42,8 @@ protected:
             disabled_meanwhile_ = !window.isEnabled();
         });
         click(window, button);
+        // An action that first waits for a look-up answers after the click has returned.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return !messages_.empty() && window.isEnabled(); }, 10000));
         proxy_->set_stalled(false);
     }
 

@@ -9,6 +9,9 @@
 #include "signin/signed_in_account.h"
 #include "text/encoding.h"
 
+#include <QLineEdit>
+#include <QTest>
+
 #include <deque>
 
 namespace {
@@ -22,16 +25,38 @@ protected:
         click(*window_, "超级按钮EX3");
     }
 
-    // Fills the registration page (GBK texts) and presses "用户注册".
+    // A registration page that has looked nothing up yet.
+    void reopen() {
+        window_ = open_window();
+        click(*window_, "超级按钮EX3");
+    }
+
+    // Fills the registration page (GBK texts) as a user does: the YY number is entered and
+    // looked up (no service answers here: the name box says "查询失败"), a name typed over
+    // it unless the form keeps "自动获取", then "用户注册" is pressed and its answer waited for.
     void register_through_window(const registration_form& form) {
         type_into(*window_, "编辑框6", form.user);
         type_into(*window_, "编辑框7", form.password);
         type_into(*window_, "编辑框8", form.password_again);
         type_into(*window_, "编辑框10", form.yy);
+        QTest::keyClick(window_->findChild<QLineEdit*>(QString::fromUtf8("编辑框10")), Qt::Key_Return);
+        if (!form.yy.empty()) {
+            auto* name_box = window_->findChild<QLineEdit*>(QString::fromUtf8("编辑框9"));
+            ASSERT_TRUE(QTest::qWaitFor([&] { return name_box->text() == QString::fromUtf8("查询失败"); }, 10000));
+        }
         if (form.name != "自动获取"_gbk)
             type_into(*window_, "编辑框9", form.name);
         type_into(*window_, "编辑框11", form.channel);
+        const std::size_t shown = messages_.size();
         click(*window_, "按钮5");
+        ASSERT_TRUE(QTest::qWaitFor([&] { return messages_.size() > shown && window_->isEnabled(); }, 10000));
+    }
+
+    // The name a registration through the window stores.
+    static std::string stored_name(const registration_form& form) {
+        if (form.name != "自动获取"_gbk)
+            return form.name;
+        return form.yy.empty() ? form.name : "查询失败"_gbk;
     }
 
     std::vector<std::string> staff_tables() const {
@@ -74,6 +99,7 @@ TEST_F(registration_test, refusals_write_nothing) {
     for (const refusal_case& c : cases) {
         SCOPED_TRACE(c.title);
         messages_.clear();
+        reopen();
         register_through_window(c.form);
         EXPECT_EQ(messages_, std::vector<std::string>{c.message});
         EXPECT_EQ(account_count(), 1u);
@@ -92,11 +118,14 @@ TEST_F(registration_test, registers_the_account_and_creates_its_table) {
     const std::vector<registration_case> cases = {
         {"chinese_texts", {"新用户"_gbk, "口令"_gbk, "口令"_gbk, "自动获取"_gbk, "一二三"_gbk, "频道一"_gbk}},
         {"quotes_in_every_box", {"o'hara", "p'w", "p'w", "n'ame", "1'2", "c\\h'"}},
+        // Without a YY number there is nothing to look up: the name box keeps its text.
+        {"no_yy_number", {"无号"_gbk, "p", "p", "自动获取"_gbk, "", "c"}},
     };
     const std::vector<std::string> expected_columns(staff_columns.begin(), staff_columns.end());
     for (const registration_case& c : cases) {
         SCOPED_TRACE(c.title);
         messages_.clear();
+        reopen();
         const auto tables_before = staff_tables();
         register_through_window(c.form);
         EXPECT_EQ(messages_, std::vector<std::string>{"注册成功"_gbk});
@@ -111,7 +140,7 @@ TEST_F(registration_test, registers_the_account_and_creates_its_table) {
         EXPECT_EQ(values[0], gbk_to_utf8(c.form.user));
         EXPECT_TRUE(is_password_hash(values[1])) << values[1];
         EXPECT_TRUE(password_matches(values[1], c.form.password));
-        EXPECT_EQ(values[2], gbk_to_utf8(c.form.name));
+        EXPECT_EQ(values[2], gbk_to_utf8(stored_name(c.form)));
         EXPECT_EQ(values[3], gbk_to_utf8(c.form.yy));
         EXPECT_EQ(values[4], gbk_to_utf8(c.form.channel));
         EXPECT_EQ(values[5], "");

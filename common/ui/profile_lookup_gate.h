@@ -1,0 +1,135 @@
+#pragma once
+// The look-up of a window's YY number box, and the actions that store what it fills. The
+// look-up runs off the GUI thread, so the window goes on painting; an action that stores
+// its result (a registration, a saved record) must therefore not read the boxes before the
+// reply for the number in the box has been shown. The gate knows which number was asked
+// last and whether its reply came; an action given to it runs once the boxes show the
+// reply for the number now in the box: at once when they do, after the pending look-up of
+// that number, or after a new look-up. Meanwhile the window is held busy (disabled, a wait
+// cursor, still painting) for as long as the look-up takes, which its own request
+// time-outs bound. A reply for a number no longer in the box is dropped.
+//
+// Everything here runs on the GUI thread; the look-up function alone runs on a pool
+// thread, and must be safe there.
+
+#include "platform/background.h"
+#include "ui/busy_work.h"
+
+#include <QObject>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+template <class Reply>
+struct profile_lookup_gate_setup {
+    // Held busy while an action waits.
+    QWidget* window = nullptr;
+    // The text of the YY number box now (GBK).
+    std::function<std::string()> number_in_box;
+    // The service's reply for a number (GBK in). Runs off the GUI thread. Empty: there is
+    // no look-up, and actions run at once.
+    std::function<Reply(const std::string& yy)> look_up;
+    // Puts the reply for `yy` into the boxes (GUI thread).
+    std::function<void(const std::string& yy, const Reply& reply)> show;
+    // What is shown when the look-up ended by an exception: the reply of a service that
+    // cannot be reached.
+    Reply unreachable{};
+    // The number whose boxes the window opens with, as if its reply were shown (the
+    // registration page's empty YY box and its "自动获取"); none: every number is asked.
+    std::optional<std::string> shown_at_start{};
+};
+
+template <class Reply>
+class profile_lookup_gate {
+public:
+    explicit profile_lookup_gate(profile_lookup_gate_setup<Reply> setup)
+        : setup_(std::move(setup)), asked_(setup_.shown_at_start), answered_(asked_.has_value()) {}
+    profile_lookup_gate(const profile_lookup_gate&) = delete;
+    profile_lookup_gate& operator=(const profile_lookup_gate&) = delete;
+
+    // Asks for `yy` unless its reply is on its way or already shown.
+    void look_up(const std::string& yy) {
+        if (asked_ != yy)
+            start(yy);
+    }
+    // Asks for `yy` again (the service may say something new) unless its reply is on its
+    // way.
+    void look_up_again(const std::string& yy) {
+        if (asked_ != yy || answered_)
+            start(yy);
+    }
+
+    // Runs `action` once the boxes show the reply for the number now in the YY box.
+    void when_known(std::function<void()> action) {
+        const std::string yy = setup_.number_in_box();
+        if (!setup_.look_up || (asked_ == yy && answered_)) {
+            action();
+            return;
+        }
+        waiting_.push_back({std::move(action), hold_busy(setup_.window)});
+        if (asked_ != yy)
+            start(yy);
+    }
+
+private:
+    struct waiting_action {
+        std::function<void()> action;
+        busy_hold busy;
+    };
+
+    void start(const std::string& yy) {
+        asked_ = yy;
+        answered_ = false;
+        if (!setup_.look_up)
+            return;
+        const std::uint64_t ask = ++asks_;
+        run_in_background(
+            context_.get(),
+            [look_up = setup_.look_up, yy]() -> std::optional<Reply> {
+                try {
+                    return look_up(yy);
+                } catch (...) {
+                    // An action waits for this reply: it must come, if only as a failure.
+                    report_escaped_exception();
+                    return std::nullopt;
+                }
+            },
+            [this, ask, yy](std::optional<Reply> reply) { arrived(ask, yy, reply ? *reply : setup_.unreachable); });
+    }
+
+    void arrived(std::uint64_t ask, const std::string& yy, const Reply& reply) {
+        if (ask != asks_)
+            return;  // a look-up of another number came after it
+        if (setup_.number_in_box() != yy) {
+            // The box holds another number now: the reply belongs to no one, and a waiting
+            // action waits for the number that is there.
+            asked_.reset();
+            if (!waiting_.empty())
+                start(setup_.number_in_box());
+            return;
+        }
+        answered_ = true;
+        setup_.show(yy, reply);
+        std::vector<waiting_action> ready = std::move(waiting_);
+        waiting_.clear();
+        // The window is given back first: an action may show a message box over it.
+        for (waiting_action& waiting : ready)
+            waiting.busy.reset();
+        for (waiting_action& waiting : ready)
+            waiting.action();
+    }
+
+    profile_lookup_gate_setup<Reply> setup_;
+    // The replies' context: gone with the gate, and a reply then finds no one.
+    std::unique_ptr<QObject> context_ = std::make_unique<QObject>();
+    std::optional<std::string> asked_;
+    bool answered_ = false;
+    std::uint64_t asks_ = 0;
+    std::vector<waiting_action> waiting_;
+};
