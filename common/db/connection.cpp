@@ -318,7 +318,9 @@ db_connection* connect_database() {
     const connection_settings settings = active_connection_settings();
     db_connection* opened = nullptr;
     // The code holds no password: without one in connection.ini there is no connection.
-    if (settings.password.empty())
+    if (!settings.problem.empty())
+        std::fprintf(stderr, "database connection failed: %s\n", settings.problem.c_str());
+    else if (settings.password.empty())
         std::fprintf(stderr, "database connection failed: connection.ini gives no password\n");
     else if (settings.port == 0)
         std::fprintf(stderr, "database connection failed: the port in connection.ini is not a number in 1..65535\n");
