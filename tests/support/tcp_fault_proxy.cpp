@@ -78,6 +78,13 @@ tcp_fault_proxy::~tcp_fault_proxy() {
 void tcp_fault_proxy::cut_after_statement(const std::string& text) {
     std::lock_guard lock(mutex_);
     cut_text_ = text;
+    go_down_ = false;
+}
+
+void tcp_fault_proxy::go_down_after_statement(const std::string& text) {
+    std::lock_guard lock(mutex_);
+    cut_text_ = text;
+    go_down_ = true;
 }
 
 void tcp_fault_proxy::cut_all() {
@@ -94,11 +101,19 @@ void tcp_fault_proxy::accept_loop() {
         int client = ::accept(listener_, nullptr, nullptr);
         if (client < 0)
             return;
+        ++accepted_;
         auto pair = std::make_shared<link>();
         pair->client = client;
-        pair->server = connect_to(server_port_);
-        ++accepted_;
+        pair->server = down_ ? -1 : connect_to(server_port_);
         std::lock_guard lock(mutex_);
+        // Gone down: the connection is closed at once (under the lock that the cut of every
+        // connection takes, so none slips through).
+        if (down_) {
+            ::close(pair->client);
+            if (pair->server >= 0)
+                ::close(pair->server);
+            continue;
+        }
         links_.push_back(pair);
         threads_.emplace_back([this, pair] { pump(pair); });
     }
@@ -106,8 +121,9 @@ void tcp_fault_proxy::accept_loop() {
 
 void tcp_fault_proxy::pump(std::shared_ptr<link> pair) {
     // Set once the matching statement went to the server: its answer is the last thing
-    // passed on.
+    // passed on (on every connection, when the server is to go down).
     bool cut_after_answer = false;
+    bool then_go_down = false;
     char buffer[65536];
     while (!pair->cut && !stopping_) {
         if (stalled_) {
@@ -137,6 +153,7 @@ void tcp_fault_proxy::pump(std::shared_ptr<link> pair) {
                 if (!cut_text_.empty() && payload.size() > 1 && payload[0] == 3 &&
                     payload.find(cut_text_, 1) != std::string::npos) {
                     cut_after_answer = true;
+                    then_go_down = go_down_;
                     cut_text_.clear();
                 }
             }
@@ -154,4 +171,8 @@ void tcp_fault_proxy::pump(std::shared_ptr<link> pair) {
     pair->cut = true;
     ::shutdown(pair->client, SHUT_RDWR);
     ::shutdown(pair->server, SHUT_RDWR);
+    if (then_go_down) {
+        down_ = true;
+        cut_all();
+    }
 }
