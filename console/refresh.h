@@ -26,6 +26,9 @@ public:
     void refresh(const session& signed_in) const;
     // refresh in a new tracked worker.
     worker_ptr start(const session& signed_in) const;
+    // One loader of every list, for a worker of the caller's: it runs the loaders one after
+    // the other and gives one update that shows them all, in the same order.
+    list_loader combined() const;
 
 private:
     std::vector<list_loader> loaders_;

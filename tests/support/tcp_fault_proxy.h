@@ -1,8 +1,8 @@
 #pragma once
 // A TCP proxy of the tests' own between a program and the MariaDB server, on 127.0.0.1 at a
 // free port, that can fail the way a network does: cut every connection just after the
-// server answered a chosen statement (or go down then), or stall (hold every byte) for a
-// while.
+// server answered a chosen statement (or go down, or stall, then), or stall (hold every
+// byte) for a while.
 
 #include <atomic>
 #include <memory>
@@ -27,6 +27,9 @@ public:
     // The same, but then the server is gone: every connection is cut, and connections that
     // come later are closed at once.
     void go_down_after_statement(const std::string& text);
+    // Once the server has answered such a statement, everything stalls (set_stalled(true)):
+    // the server stops answering in the middle of a unit.
+    void stall_after_statement(const std::string& text);
     // Closes every open connection now.
     void cut_all();
     // While stalled, nothing is passed on in either direction.
@@ -45,7 +48,8 @@ private:
     std::atomic<bool> stopping_{false};
     std::atomic<bool> stalled_{false};
     std::atomic<int> accepted_{0};
-    bool go_down_ = false;  // guarded by mutex_: the cut takes every connection with it
+    enum class after_answer { cut, go_down, stall };
+    after_answer after_answer_ = after_answer::cut;  // guarded by mutex_
     std::atomic<bool> down_{false};
     std::mutex mutex_;
     std::string cut_text_;
