@@ -5,6 +5,7 @@
 
 #include "staff_window_fixture.h"
 
+#include "paint_counter.h"
 #include "tcp_fault_proxy.h"
 
 #include <QTimer>
@@ -12,20 +13,6 @@
 #include <functional>
 
 namespace {
-
-// Counts the paints of a widget.
-class paint_counter : public QObject {
-public:
-    explicit paint_counter(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 class list_command_fault_test : public staff_window_fixture {
 protected:

@@ -2,6 +2,7 @@
 // window that stays alive while the download runs.
 
 #include "fake_profile_service.h"
+#include "paint_counter.h"
 #include "platform/qt_text.h"
 #include "text/encoding.h"
 #include "ui/message_box.h"
@@ -23,20 +24,6 @@ constexpr int patience_ms = 20000;
 QLabel* label_of(update_window& window) {
     return window.findChild<QLabel*>(QString::fromUtf8("透明标签1"));
 }
-
-// Counts the paints of a widget.
-class paint_counter : public QObject {
-public:
-    explicit paint_counter(QWidget* widget) { widget->installEventFilter(this); }
-    int paints = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint)
-            ++paints;
-        return false;
-    }
-};
 
 class update_window_test : public ::testing::Test {
 protected:
