@@ -21,10 +21,6 @@ void list_refresher::add_loader(list_loader loader) {
     loaders_.push_back(std::move(loader));
 }
 
-void list_refresher::refresh(const session& signed_in) const {
-    run_loaders(loaders_, signed_in);
-}
-
 worker_ptr list_refresher::start(const session& signed_in) const {
     // The worker gets its own copies: the window may go while it runs.
     return start_worker([loaders = loaders_, signed_in] { run_loaders(loaders, signed_in); });
