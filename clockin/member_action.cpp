@@ -21,8 +21,11 @@ clockin_messages run_member_action(db_connection* connection, const std::string&
             messages.push_back(std::move(outcome.message));
             return outcome.go_on;
         });
-    if (search == member_search::failed)
-        return {failure};
+    // The tables visited before the look-up failed keep their messages.
+    if (search == member_search::failed) {
+        messages.push_back(failure);
+        return messages;
+    }
     if (search == member_search::not_found)
         messages.push_back("用户不存在！"_gbk);
     return messages;

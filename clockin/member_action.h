@@ -25,9 +25,10 @@ using member_step = std::function<member_step_outcome(const std::string& table, 
                                                       const QDateTime& now)>;
 
 // Takes the lock of `yy` (GBK, as typed), then walks the member's tables with `step`. The
-// messages of the visited tables, in order; "用户不存在！" when no table holds the number;
-// only `failure` when the lock cannot be taken or the tables cannot be listed (then
-// nothing is known of the member, and nothing is written).
+// messages of the visited tables, in order; "用户不存在！" only when every table answered and
+// none holds the number; `failure` when the lock cannot be taken or the look-up failed
+// (then nothing more is known of the member: the messages of tables visited before come
+// first).
 clockin_messages run_member_action(db_connection* connection, const std::string& yy, const std::string& failure,
                                    const member_step& step);
 

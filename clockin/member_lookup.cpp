@@ -43,13 +43,17 @@ std::optional<first_rows> first_rows_of_batch(db_connection* session, const std:
     return first;
 }
 
-first_rows first_rows_one_by_one(db_connection* connection, const std::vector<std::string>& tables,
-                                 const std::string& yy) {
+// A table that the server refuses to ask holds nobody; a table that got no answer leaves the
+// whole batch unknown: none.
+std::optional<first_rows> first_rows_one_by_one(db_connection* connection, const std::vector<std::string>& tables,
+                                                const std::string& yy) {
     first_rows first(tables.size());
     for (std::size_t i = 0; i < tables.size(); ++i) {
-        std::vector<staff_row> rows = member_rows(connection, tables[i], yy);
-        if (!rows.empty())
-            first[i] = std::move(rows.front());
+        std::optional<std::vector<staff_row>> rows = member_rows(connection, tables[i], yy);
+        if (!rows)
+            return std::nullopt;
+        if (!rows->empty())
+            first[i] = std::move(rows->front());
     }
     return first;
 }
@@ -74,9 +78,17 @@ member_search find_member_table(db_connection* connection, read_pool* pool, cons
     };
     bool found = false;
     bool walk_on = true;
+    bool unknown = false;
     auto take = [&](std::size_t batch) {
-        first_rows members =
-            answers[batch] ? std::move(*answers[batch]) : first_rows_one_by_one(connection, batches[batch], yy);
+        std::optional<first_rows> answer =
+            answers[batch] ? std::move(answers[batch]) : first_rows_one_by_one(connection, batches[batch], yy);
+        if (!answer) {
+            // Some tables were never asked: that the member is not among them is not known.
+            unknown = true;
+            walk_on = false;
+            return false;
+        }
+        first_rows& members = *answer;
         for (std::size_t i = 0; i < members.size() && walk_on; ++i) {
             if (!members[i])
                 continue;
@@ -93,6 +105,8 @@ member_search find_member_table(db_connection* connection, read_pool* pool, cons
             take(batch);
         }
     }
+    if (unknown)
+        return member_search::failed;
     return found ? member_search::found : member_search::not_found;
 }
 

@@ -23,19 +23,21 @@ using member_table_step = std::function<bool(const std::string& table, const sta
 // statements of a thousand tables spread evenly over the sessions of the read pool.
 inline constexpr std::size_t default_tables_per_query = 50;
 
-// What a walk over the personnel tables came to: some table held the number, none did, or
-// the tables could not even be listed (no connection, the server not answering), which
-// says nothing about the member.
+// What a walk over the personnel tables came to: some table held the number, none did
+// (every table answered), or the walk could not be done: the tables could not be listed, or
+// some were never answered (no connection, the session lost, the server not answering).
+// A failed walk says nothing about the member, though steps may have run before it failed.
 enum class member_search { found, not_found, failed };
 
 // Walks the personnel tables that hold `yy` (GBK, as typed) and calls `step` for each.
-// A table that cannot be asked (not a personnel table after all) counts as not holding it.
-// `tables_per_query` 1 asks table by table.
+// A table that the server refuses to ask (not a personnel table after all) counts as not
+// holding it. `tables_per_query` 1 asks table by table.
 //
 // The tables are listed on `connection`; their statements are asked at once on the
 // sessions of `pool` (all on `connection`, one after the other, when there is none), and
 // `step` runs on the calling thread, in the server's order, as the answers come in. A
-// statement that fails is asked again table by table on `connection`.
+// statement that fails is asked again table by table on `connection`; a table that gets no
+// answer there ends the walk as failed.
 member_search find_member_table(db_connection* connection, read_pool* pool, const std::string& yy,
                                 const member_table_step& step,
                                 std::size_t tables_per_query = default_tables_per_query);

@@ -213,8 +213,8 @@ void main_window::build_staff_lists(QWidget* personnel_page, QWidget* resigned_p
 
     list_reloads reloads;
     reloads.start_refresh = [this] { start_refresh(); };
-    reloads.reload_all_now = [this] { refresher_.refresh(session_); };
-    reloads.reload_staff_now = [this] { staff_lists_->reload_now(session_); };
+    reloads.all_lists = [this] { return refresher_.combined(); };
+    reloads.staff_lists = [this] { return staff_lists_->loader(); };
     staff_page_ = new staff_page(this, *lists_[0], *staff_lists_, *staff_panel_, session_, reloads,
                                  settings_file_path());
     resigned_page_ = new resigned_page(this, *lists_[2], *staff_lists_, session_, reloads);

@@ -21,13 +21,22 @@ void list_refresher::add_loader(list_loader loader) {
     loaders_.push_back(std::move(loader));
 }
 
-void list_refresher::refresh(const session& signed_in) const {
-    run_loaders(loaders_, signed_in);
-}
-
 worker_ptr list_refresher::start(const session& signed_in) const {
     // The worker gets its own copies: the window may go while it runs.
     return start_worker([loaders = loaders_, signed_in] { run_loaders(loaders, signed_in); });
+}
+
+list_loader list_refresher::combined() const {
+    return [loaders = loaders_](const session& signed_in) -> list_update {
+        std::vector<list_update> updates;
+        for (const list_loader& load : loaders)
+            if (list_update update = load(signed_in))
+                updates.push_back(std::move(update));
+        return [updates = std::move(updates)] {
+            for (const list_update& update : updates)
+                update();
+        };
+    };
 }
 
 int leading_integer(const std::string& text) {

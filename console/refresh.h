@@ -20,12 +20,13 @@ public:
     // Loaders are given on the GUI thread before the first refresh starts.
     void add_loader(list_loader loader);
 
-    // Runs the loaders one after the other, each followed by its update on the GUI thread.
-    // In a worker asked to stop, the loaders not yet run are skipped and no update is
-    // waited for.
-    void refresh(const session& signed_in) const;
-    // refresh in a new tracked worker.
+    // Runs the loaders one after the other in a new tracked worker, each followed by its
+    // update on the GUI thread. Asked to stop, the worker skips the loaders not yet run and
+    // waits for no update.
     worker_ptr start(const session& signed_in) const;
+    // One loader of every list, for a worker of the caller's: it runs the loaders one after
+    // the other and gives one update that shows them all, in the same order.
+    list_loader combined() const;
 
 private:
     std::vector<list_loader> loaders_;

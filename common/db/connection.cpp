@@ -3,7 +3,9 @@
 #include "db/connection_settings.h"
 #include "db/server_address.h"
 
+#include <errmsg.h>
 #include <mysql.h>
+#include <mysqld_error.h>
 #include <poll.h>
 
 #include <algorithm>
@@ -227,6 +229,37 @@ std::uint64_t db_affected_rows(db_connection* connection) {
     return rows == static_cast<my_ulonglong>(-1) ? 0 : rows;
 }
 
+db_failure db_last_failure(db_connection* connection) {
+    if (!connection)
+        return db_failure::unanswered;
+    std::lock_guard lock(connection->mutex);
+    if (!connection->handle)
+        return db_failure::unanswered;
+    const unsigned code = mysql_errno(connection->handle);
+    if (code == 0)
+        return db_failure::none;
+    // The client library's own codes: the answer never came.
+    if ((code >= CR_MIN_ERROR && code <= CR_MAX_ERROR) || code >= 5000)
+        return db_failure::unanswered;
+    switch (code) {
+    // The server's codes that end a statement whatever it said.
+    case ER_OUTOFMEMORY:
+    case ER_OUT_OF_RESOURCES:
+    case ER_SERVER_SHUTDOWN:
+    case ER_ABORTING_CONNECTION:
+    case ER_NET_READ_ERROR:
+    case ER_NET_WRITE_INTERRUPTED:
+    case ER_LOCK_WAIT_TIMEOUT:
+    case ER_LOCK_DEADLOCK:
+    case ER_QUERY_INTERRUPTED:
+    case ER_CONNECTION_KILLED:
+    case ER_STATEMENT_TIMEOUT:
+        return db_failure::unanswered;
+    default:
+        return db_failure::refused;
+    }
+}
+
 std::size_t db_row_count(const result_ptr& result) {
     return result ? result->rows.size() : 0;
 }
@@ -318,7 +351,9 @@ db_connection* connect_database() {
     const connection_settings settings = active_connection_settings();
     db_connection* opened = nullptr;
     // The code holds no password: without one in connection.ini there is no connection.
-    if (settings.password.empty())
+    if (!settings.problem.empty())
+        std::fprintf(stderr, "database connection failed: %s\n", settings.problem.c_str());
+    else if (settings.password.empty())
         std::fprintf(stderr, "database connection failed: connection.ini gives no password\n");
     else if (settings.port == 0)
         std::fprintf(stderr, "database connection failed: the port in connection.ini is not a number in 1..65535\n");

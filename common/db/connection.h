@@ -63,6 +63,16 @@ bool db_execute(db_connection* connection, std::string_view statement);
 result_ptr db_store_result(db_connection* connection);
 // db_execute and db_store_result as one unit; none when either fails.
 result_ptr db_query(db_connection* connection, std::string_view statement);
+// Why the last statement on the connection failed. Ask under the same db_lock as the
+// statement, so that no other thread's statement comes in between.
+enum class db_failure {
+    none,        // it ran
+    refused,     // the server refused the statement itself (a table or column it does not
+                 // know, say): the session is fine and another statement may run
+    unanswered,  // no answer came: no connection, the session lost, a time-out, the server
+                 // going down or ending the statement; nothing is known of what was asked
+};
+db_failure db_last_failure(db_connection* connection);
 // Rows the last statement matched (changed or not: the connection counts found rows); 0
 // without a connection.
 std::uint64_t db_affected_rows(db_connection* connection);

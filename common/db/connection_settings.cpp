@@ -2,12 +2,11 @@
 
 #include "db/server_address.h"
 #include "platform/run_directory.h"
+#include "settings/settings_file_read.h"
 
 #include <QString>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <mutex>
 #include <optional>
 #include <sstream>
@@ -31,9 +30,7 @@ std::string trimmed(const std::string& text) {
 }
 
 // The file's text as UTF-8 (or the bytes as they are), without a byte-order mark.
-std::string file_text(const std::string& path) {
-    std::ifstream file(path, std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+std::string file_text(std::string bytes) {
     if (bytes.starts_with("\xEF\xBB\xBF"))
         return bytes.substr(3);
     const bool little = bytes.starts_with("\xFF\xFE");
@@ -74,8 +71,13 @@ std::string connection_ini_section::value(const std::string& key) const {
 
 connection_ini_section read_connection_ini_section(const std::string& ini_path, const std::string& section) {
     connection_ini_section read;
+    settings_file_content content = read_settings_file(ini_path);
+    if (content.state == settings_file_content::outcome::refused) {
+        read.problem = "connection.ini (" + ini_path + "): " + content.reason;
+        return read;
+    }
     auto& keys = read.keys;
-    std::istringstream lines(file_text(ini_path));
+    std::istringstream lines(file_text(std::move(content.bytes)));
     const std::string wanted = lower_ascii(section);
     bool inside = false;
     for (std::string line; std::getline(lines, line);) {
@@ -97,6 +99,7 @@ connection_settings load_connection_settings(const std::string& ini_path) {
     const connection_ini_section mysql = read_connection_ini_section(ini_path, "mysql");
     auto read = [&](const char* key) { return mysql.value(key); };
     connection_settings settings;
+    settings.problem = mysql.problem;
     settings.host = read("host");
     if (settings.host.empty())
         settings.host = decode_server_address(stored_server_address);

@@ -13,6 +13,10 @@ struct connection_settings {
     std::string password;  // no default
     std::string database;  // default: "userzu"
     unsigned io_timeout_seconds = 20;  // how long a statement waits for the server
+    // Why connection.ini could not be read (a folder, no permission, a read error, too
+    // large); the connection then fails with this reason. Empty when it was read or is
+    // missing.
+    std::string problem;
 };
 
 inline constexpr const char* default_database_user = "staffdesk";
@@ -21,9 +25,11 @@ inline constexpr const char* default_database_name = "userzu";
 
 // The keys of one section of connection.ini. The file may start with a byte-order mark and
 // be UTF-8 or UTF-16; a section may appear more than once (the first value of a key
-// counts); a line without "=" names no key. Empty when the file is missing.
+// counts); a line without "=" names no key. Empty when the file is missing, and also when
+// it cannot be read, with the reason in `problem`.
 struct connection_ini_section {
     std::map<std::string, std::string> keys;  // names in lower case
+    std::string problem;  // why the file could not be read; no keys then
     // The value of a key (its name in lower case); empty when absent.
     std::string value(const std::string& key) const;
 };

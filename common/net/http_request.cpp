@@ -14,6 +14,11 @@ void http_request::set_timeouts(int resolve_ms, int connect_ms, int send_ms, int
     keep_or_take(timeouts_.receive_ms, receive_ms);
 }
 
+void http_request::set_total_timeout(int total_ms) {
+    if (total_ms > 0)
+        timeouts_.total_ms = total_ms;
+}
+
 void http_request::set_proxy(int setting, const std::string& server) {
     proxy_ = setting == proxy_setting_proxy ? server : std::string();
 }

@@ -35,6 +35,9 @@ public:
     // Milliseconds for resolving, connecting, sending and receiving; a value of 0 or less
     // keeps that phase's current limit (no phase is ever unlimited).
     void set_timeouts(int resolve_ms, int connect_ms, int send_ms, int receive_ms);
+    // Milliseconds for the whole exchange (default_total_timeout_ms until set); a value of
+    // 0 or less keeps the current limit.
+    void set_total_timeout(int total_ms);
     const transfer_timeouts& timeouts() const { return timeouts_; }
 
     // proxy_setting_proxy with "host:port": send through that HTTP proxy; the other

@@ -195,6 +195,7 @@ transfer_result run_transfer(const transfer_request& request) {
     long stall_ms = clamp_ms(std::max(t.send_ms, t.receive_ms));
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, std::max(1L, (stall_ms + 999) / 1000));
+    curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, clamp_ms(t.total_ms));
 
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(request.max_body_bytes));
     curl_easy_setopt(e, CURLOPT_HEADERFUNCTION, on_header);

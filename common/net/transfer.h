@@ -9,14 +9,20 @@
 #include <string>
 #include <vector>
 
+// The whole exchange's limit unless a caller sets another: a look-up or a fetch that the
+// user waits for ends within 15 s, however the server sends its answer.
+inline constexpr int default_total_timeout_ms = 15000;
+
 // Milliseconds for each phase. Resolving and connecting (TLS and a proxy's tunnel
 // included) share one limit, their sum; sending and receiving are stall limits: the
-// exchange fails when no byte moves for that long.
+// exchange fails when no byte moves for that long. A server that sends a byte now and then
+// never trips a stall limit, so the whole exchange has a limit of its own as well.
 struct transfer_timeouts {
     int resolve_ms = 15000;
     int connect_ms = 60000;
     int send_ms = 30000;
     int receive_ms = 30000;
+    int total_ms = default_total_timeout_ms;
 };
 
 inline constexpr std::size_t default_max_body_bytes = 32u << 20;   // 32 MiB

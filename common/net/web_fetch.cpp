@@ -59,7 +59,7 @@ std::string web_fetch(web_fetch_options& options) {
     request.proxy = options.proxy;
     request.follow_redirects = !options.no_redirect;
     request.timeouts = {default_fetch_timeout_ms, default_fetch_timeout_ms,
-                        default_fetch_timeout_ms, default_fetch_timeout_ms};
+                        default_fetch_timeout_ms, default_fetch_timeout_ms, options.total_timeout_ms};
     request.max_body_bytes = options.max_body_bytes;
     request.should_stop = options.should_stop;
 

@@ -2,8 +2,8 @@
 // The fetch: the request's twin with fewer options (no status, time-out setting, proxy
 // credentials or request object). The address is taken apart into host, port and path,
 // the agent travels apart from the header text, and the response headers come raw, the
-// status line included. It has the same time-outs (15 s a phase) and body cap as the
-// request, speaks only http and https, and fails silently: an empty body.
+// status line included. It has the same time-outs (15 s a phase, 15 s in all) and body cap
+// as the request, speaks only http and https, and fails silently: an empty body.
 
 #include "net/transfer.h"
 
@@ -31,6 +31,7 @@ struct web_fetch_options {
 
     // Ours: as in web_request_options.
     std::size_t max_body_bytes = default_max_body_bytes;
+    int total_timeout_ms = default_total_timeout_ms;
     std::function<bool()> should_stop;
 };
 

@@ -36,6 +36,7 @@ std::string web_request(web_request_options& options) {
     http_request& request = options.request_object ? *options.request_object : own;
 
     apply_timeouts(request, options.timeout_seconds);
+    request.set_total_timeout(options.total_timeout_ms);
     if (!options.proxy.empty())
         request.set_proxy(proxy_setting_proxy, options.proxy);
     request.open(method_verb(method), options.url);

@@ -37,8 +37,10 @@ struct web_request_options {
     http_request* request_object = nullptr;  // the caller's object to use; it stays theirs
     bool auto_merge_cookies = true;  // merge the received cookies into given cookies
 
-    // Ours: a body larger than this fails the request; a stop check asked while it runs.
+    // Ours: a body larger than this fails the request; the longest the whole request may
+    // take (whatever timeout_seconds says of each phase); a stop check asked while it runs.
     std::size_t max_body_bytes = default_max_body_bytes;
+    int total_timeout_ms = default_total_timeout_ms;
     std::function<bool()> should_stop;
 };
 

@@ -8,20 +8,39 @@
 
 namespace {
 
-// The Content-Length of the response's header lines; none when there is none (a chunked
-// or closed-off body, whose end libcurl checks itself) or when it is not a number.
-std::optional<std::size_t> announced_length(const std::string& header_lines) {
+// Where the server said its body ends. With chunks libcurl fails an exchange whose closing
+// chunk never came, and with a length one whose bytes fell short; a body with neither ends
+// wherever the connection happened to close.
+struct announced_end {
+    bool chunked = false;
+    std::optional<std::size_t> length;
+};
+
+bool is_chunked(const std::string& transfer_encoding) {
+    // The codings are applied in order; the body's end is told by the last one alone.
+    const std::vector<std::string> codings = split_text(transfer_encoding, ",");
+    return !codings.empty() && gbk_equal_ignore_case(trim_blanks(codings.back()), "chunked");
+}
+
+announced_end end_of_body(const std::string& header_lines) {
+    announced_end end;
     for (const std::string& line : split_text(header_lines, "\r\n")) {
-        if (!gbk_equal_ignore_case(header_name(line), "Content-Length"))
-            continue;
+        const std::string name = header_name(line);
         const std::string value = header_value(line);
-        std::size_t length = 0;
-        auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), length);
-        if (error != std::errc() || end != value.data() + value.size())
-            return std::nullopt;
-        return length;
+        if (gbk_equal_ignore_case(name, "Transfer-Encoding")) {
+            end.chunked = is_chunked(value);
+            // A message with a transfer coding has no length of its own (HTTP/1.1).
+            end.length.reset();
+            return end;
+        }
+        if (!end.length && gbk_equal_ignore_case(name, "Content-Length")) {
+            std::size_t length = 0;
+            auto [stop, error] = std::from_chars(value.data(), value.data() + value.size(), length);
+            if (error == std::errc() && stop == value.data() + value.size())
+                end.length = length;
+        }
     }
-    return std::nullopt;
+    return end;
 }
 
 }  // namespace
@@ -30,12 +49,16 @@ std::optional<std::string> read_whole_file(const whole_file_options& options) {
     web_request_options request;
     request.url = options.url;
     request.max_body_bytes = options.max_bytes;
+    request.total_timeout_ms = options.total_timeout_ms;
     request.should_stop = options.should_stop;
     std::string body = web_request(request);
 
     if (request.status < 200 || request.status > 299 || body.empty())
         return std::nullopt;
-    if (auto length = announced_length(request.response_headers); length && *length != body.size())
+    const announced_end end = end_of_body(request.response_headers);
+    if (end.chunked)
+        return body;
+    if (!end.length || *end.length != body.size())
         return std::nullopt;
     return body;
 }

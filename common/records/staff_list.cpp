@@ -7,6 +7,8 @@
 #include "records/staff_tables.h"
 #include "text/encoding.h"
 
+#include <algorithm>
+
 namespace {
 
 std::string of_member(db_connection* connection, const std::string& yy) {
@@ -33,8 +35,29 @@ std::string delete_member_statement(db_connection* connection, const std::string
     return "DELETE FROM " + sql_identifier(table) + of_member(connection, yy) + " ";
 }
 
-bool delete_member(db_connection* connection, const std::string& table, const std::string& yy) {
-    return db_execute(connection, delete_member_statement(connection, table, yy));
+std::vector<std::string> delete_members_statements(db_connection* connection, const std::string& table,
+                                                   const std::vector<std::string>& yy_numbers,
+                                                   std::size_t per_statement) {
+    std::vector<std::string> statements;
+    per_statement = std::max<std::size_t>(per_statement, 1);
+    for (std::size_t first = 0; first < yy_numbers.size(); first += per_statement) {
+        const std::size_t end = std::min(yy_numbers.size(), first + per_statement);
+        if (end - first == 1) {
+            statements.push_back(delete_member_statement(connection, table, yy_numbers[first]));
+            continue;
+        }
+        std::string statement = "DELETE FROM " + sql_identifier(table) + " WHERE YY号 IN (";
+        for (std::size_t i = first; i < end; ++i)
+            statement += (i == first ? "" : ", ") + sql_value(connection, yy_numbers[i]);
+        statements.push_back(statement + ") ");
+    }
+    return statements;
+}
+
+bool delete_members(db_connection* connection, const std::string& table, const std::vector<std::string>& yy_numbers) {
+    if (yy_numbers.empty())
+        return true;
+    return db_run_in_transaction(connection, delete_members_statements(connection, table, yy_numbers));
 }
 
 std::string insert_staff_statement(db_connection* connection, const std::string& table, const staff_row& row) {

@@ -16,8 +16,19 @@ std::optional<std::vector<staff_row>> all_staff_rows(db_connection* connection, 
 
 // The statement that removes every record of `yy`, for a transaction of the caller's.
 std::string delete_member_statement(db_connection* connection, const std::string& table, const std::string& yy);
-// Removes every record of `yy`; true when the statement ran.
-bool delete_member(db_connection* connection, const std::string& table, const std::string& yy);
+
+// How many numbers one statement of delete_members names: a statement of some tens of
+// kilobytes, so that thousands of numbers take a few statements, not thousands.
+inline constexpr std::size_t members_per_delete = 1000;
+
+// The statements that remove every record of each number: `per_statement` numbers to a
+// statement ("... WHERE YY号 IN (...)"); a lone number as delete_member_statement has it.
+std::vector<std::string> delete_members_statements(db_connection* connection, const std::string& table,
+                                                   const std::vector<std::string>& yy_numbers,
+                                                   std::size_t per_statement = members_per_delete);
+// Removes every record of each number in one transaction: true only when it committed;
+// otherwise every record stays. No number: nothing to do, true.
+bool delete_members(db_connection* connection, const std::string& table, const std::vector<std::string>& yy_numbers);
 
 // The statement that adds `row` (its values UTF-8, as a staff_row holds them).
 std::string insert_staff_statement(db_connection* connection, const std::string& table, const staff_row& row);

@@ -69,10 +69,14 @@ std::optional<std::vector<std::string>> list_staff_tables(db_connection* connect
     return tables;
 }
 
-std::vector<staff_row> member_rows(db_connection* connection, const std::string& table, const std::string& yy) {
+std::optional<std::vector<staff_row>> member_rows(db_connection* connection, const std::string& table,
+                                                  const std::string& yy) {
     std::vector<staff_row> rows;
+    auto unit = db_lock(connection);  // the statement and the reason it failed stay together
     result_ptr result =
         db_query(connection, "select *from " + sql_identifier(table) + " where YY号=" + sql_value(connection, yy));
+    if (!result && db_last_failure(connection) != db_failure::refused)
+        return std::nullopt;
     for (std::size_t i = 0, n = db_row_count(result); i < n; ++i, db_next_row(result))
         rows.push_back(read_staff_row(result));
     db_free_result(result);

@@ -41,8 +41,11 @@ staff_row read_staff_row(const result_ptr& result);
 std::optional<std::vector<std::string>> list_staff_tables(db_connection* connection);
 
 // The rows of `table` whose number is `yy`, in the server's order; empty when there are
-// none or the table cannot be asked. A column the table lacks reads as empty.
-std::vector<staff_row> member_rows(db_connection* connection, const std::string& table, const std::string& yy);
+// none or the server refused the statement (not a personnel table after all). None when no
+// answer came (the session lost, the server gone), which says nothing of the table. A
+// column the table lacks reads as empty.
+std::optional<std::vector<staff_row>> member_rows(db_connection* connection, const std::string& table,
+                                                  const std::string& yy);
 
 // A member row of one table among several asked at once.
 struct tagged_staff_row {

@@ -1,5 +1,6 @@
 #include "settings/ini_file.h"
 
+#include "settings/settings_file_read.h"
 #include "text/gbk_text.h"
 
 #include <fcntl.h>
@@ -89,22 +90,16 @@ std::vector<std::string> split_lines(const std::string& content) {
     return lines;
 }
 
-// The whole file; std::nullopt when it exists but cannot be read. A missing file is empty.
+// The whole file; std::nullopt, with the reason on standard error, when it is there but
+// cannot be read (a folder, unreadable, too large for a settings file). A missing file is
+// empty.
 std::optional<std::string> read_file(const std::string& path) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file)
-        return errno == ENOENT || errno == ENOTDIR ? std::optional<std::string>("")
-                                                   : std::nullopt;
-    std::string content;
-    char buffer[8192];
-    std::size_t got;
-    while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0)
-        content.append(buffer, got);
-    bool failed = std::ferror(file);
-    std::fclose(file);
-    if (failed)
+    settings_file_content content = read_settings_file(path);
+    if (content.state == settings_file_content::outcome::refused) {
+        std::fprintf(stderr, "settings file %s not read: %s\n", path.c_str(), content.reason.c_str());
         return std::nullopt;
-    return content;
+    }
+    return std::move(content.bytes);
 }
 
 bool write_all(int fd, const std::string& content) {

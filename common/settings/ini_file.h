@@ -4,7 +4,9 @@
 // Section and key names compare ignoring the case of ASCII letters; leading bytes 1 to 32
 // of the path and the names are skipped, and trailing white space of the names is ignored.
 // A value reads without the white space around it and without one pair of matching
-// quotes ('...' or "...") around it. A missing file, section or key reads as empty.
+// quotes ('...' or "...") around it. A missing file, section or key reads as empty; so
+// does a file that cannot be read (a folder, no permission, a read error, or larger than a
+// settings file can be: max_settings_file_bytes), whose reason goes to standard error.
 //
 // Every call is complete in itself: calls of all threads are serialised, and a write
 // reads the file, builds the new content (CRLF line ends) and replaces the file with a

@@ -3,6 +3,7 @@
 #include "net/whole_file_read.h"
 #include "office/replaced_file.h"
 #include "text/encoding.h"
+#include "update/program_image.h"
 #include "update/update_file.h"
 
 #include <sys/stat.h>
@@ -55,10 +56,23 @@ update_outcome download_update(const self_update_plan& plan, const update_notice
     whole_file_options download;
     download.url = gbk_to_utf8(plan.download_url);
     download.max_bytes = plan.max_bytes;
+    download.total_timeout_ms = plan.total_timeout_ms;
     download.should_stop = plan.should_stop;
     std::optional<std::string> bytes = read_whole_file(download);
-    if (!bytes || !store_update_file(*target, *bytes, plan.executable_path))
+    if (!bytes) {
+        std::fprintf(stderr, "update failed: the download did not arrive whole\n");
         return fail();
+    }
+    // An error page sent with a success status, or a program for another machine, would
+    // leave the user with nothing that runs.
+    if (!is_program_for_this_machine(*bytes)) {
+        std::fprintf(stderr, "update failed: the download is not a program of this machine\n");
+        return fail();
+    }
+    if (!store_update_file(*target, *bytes, plan.executable_path)) {
+        std::fprintf(stderr, "update failed: the new executable could not be stored\n");
+        return fail();
+    }
 
     tell("更新成功！"_gbk, {});
     delete_own_executable(plan.executable_path);

@@ -1,7 +1,8 @@
 #pragma once
 // The self-update's download: fetch the new executable, store it beside the running one
-// and remove the running one. The running executable goes only once the new one is stored
-// whole under its new name; every failure keeps it and tells the user "更新失败！".
+// and remove the running one. The running executable goes only once the new one arrived
+// whole (its length known and met), is a program of this machine and is stored whole under
+// its new name; every failure keeps it and tells the user "更新失败！".
 //
 // Blocking: run it in a worker. It knows no windows: what the user is to read goes through
 // `tell`, which may block until the user has read it.
@@ -13,11 +14,17 @@
 // The largest executable that the download accepts.
 inline constexpr std::size_t max_update_bytes = std::size_t(256) << 20;
 
+// The longest the whole download may take: ample for an executable of tens of megabytes
+// over a slow line, yet a server that sends a byte now and then (which no stall limit
+// catches) cannot hold the update window for ever.
+inline constexpr int max_update_download_ms = 10 * 60 * 1000;
+
 struct self_update_plan {
     std::string download_url;    // GBK, from the version row
     std::string remote_version;  // GBK, names the new file
     std::string executable_path;  // the running executable (UTF-8); replaced by the update
     std::size_t max_bytes = max_update_bytes;
+    int total_timeout_ms = max_update_download_ms;
     std::function<bool()> should_stop;  // ends the download as a failure
 };
 

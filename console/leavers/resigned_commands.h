@@ -1,14 +1,16 @@
 #pragma once
 // The commands of the leavers list, over the session's own personnel table, each taking
-// the YY number it acts on.
+// the YY number it acts on. They block on the server (run them off the GUI thread) and
+// change records in a transaction of their own, as the personnel list's commands do.
 
 #include "signin/session.h"
 
 #include <string>
 
-// Every record of the number goes back to the personnel list as "离线"; true when the
-// statement ran.
+// Every record of the number goes back to the personnel list as "离线"; true when it
+// committed and some record changed.
 bool restore_member(const session& signed_in, const std::string& yy);
 
-// Sets the remark of every record of the number; true when the statement ran.
+// Sets the remark of every record of the number; true when it committed and some record
+// matched.
 bool set_resigned_remark(const session& signed_in, const std::string& yy, const std::string& remark);

@@ -56,16 +56,24 @@ void resigned_page::copy_resigned_row() {
 }
 
 void resigned_page::delete_ticked_resigned() {
-    delete_members(session_, yy_numbers_of(resigned_.rows().take_ticked_rows()));
-    lists_.lists_changed();
-    reloads_.reload_staff_now();
+    list_command command;
+    command.run = [yy_numbers = ticked_yy_numbers(resigned_.rows())](const session& signed_in) {
+        return delete_members(signed_in, yy_numbers);
+    };
+    command.reload = reloads_.staff_lists();
+    command.failed = "删除失败"_gbk;
+    start_list_command(owner_, session_, std::move(command));
 }
 
 void resigned_page::restore_resigned() {
     if (!selected_)
         return;
-    end_list_command(restore_member(session_, (*selected_)[yy_column]), lists_, reloads_.reload_all_now,
-                     "修改成功！"_gbk, "修改失败！"_gbk, owner_);
+    list_command command;
+    command.run = [yy = (*selected_)[yy_column]](const session& signed_in) { return restore_member(signed_in, yy); };
+    command.reload = reloads_.all_lists();
+    command.done = "修改成功！"_gbk;
+    command.failed = "修改失败！"_gbk;
+    start_list_command(owner_, session_, std::move(command));
 }
 
 void resigned_page::edit_resigned_remark() {
@@ -83,6 +91,10 @@ void resigned_page::edit_resigned_remark() {
             rows.set_cell(i, remark_column, *remark);
     }
     lists_.lists_changed();
-    end_list_command(set_resigned_remark(session_, yy, *remark), lists_, reloads_.reload_staff_now, "修改成功"_gbk,
-                     "修改失败"_gbk, owner_);
+    list_command command;
+    command.run = [yy, remark = *remark](const session& signed_in) { return set_resigned_remark(signed_in, yy, remark); };
+    command.reload = reloads_.staff_lists();
+    command.done = "修改成功"_gbk;
+    command.failed = "修改失败"_gbk;
+    start_list_command(owner_, session_, std::move(command));
 }

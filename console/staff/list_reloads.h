@@ -2,10 +2,14 @@
 // How a list's commands have the lists reloaded once they changed records: the main
 // window gives these when it builds them.
 
+#include "refresh.h"
+
 #include <functional>
 
 struct list_reloads {
-    std::function<void()> start_refresh;     // every list, in a refresh worker
-    std::function<void()> reload_all_now;    // every list, on the GUI thread, before going on
-    std::function<void()> reload_staff_now;  // the personnel and leavers lists, likewise
+    std::function<void()> start_refresh;  // every list, in a refresh worker
+    // Loaders for a command's own worker, taken on the GUI thread as the command starts:
+    // they read in the worker, and what they give back shows the rows on the GUI thread.
+    std::function<list_loader()> all_lists;    // every list
+    std::function<list_loader()> staff_lists;  // the personnel and leavers lists
 };

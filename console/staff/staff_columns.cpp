@@ -31,3 +31,11 @@ std::vector<std::string> yy_numbers_of(const std::vector<report_cells>& rows) {
         numbers.push_back(row.size() > yy_column ? row[yy_column] : std::string());
     return numbers;
 }
+
+std::vector<std::string> ticked_yy_numbers(const report_model& rows) {
+    std::vector<std::string> numbers;
+    for (std::size_t i = 0; i < rows.row_count(); ++i)
+        if (rows.is_ticked(i))
+            numbers.push_back(rows.cell(i, yy_column));
+    return numbers;
+}

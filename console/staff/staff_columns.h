@@ -33,6 +33,8 @@ std::vector<report_column> staff_list_columns();
 
 // The YY numbers of rows of the layout, in order.
 std::vector<std::string> yy_numbers_of(const std::vector<report_cells>& rows);
+// The YY numbers of the ticked rows of a list of the layout, in order.
+std::vector<std::string> ticked_yy_numbers(const report_model& rows);
 
 // A record as a list row (values converted to GBK); column 0 left empty.
 report_cells staff_cells_of(const staff_row& record);

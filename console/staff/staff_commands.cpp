@@ -1,18 +1,18 @@
 #include "staff/staff_commands.h"
 
+#include "db/transaction.h"
 #include "records/staff_list.h"
 #include "staff/staff_columns.h"
 #include "text/encoding.h"
 
 bool delete_members(const session& signed_in, const std::vector<std::string>& yy_numbers) {
-    bool all_ran = true;
-    for (const std::string& yy : yy_numbers)
-        all_ran = delete_member(signed_in.connection, signed_in.own_staff_table, yy) && all_ran;
-    return all_ran;
+    return delete_members(signed_in.connection, signed_in.own_staff_table, yy_numbers);
 }
 
 bool mark_member_resigned(const session& signed_in, const std::string& yy) {
-    return set_member_status(signed_in.connection, signed_in.own_staff_table, yy, "离职"_gbk);
+    return db_run_in_transaction(signed_in.connection, [&] {
+        return set_member_status(signed_in.connection, signed_in.own_staff_table, yy, "离职"_gbk);
+    });
 }
 
 bool store_member(const session& signed_in, const std::string& replaced_yy, const report_cells& cells) {

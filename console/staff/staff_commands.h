@@ -1,6 +1,9 @@
 #pragma once
 // The commands of the personnel list and panel, over the session's own personnel table.
-// Each takes the YY number and values it acts on, captured when the command started.
+// Each takes the YY number and values it acts on, captured when the command started, and
+// blocks on the server: run it off the GUI thread. A command that changes records does it
+// in one transaction, so that a failure (the server gone in the middle) leaves every record
+// as it was and no statement of it runs on after the failure.
 
 #include "signin/session.h"
 #include "ui/report_list.h"
@@ -8,10 +11,10 @@
 #include <string>
 #include <vector>
 
-// Removes every record of each number; true when every statement ran.
+// Removes every record of each number; true only when all of it committed.
 bool delete_members(const session& signed_in, const std::vector<std::string>& yy_numbers);
 
-// Marks every record of the number as "离职"; true when the statement ran.
+// Marks every record of the number as "离职"; true when it committed and some record changed.
 bool mark_member_resigned(const session& signed_in, const std::string& yy);
 
 // Replaces every record of `replaced_yy` by the record that `cells` (the personnel list's

@@ -89,17 +89,34 @@ void staff_page::copy_staff_row() {
 }
 
 void staff_page::delete_ticked_staff() {
-    delete_members(session_, yy_numbers_of(personnel_.rows().take_ticked_rows()));  // the reload shows what the table holds
-    personnel_.rows().renumber();
-    lists_.lists_changed();
-    reloads_.start_refresh();
+    // The numbers are taken now; the ticked rows leave the list once the records are gone
+    // (the busy window takes no ticks meanwhile), and a refresh then shows what the table
+    // holds.
+    list_command command;
+    command.run = [yy_numbers = ticked_yy_numbers(personnel_.rows())](const session& signed_in) {
+        return delete_members(signed_in, yy_numbers);
+    };
+    command.after_success = [this] {
+        personnel_.rows().take_ticked_rows();
+        personnel_.rows().renumber();
+        lists_.lists_changed();
+        reloads_.start_refresh();
+    };
+    command.failed = "删除失败"_gbk;
+    start_list_command(owner_, session_, std::move(command));
 }
 
 void staff_page::mark_resigned() {
     if (!selected_)
         return;
-    end_list_command(mark_member_resigned(session_, (*selected_)[yy_column]), lists_, reloads_.reload_all_now,
-                     "添加成功"_gbk, "添加失败"_gbk, owner_);
+    list_command command;
+    command.run = [yy = (*selected_)[yy_column]](const session& signed_in) {
+        return mark_member_resigned(signed_in, yy);
+    };
+    command.reload = reloads_.all_lists();
+    command.done = "添加成功"_gbk;
+    command.failed = "添加失败"_gbk;
+    start_list_command(owner_, session_, std::move(command));
 }
 
 void staff_page::edit_staff_record() {

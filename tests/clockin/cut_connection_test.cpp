@@ -60,4 +60,38 @@ TEST_F(cut_connection_test, an_action_whose_lock_was_lost_writes_nothing) {
     EXPECT_EQ(status_of("aaaaaaaaaa", "1001"), "离线");
 }
 
+struct lookup_cut_case {
+    const char* action;
+    std::function<clockin_messages(db_connection*)> act;
+    const char* failure;
+};
+
+// The server goes away right after it listed the tables: none of them was asked for the
+// member, so the action fails as when the listing fails, and never says "用户不存在！".
+TEST_F(cut_connection_test, a_look_up_cut_after_the_listing_fails_the_action) {
+    add_staff_table("bbbbbbbbbb");
+    add_member("bbbbbbbbbb", {.yy = "1001"});
+    const std::vector<lookup_cut_case> cases = {
+        {"check in", [](db_connection* line) { return check_in(line, "1001"); }, "今天上档失败！"},
+        {"check out", [](db_connection* line) { return check_out(line, "1001"); }, "今天下档失败！"},
+        {"leave", [](db_connection* line) { return ask_for_leave(line, "1001"); }, "请假失败！"},
+        {"message", [](db_connection* line) { return leave_message(line, "1001", "hi"_gbk); }, "留言失败！"},
+    };
+    const auto& s = db.settings();
+    for (const lookup_cut_case& c : cases) {
+        SCOPED_TRACE(c.action);
+        tcp_fault_proxy going_down(s.port);
+        db_connection* line = db_open(s.host, s.user, s.password, s.database, going_down.port(), 2);
+        ASSERT_NE(line, nullptr);
+        going_down.go_down_after_statement("SHOW TABLES");
+        EXPECT_EQ(c.act(line), gbk_texts({c.failure}));
+        db_close(line);
+    }
+    EXPECT_TRUE(attendance().empty());
+    EXPECT_TRUE(messages_rows().empty());
+    EXPECT_EQ(status_of("aaaaaaaaaa", "1001"), "离线");
+    // A look-up that asked every table and found nobody still says so.
+    EXPECT_EQ(check_in(through_proxy, "9999"), gbk_texts({"用户不存在！"}));
+}
+
 }  // namespace

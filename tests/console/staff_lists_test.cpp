@@ -176,10 +176,20 @@ TEST_F(staff_lists_test, DeletingTickedRowsDeletesEveryRecordOfTheirNumbers) {
     open_window();
     refresh();
     tick(personnel(), {"6001", "6003"});  // the first of 6001's two rows
+    // The rows as the renumbering leaves them, before the reload.
+    std::vector<std::string> left, numbered;
+    QMetaObject::Connection renumbered =
+        QObject::connect(&personnel().rows(), &QAbstractItemModel::dataChanged, [&] {
+            if (left.empty()) {
+                left = column(personnel(), yy_column);
+                numbered = column(personnel(), number_column);
+            }
+        });
     choose(personnel(), 1, "删除用户");
-    EXPECT_EQ(column(personnel(), yy_column), (std::vector<std::string>{"6002", "6001"}))
-        << "rows leave at once, the other row of 6001 until the reload";
-    EXPECT_EQ(column(personnel(), number_column), row_numbers(2));
+    QObject::disconnect(renumbered);
+    EXPECT_EQ(left, (std::vector<std::string>{"6002", "6001"}))
+        << "the ticked rows leave once deleted, the other row of 6001 until the reload";
+    EXPECT_EQ(numbered, row_numbers(2));
     EXPECT_TRUE(stored("YY号", "6001").empty()) << "both records";
     EXPECT_TRUE(stored("YY号", "6003").empty());
     wait_for_refreshes();
@@ -398,6 +408,7 @@ TEST_F(staff_lists_test, ACommandActsOnTheMemberItWasOpenedOn) {
     QAction* mark = menu->findChild<QAction*>("mark_resigned");
     ASSERT_TRUE(mark);
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(mark).center());
+    wait_for_command_end();
     EXPECT_EQ(stored("状态", "9202"), std::vector<std::string>{"离线"});
     EXPECT_TRUE(stored("状态", "9201").empty()) << "the deleted member stays deleted";
 

@@ -146,8 +146,10 @@ protected:
         return qobject_cast<QMenu*>(QApplication::activePopupWidget());
     }
 
-    // Chooses the item (UTF-8 text) of the menu that a right click on the row opens.
-    void choose(report_list& l, int row, const char* item) {
+    // Chooses the item (UTF-8 text) of the menu that a right click on the row opens and,
+    // unless told not to, waits until the command it started has ended (the window busy
+    // while a command works off the GUI thread).
+    void choose(report_list& l, int row, const char* item, bool wait_for_command = true) {
         QMenu* menu = right_click(l, row);
         ASSERT_TRUE(menu) << "no menu opened for " << item;
         QAction* chosen = nullptr;
@@ -157,7 +159,11 @@ protected:
         ASSERT_TRUE(chosen) << item;
         QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(chosen).center());
         EXPECT_FALSE(menu->isVisible());
+        if (wait_for_command)
+            wait_for_command_end();
     }
+    // A command keeps the window busy (disabled) until it has ended.
+    void wait_for_command_end() { QTRY_VERIFY_WITH_TIMEOUT(window->isEnabled(), 60000); }
 
     // Ticks the rows of these numbers (ASCII, so GBK and UTF-8 alike).
     void tick(report_list& l, const std::vector<std::string>& numbers) {

@@ -58,7 +58,9 @@ TEST_F(connection_fault_test, a_pinned_session_is_not_replaced_until_the_pin_goe
         db_session_pin lock_held(c);
         proxy.cut_all();
         EXPECT_FALSE(db_execute(c, "SELECT 1"));
+        EXPECT_EQ(db_last_failure(c), db_failure::unanswered);
         EXPECT_EQ(db_query(c, "SELECT 1"), nullptr);
+        EXPECT_EQ(db_last_failure(c), db_failure::unanswered);
     }
     const std::string second = session_id();
     EXPECT_FALSE(second.empty());
@@ -72,14 +74,20 @@ TEST_F(connection_fault_test, a_frozen_server_fails_the_statement_instead_of_han
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(db_execute(c, "UPDATE t SET note = 'x' WHERE id = 1"));
     EXPECT_LT(std::chrono::steady_clock::now() - start, 30s);
+    EXPECT_EQ(db_last_failure(c), db_failure::unanswered);
     proxy.set_stalled(false);
     EXPECT_TRUE(db_execute(c, "SELECT 1"));
+    EXPECT_EQ(db_last_failure(c), db_failure::none);
 }
 
-// Strict: an over-long value fails the statement instead of being cut silently.
+// Strict: an over-long value fails the statement instead of being cut silently. The server
+// refused it, as it refuses a name it does not know: the session goes on.
 TEST_F(connection_fault_test, an_over_long_value_fails_the_statement) {
     EXPECT_FALSE(db_execute(c, "UPDATE t SET note = '" + std::string(21, 'x') + "' WHERE id = 1"));
+    EXPECT_EQ(db_last_failure(c), db_failure::refused);
     EXPECT_EQ(db.scalar("SELECT note FROM t WHERE id = 1"), "a");
+    EXPECT_EQ(db_query(c, "SELECT nothing FROM t"), nullptr);
+    EXPECT_EQ(db_last_failure(c), db_failure::refused);
     EXPECT_TRUE(db_execute(c, "UPDATE t SET note = '" + std::string(20, 'x') + "' WHERE id = 1"));
 }
 

@@ -17,6 +17,14 @@ std::vector<std::string> lines_after_host(const logged_request& request) {
     return lines;
 }
 
+fake_reply dripping_reply() {
+    fake_reply drip;
+    drip.mode = reply_mode::trickle;
+    drip.trickle_piece = 1;
+    drip.trickle_interval = std::chrono::milliseconds(500);
+    return drip;
+}
+
 double seconds_since(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }

@@ -15,6 +15,10 @@ int closed_port();
 // The header lines of a request after Host, which libcurl always puts first.
 std::vector<std::string> lines_after_host(const logged_request& request);
 
+// A reply that drips its body, two bytes a second without end: it never trips a stall
+// limit, only a limit on the whole exchange.
+fake_reply dripping_reply();
+
 // Seconds since `start`.
 double seconds_since(std::chrono::steady_clock::time_point start);
 

@@ -3,6 +3,7 @@
 
 #include "net_test_support.h"
 #include "text/encoding.h"
+#include "net/web_request.h"
 #include "update/self_update.h"
 #include "update_sandbox.h"
 
@@ -37,6 +38,9 @@ protected:
         plan.download_url = url;
         plan.remote_version = version;
         plan.executable_path = sandbox.executable_path();
+        return update(plan);
+    }
+    update_outcome update(const self_update_plan& plan) {
         return download_update(plan, [this](const std::string& text, const std::string& title) {
             told.emplace_back(text, title);
         });
@@ -87,12 +91,6 @@ TEST_F(self_update, an_empty_address_says_so_and_changes_nothing) {
     EXPECT_EQ(service.request_count(), 0u);
 }
 
-struct failing_download {
-    const char* what;
-    fake_reply reply;  // served at /failing
-    std::string url;   // when not the service's /failing
-};
-
 fake_reply reply_of(int status, std::string body, reply_mode mode = reply_mode::answer,
                     std::vector<std::string> headers = {}) {
     fake_reply reply;
@@ -103,24 +101,78 @@ fake_reply reply_of(int status, std::string body, reply_mode mode = reply_mode::
     return reply;
 }
 
-TEST_F(self_update, a_download_that_did_not_arrive_whole_keeps_the_old_program) {
+// The dummy program with its ELF header changed at `at`.
+std::string program_patched(std::size_t at, std::initializer_list<unsigned char> bytes) {
+    std::string program = dummy_program_bytes();
+    for (unsigned char byte : bytes)
+        program[at++] = static_cast<char>(byte);
+    return program;
+}
+
+struct server_behaviour {
+    const char* what;
+    fake_reply reply;  // served at /update
+    update_outcome expected;
+    std::string url = {};  // when not the service's /update
+};
+
+// Whatever the server does, the old program goes only for a new one that arrived whole and
+// runs here.
+TEST_F(self_update, only_a_whole_program_of_this_machine_replaces_the_old_one) {
     const std::string program = dummy_program_bytes();
-    const std::vector<failing_download> cases = {
-        {"not found", reply_of(404, "no such page"), {}},
-        {"server error with a body", reply_of(500, program), {}},
-        {"empty body", reply_of(200, ""), {}},
-        {"cut off in the middle", reply_of(200, program, reply_mode::close_mid_body), {}},
-        {"refused connection", {}, "http://127.0.0.1:" + std::to_string(closed_port()) + "/console.bin"},
-        {"not http", {}, "file://" + sandbox.executable_path()},
-        {"redirect to a missing page", redirect_reply("/missing"), {}},
+    fake_reply no_length = reply_of(200, program);
+    no_length.announce_length = false;
+    fake_reply short_length = reply_of(200, program);
+    short_length.announced_length = program.size() / 2;
+    // e_machine (after e_ident and e_type) naming another processor; e_ident's class 32-bit.
+    const unsigned char other_machine = program[18] == 62 ? 183 : 62;  // x86-64 or AArch64
+    const std::vector<server_behaviour> cases = {
+        {"a program with its length", reply_of(200, program), update_outcome::updated},
+        {"a program in chunks", reply_of(200, program, reply_mode::chunked), update_outcome::updated},
+        {"no length, cut halfway", reply_of(200, program, reply_mode::unannounced_cut), update_outcome::failed},
+        {"no length, the whole program, then closed", no_length, update_outcome::failed},
+        {"chunks cut before the closing chunk", reply_of(200, program, reply_mode::chunked_cut),
+         update_outcome::failed},
+        {"a length longer than what came", reply_of(200, program, reply_mode::close_mid_body), update_outcome::failed},
+        {"a length shorter than the program", short_length, update_outcome::failed},
+        {"an HTML page with 200", reply_of(200, "<html><body>404 Not Found</body></html>\r\n", reply_mode::answer,
+                                           {"Content-Type: text/html"}),
+         update_outcome::failed},
+        {"a program for another processor", reply_of(200, program_patched(18, {other_machine, 0})),
+         update_outcome::failed},
+        {"a 32-bit program", reply_of(200, program_patched(4, {1})), update_outcome::failed},
+        {"not found", reply_of(404, "no such page"), update_outcome::failed},
+        {"server error with a body", reply_of(500, program), update_outcome::failed},
+        {"empty body", reply_of(200, ""), update_outcome::failed},
+        {"refused connection", {}, update_outcome::failed,
+         "http://127.0.0.1:" + std::to_string(closed_port()) + "/console.bin"},
+        {"not http", {}, update_outcome::failed, "file://" + sandbox.executable_path()},
+        {"redirect to a missing page", redirect_reply("/missing"), update_outcome::failed},
     };
-    for (const failing_download& c : cases) {
+    for (const server_behaviour& c : cases) {
         SCOPED_TRACE(c.what);
-        service.set_reply("/failing", c.reply);
-        told.clear();
-        EXPECT_EQ(update(c.url.empty() ? service.url("/failing") : c.url, "v1.1"), update_outcome::failed);
-        EXPECT_EQ(told, std::vector<notice>{failed_notice});
-        expect_unchanged();
+        service.set_reply("/update", c.reply);
+        update_sandbox fresh;
+        self_update_plan plan;
+        plan.download_url = c.url.empty() ? service.url("/update") : c.url;
+        plan.remote_version = "v1.1";
+        plan.executable_path = fresh.executable_path();
+        std::vector<notice> said;
+        EXPECT_EQ(download_update(plan, [&](const std::string& text, const std::string& title) {
+                      said.emplace_back(text, title);
+                  }),
+                  c.expected);
+        if (c.expected == update_outcome::updated) {
+            EXPECT_EQ(said, std::vector<notice>{notice("更新成功！"_gbk, "")});
+            EXPECT_EQ(fresh.files(), names{"consolev1.1"});
+            EXPECT_EQ(fresh.read("consolev1.1"), program);
+            EXPECT_EQ(fresh.run("consolev1.1"), "update dummy\n");
+        } else {
+            EXPECT_EQ(said, std::vector<notice>{failed_notice});
+            EXPECT_EQ(fresh.files(), names{"console"});
+            EXPECT_EQ(fresh.read("console"), program);
+            EXPECT_EQ(fresh.run("console"), "update dummy\n");
+        }
     }
 }
 
@@ -157,6 +209,22 @@ TEST_F(self_update, a_stopped_download_keeps_the_old_program) {
         return std::chrono::steady_clock::now() - start > std::chrono::milliseconds(200);
     };
     EXPECT_EQ(download_update(plan, [](const std::string&, const std::string&) {}), update_outcome::failed);
+    expect_unchanged();
+}
+
+TEST_F(self_update, a_dripping_download_ends_at_its_own_time_limit) {
+    // The download may take far longer than a look-up, yet not for ever.
+    EXPECT_GT(self_update_plan{}.total_timeout_ms, web_request_options{}.total_timeout_ms);
+    service.set_reply("/drip", dripping_reply());
+    self_update_plan plan;
+    plan.download_url = service.url("/drip");
+    plan.remote_version = "v1.1";
+    plan.executable_path = sandbox.executable_path();
+    plan.total_timeout_ms = 1500;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(update(plan), update_outcome::failed);
+    EXPECT_LT(seconds_since(start), 10.0) << "the drip held the download past its limit";
+    EXPECT_EQ(told, std::vector<notice>{failed_notice});
     expect_unchanged();
 }
 

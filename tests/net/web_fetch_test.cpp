@@ -240,6 +240,18 @@ TEST_F(WebFetch, SameCapsAndTimeOutsAsTheRequest) {
     EXPECT_LT(took, 40.0);
 }
 
+TEST_F(WebFetch, ADrippingServerIsLeftAtTheTotalLimit) {
+    service.set_reply("/drip", dripping_reply());
+    web_fetch_options options = options_for("/drip");
+    EXPECT_EQ(options.total_timeout_ms, 15000) << "a fetch ends within 15 s";
+    options.total_timeout_ms = 1500;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(web_fetch(options), "");
+    double took = seconds_since(start);
+    EXPECT_GE(took, 1.4);
+    EXPECT_LT(took, 10.0) << "the drip held the fetch past its total limit";
+}
+
 TEST(Utf8BytesToGbk, Table) {
     const std::pair<std::string, std::string> cases[] = {
         {"", ""},

@@ -261,6 +261,20 @@ TEST_F(WebRequest, OneSecondAgainstASilentServer) {
     EXPECT_LT(took, 10.0) << "the stall limit did not end the request";
 }
 
+// Every byte keeps the stall limit (15 s) away; the limit on the whole request ends it.
+TEST_F(WebRequest, ADrippingServerIsLeftAtTheTotalLimit) {
+    service.set_reply("/drip", dripping_reply());
+    web_request_options options = options_for("/drip");
+    EXPECT_EQ(options.total_timeout_ms, 15000) << "a look-up ends within 15 s";
+    options.total_timeout_ms = 1500;
+    auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(web_request(options), "");
+    double took = seconds_since(start);
+    EXPECT_EQ(options.status, 0);
+    EXPECT_GE(took, 1.4);
+    EXPECT_LT(took, 10.0) << "the drip held the request past its total limit";
+}
+
 TEST_F(WebRequest, ProxyAuthorisationOnlyWithProxyUserAndFlag) {
     struct proxy_case {
         const char* what;

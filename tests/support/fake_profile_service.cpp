@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <stdexcept>
@@ -361,7 +362,11 @@ void fake_profile_service::serve(int client) {
             std::this_thread::sleep_for(std::chrono::milliseconds(poll_step_ms));
         [[fallthrough]];
     case reply_mode::answer:
-        send_all(client, response_head(reply, reply.body.size()) + (head_only ? "" : reply.body));
+        send_all(client,
+                 response_head(reply, reply.announce_length ? std::optional(reply.announced_length.value_or(
+                                                                  reply.body.size()))
+                                                            : std::nullopt) +
+                     (head_only ? "" : reply.body));
         break;
     case reply_mode::silent:
         // Keeps the connection open and quiet until the client gives up.
@@ -372,8 +377,9 @@ void fake_profile_service::serve(int client) {
     case reply_mode::trickle: {
         if (!send_all(client, response_head(reply, std::nullopt)))
             break;
-        const std::string piece(reply.trickle_piece, 'x');
-        for (std::size_t sent = 0; sent < reply.trickle_total && !stopping_; sent += piece.size()) {
+        for (std::size_t sent = 0; sent < reply.trickle_total && !stopping_; sent += reply.trickle_piece) {
+            std::string piece = sent < reply.body.size() ? reply.body.substr(sent, reply.trickle_piece) : "";
+            piece.resize(std::min(reply.trickle_piece, reply.trickle_total - sent), 'x');
             if (!send_all(client, piece))
                 break;
             std::this_thread::sleep_for(reply.trickle_interval);
@@ -383,6 +389,27 @@ void fake_profile_service::serve(int client) {
     case reply_mode::close_mid_body:
         send_all(client, response_head(reply, reply.body.size()) + reply.body.substr(0, reply.body.size() / 2));
         break;
+    case reply_mode::unannounced_cut:
+        send_all(client, response_head(reply, std::nullopt) + reply.body.substr(0, reply.body.size() / 2));
+        break;
+    case reply_mode::chunked:
+    case reply_mode::chunked_cut: {
+        fake_reply chunked = reply;
+        chunked.headers.push_back("Transfer-Encoding: chunked");
+        const bool whole = reply.mode == reply_mode::chunked;
+        const std::string body = whole ? reply.body : reply.body.substr(0, reply.body.size() / 2);
+        std::string sent = response_head(chunked, std::nullopt);
+        for (std::size_t at = 0; at < body.size(); at += 1000) {
+            const std::string piece = body.substr(at, 1000);
+            char size[16];
+            std::snprintf(size, sizeof size, "%zx\r\n", piece.size());
+            sent += size + piece + "\r\n";
+        }
+        if (whole)
+            sent += "0\r\n\r\n";
+        send_all(client, sent);
+        break;
+    }
     }
     ::shutdown(client, SHUT_RDWR);
 }

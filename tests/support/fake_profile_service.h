@@ -6,8 +6,10 @@
 // absolute form is answered by the path of its address, and a CONNECT by the reply set
 // for "CONNECT" (a 403 when none is).
 //
-// Replies can misbehave on purpose: stay silent, trickle a body without end, or close
-// in the middle of the body. Each connection carries one exchange ("Connection: close").
+// Replies can misbehave on purpose: stay silent, trickle a body without end, close in the
+// middle of the body (with or without announcing its length), announce a wrong length, or
+// send the body in chunks, whole or cut. Each connection carries one exchange
+// ("Connection: close").
 
 #include "net/profile_service.h"
 
@@ -15,6 +17,7 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -37,8 +40,11 @@ struct logged_request {
 enum class reply_mode {
     answer,          // status, headers and the whole body
     silent,          // reads the request, then says nothing until the client leaves
-    trickle,         // headers, then pieces of body without end (up to trickle_total)
+    trickle,         // headers, then pieces of the body and of "x" after it, up to trickle_total
     close_mid_body,  // announces the whole body, sends half, closes
+    unannounced_cut, // no length, no chunks: sends half the body, closes
+    chunked,         // the whole body in chunks, closing chunk included
+    chunked_cut,     // half the body in chunks, then closes without the closing chunk
     held,            // answers as `answer` once the service lets held replies go
 };
 
@@ -52,6 +58,10 @@ struct fake_reply {
     std::size_t trickle_piece = 4096;
     std::chrono::milliseconds trickle_interval{5};
     std::size_t trickle_total = 4u << 20;
+    // For `answer`: the Content-Length announced instead of the body's own, or none at all
+    // (the body then ends where the connection closes).
+    std::optional<std::size_t> announced_length;
+    bool announce_length = true;
 };
 
 fake_reply redirect_reply(const std::string& location, int status = 302);

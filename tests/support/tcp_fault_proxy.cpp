@@ -78,6 +78,19 @@ tcp_fault_proxy::~tcp_fault_proxy() {
 void tcp_fault_proxy::cut_after_statement(const std::string& text) {
     std::lock_guard lock(mutex_);
     cut_text_ = text;
+    after_answer_ = after_answer::cut;
+}
+
+void tcp_fault_proxy::go_down_after_statement(const std::string& text) {
+    std::lock_guard lock(mutex_);
+    cut_text_ = text;
+    after_answer_ = after_answer::go_down;
+}
+
+void tcp_fault_proxy::stall_after_statement(const std::string& text) {
+    std::lock_guard lock(mutex_);
+    cut_text_ = text;
+    after_answer_ = after_answer::stall;
 }
 
 void tcp_fault_proxy::cut_all() {
@@ -94,11 +107,19 @@ void tcp_fault_proxy::accept_loop() {
         int client = ::accept(listener_, nullptr, nullptr);
         if (client < 0)
             return;
+        ++accepted_;
         auto pair = std::make_shared<link>();
         pair->client = client;
-        pair->server = connect_to(server_port_);
-        ++accepted_;
+        pair->server = down_ ? -1 : connect_to(server_port_);
         std::lock_guard lock(mutex_);
+        // Gone down: the connection is closed at once (under the lock that the cut of every
+        // connection takes, so none slips through).
+        if (down_) {
+            ::close(pair->client);
+            if (pair->server >= 0)
+                ::close(pair->server);
+            continue;
+        }
         links_.push_back(pair);
         threads_.emplace_back([this, pair] { pump(pair); });
     }
@@ -106,8 +127,9 @@ void tcp_fault_proxy::accept_loop() {
 
 void tcp_fault_proxy::pump(std::shared_ptr<link> pair) {
     // Set once the matching statement went to the server: its answer is the last thing
-    // passed on.
+    // passed on (on every connection, when the server is to go down or stall).
     bool cut_after_answer = false;
+    after_answer then = after_answer::cut;
     char buffer[65536];
     while (!pair->cut && !stopping_) {
         if (stalled_) {
@@ -137,6 +159,7 @@ void tcp_fault_proxy::pump(std::shared_ptr<link> pair) {
                 if (!cut_text_.empty() && payload.size() > 1 && payload[0] == 3 &&
                     payload.find(cut_text_, 1) != std::string::npos) {
                     cut_after_answer = true;
+                    then = after_answer_;
                     cut_text_.clear();
                 }
             }
@@ -145,13 +168,22 @@ void tcp_fault_proxy::pump(std::shared_ptr<link> pair) {
             ssize_t got = ::recv(pair->server, buffer, sizeof buffer, 0);
             if (got <= 0 || !send_all(pair->client, buffer, static_cast<std::size_t>(got)))
                 break;
-            // The answer is through; the line goes dead before the client can send more.
-            if (cut_after_answer)
+            // The answer is through; the line goes dead (or everything stalls) before the
+            // client can send more.
+            if (cut_after_answer && then == after_answer::stall) {
+                cut_after_answer = false;
+                stalled_ = true;
+            } else if (cut_after_answer) {
                 break;
+            }
         }
     }
     // Closed by the destructor only, so that cut_all never meets a number reused meanwhile.
     pair->cut = true;
     ::shutdown(pair->client, SHUT_RDWR);
     ::shutdown(pair->server, SHUT_RDWR);
+    if (cut_after_answer && then == after_answer::go_down) {
+        down_ = true;
+        cut_all();
+    }
 }

@@ -1,7 +1,8 @@
 #pragma once
 // A TCP proxy of the tests' own between a program and the MariaDB server, on 127.0.0.1 at a
 // free port, that can fail the way a network does: cut every connection just after the
-// server answered a chosen statement, or stall (hold every byte) for a while.
+// server answered a chosen statement (or go down, or stall, then), or stall (hold every
+// byte) for a while.
 
 #include <atomic>
 #include <memory>
@@ -23,6 +24,12 @@ public:
     // connection is closed, before the client can send anything more. Once only. Meant for
     // statements whose answer is one packet (INSERT, UPDATE, GET_LOCK).
     void cut_after_statement(const std::string& text);
+    // The same, but then the server is gone: every connection is cut, and connections that
+    // come later are closed at once.
+    void go_down_after_statement(const std::string& text);
+    // Once the server has answered such a statement, everything stalls (set_stalled(true)):
+    // the server stops answering in the middle of a unit.
+    void stall_after_statement(const std::string& text);
     // Closes every open connection now.
     void cut_all();
     // While stalled, nothing is passed on in either direction.
@@ -41,6 +48,9 @@ private:
     std::atomic<bool> stopping_{false};
     std::atomic<bool> stalled_{false};
     std::atomic<int> accepted_{0};
+    enum class after_answer { cut, go_down, stall };
+    after_answer after_answer_ = after_answer::cut;  // guarded by mutex_
+    std::atomic<bool> down_{false};
     std::mutex mutex_;
     std::string cut_text_;
     std::vector<std::shared_ptr<link>> links_;

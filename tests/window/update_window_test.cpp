@@ -43,10 +43,12 @@ protected:
         return setup;
     }
 
-    // A reply that takes its time: `pieces` pieces of 4 KiB, the whole length announced.
+    // A program that takes its time: `pieces` pieces of 4 KiB (the dummy program, padded),
+    // the whole length announced.
     void serve_slowly(const std::string& path, std::size_t pieces) {
         fake_reply slow;
         slow.mode = reply_mode::trickle;
+        slow.body = dummy_program_bytes();
         slow.trickle_piece = 4096;
         slow.trickle_total = pieces * 4096;
         slow.trickle_interval = std::chrono::milliseconds(10);
