@@ -1,8 +1,9 @@
 // The console's workbook commands on 10,000 personnel rows: the export (snapshot of the
 // list, then the file written), and the import in its two steps, reading the workbook into
-// list rows and storing those rows into the personnel table (each member its own
-// count, delete and insert transaction). The store needs the private MariaDB server (see
-// README): run with STAFF_TEST_CONNECTION_INI pointing at its connection.ini.
+// list rows and storing those rows into the personnel table, beside the least the server
+// can do for the same store, and the whole import up to its outcome message. The store
+// needs the private MariaDB server (see README): run with STAFF_TEST_CONNECTION_INI
+// pointing at its connection.ini.
 
 #include "excel/list_export.h"
 #include "excel/sheet_import.h"
@@ -10,6 +11,8 @@
 #include "staff/staff_columns.h"
 
 #include "db/connection.h"
+#include "db/sql_quote.h"
+#include "db/transaction.h"
 #include "office/workbook.h"
 #include "records/staff_tables.h"
 #include "test_database.h"
@@ -18,7 +21,6 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
-#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -73,29 +75,101 @@ void BM_import_read_rows(benchmark::State& state) {
 }
 BENCHMARK(BM_import_read_rows)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The table holds every member once before each pass: the import of an unchanged export,
-// where each member's one record is replaced.
-void BM_import_store_rows(benchmark::State& state) {
-    static const auto database = std::make_unique<test_database>();
-    db_connection* connection = database->connection();
+// The personnel table of the store benchmarks, holding every member once: the import of an
+// unchanged export, where each member's one record is replaced.
+class filled_table {
+public:
+    explicit filled_table(const std::vector<report_cells>& rows) : rows_(rows) {
+        run("DROP TABLE IF EXISTS `" + table + "`");
+        run(create_staff_table_statement(table));
+        refill();
+    }
+    db_connection* connection() const { return database_.connection(); }
+    session signed_in() const { return session{connection(), {}, table}; }
+
+    void refill() const {
+        run("DELETE FROM `" + table + "`");
+        run(insert_all_statement(connection(), rows_));
+    }
+
+    // One INSERT of every row (values GBK, column 0 not stored).
+    static std::string insert_all_statement(db_connection* connection, const std::vector<report_cells>& rows) {
+        std::string statement = "INSERT INTO `" + table + "` VALUES ";
+        for (std::size_t r = 0; r < rows.size(); ++r) {
+            statement += r ? ",(" : "(";
+            for (std::size_t c = nickname_column; c < staff_column_count; ++c)
+                statement += (c > nickname_column ? "," : "") + sql_value(connection, rows[r][c]);
+            statement += ")";
+        }
+        return statement;
+    }
+
+private:
+    void run(const std::string& statement) const {
+        if (!db_execute(connection(), statement))
+            throw std::runtime_error("cannot prepare the benchmark table: " + statement.substr(0, 80));
+    }
+    test_database database_;
+    std::vector<report_cells> rows_;
+};
+
+// What "导入人事excel" stores once the rows are read.
+void BM_import_store(benchmark::State& state) {
     const std::vector<report_cells> rows = personnel_rows(static_cast<int>(state.range(0)));
-    const session signed_in{connection, {}, table};
-    db_execute(connection, "DROP TABLE IF EXISTS `" + table + "`");
-    if (!db_execute(connection, create_staff_table_statement(table)))
-        throw std::runtime_error("cannot make the table");
+    const filled_table filled(rows);
     import_outcome outcome;
     for (auto _ : state) {
         state.PauseTiming();
-        db_execute(connection, "DELETE FROM `" + table + "`");
-        if (store_imported_staff(signed_in, rows).failed != 0)
-            throw std::runtime_error("cannot fill the table");
+        filled.refill();
         state.ResumeTiming();
-        outcome = store_imported_staff(signed_in, rows);
+        outcome = store_imported_staff(filled.signed_in(), rows);
     }
     state.counters["stored"] = static_cast<double>(outcome.stored);
     state.counters["failed"] = static_cast<double>(outcome.failed);
 }
-BENCHMARK(BM_import_store_rows)->Arg(10000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_import_store)->Arg(10000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The least the server can do for the same end: in one transaction, the old records
+// deleted and the rows added by one multi-row INSERT built from the same list rows.
+void BM_import_store_floor(benchmark::State& state) {
+    const std::vector<report_cells> rows = personnel_rows(static_cast<int>(state.range(0)));
+    const filled_table filled(rows);
+    db_connection* connection = filled.connection();
+    for (auto _ : state) {
+        state.PauseTiming();
+        filled.refill();
+        state.ResumeTiming();
+        const bool stored = db_run_in_transaction(
+            connection, {"DELETE FROM `" + table + "`", filled_table::insert_all_statement(connection, rows)});
+        if (!stored)
+            throw std::runtime_error("the floor's transaction failed");
+    }
+}
+BENCHMARK(BM_import_store_floor)->Arg(10000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// From the file chosen to the outcome the user is told: the workbook read into list rows,
+// the rows stored, the message's text.
+void BM_import_to_outcome_message(benchmark::State& state) {
+    const std::vector<report_cells> rows = personnel_rows(static_cast<int>(state.range(0)));
+    const filled_table filled(rows);
+    report_model list(staff_list_columns(), true);
+    list.set_rows(rows);
+    if (!export_list_to_excel(take_list_snapshot(list, titles()), workbook_path()))
+        throw std::runtime_error("export failed");
+    std::string message;
+    for (auto _ : state) {
+        state.PauseTiming();
+        filled.refill();
+        state.ResumeTiming();
+        workbook book;
+        if (!book.open(workbook_path()))
+            throw std::runtime_error("open failed");
+        const std::vector<report_cells> read = list_rows_of_sheet(book.sheet1().rows(), staff_column_count);
+        message = import_outcome_text(store_imported_staff(filled.signed_in(), read));
+    }
+    state.SetLabel(gbk_to_utf8(message));
+}
+BENCHMARK(BM_import_to_outcome_message)->Arg(10000)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

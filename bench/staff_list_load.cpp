@@ -1,7 +1,8 @@
 // Loading a personnel table into the console's personnel list (query, rows handed to the
-// list, the visible rows painted), beside filling a QTableWidget with one item per cell
-// from the same query; and the display step alone for both. Needs the private MariaDB
-// server (see README): run with STAFF_TEST_CONNECTION_INI pointing at its connection.ini.
+// list, the visible rows painted), beside the bare SELECT and beside filling a
+// QTableWidget with one item per cell from the same query; and the display step alone for
+// both. Needs the private MariaDB server (see README): run with STAFF_TEST_CONNECTION_INI
+// pointing at its connection.ini.
 
 #include "staff/staff_columns.h"
 #include "staff/staff_lists.h"
@@ -110,7 +111,9 @@ std::vector<report_cells> personnel_rows(std::vector<report_cells> records) {
     return route_staff_records(std::move(records), {}).personnel;
 }
 
-void BM_load_into_report_list(benchmark::State& state) {
+// What a refresh of the personnel lists costs: the query, the records converted and sent to
+// their lists, the visible rows painted.
+void BM_staff_list_load(benchmark::State& state) {
     const session signed_in = table_with(static_cast<int>(state.range(0))).signed_in();
     console_lists shown;
     list_loader load = shown.lists.loader();
@@ -121,7 +124,7 @@ void BM_load_into_report_list(benchmark::State& state) {
     }
     state.counters["rows_shown"] = static_cast<double>(shown.personnel.rows().row_count());
 }
-BENCHMARK(BM_load_into_report_list)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_staff_list_load)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 void BM_load_into_table_widget(benchmark::State& state) {
     const session signed_in = table_with(static_cast<int>(state.range(0))).signed_in();
@@ -142,6 +145,19 @@ void BM_query_only(benchmark::State& state) {
         benchmark::DoNotOptimize(load_staff_records(signed_in));
 }
 BENCHMARK(BM_query_only)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The least the load can cost: the same SELECT with its fields copied out of the result, as
+// the connection stores every result.
+void BM_staff_list_raw_select(benchmark::State& state) {
+    const session signed_in = table_with(static_cast<int>(state.range(0))).signed_in();
+    for (auto _ : state) {
+        result_ptr result = db_query(signed_in.connection, "SELECT * FROM  `" + table + "`");
+        if (db_row_count(result) != static_cast<std::size_t>(state.range(0)))
+            throw std::runtime_error("the raw select missed rows");
+        benchmark::DoNotOptimize(result);
+    }
+}
+BENCHMARK(BM_staff_list_raw_select)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 // The display step alone, on rows already read.
 std::vector<report_cells> made_rows(int count) {

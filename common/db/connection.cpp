@@ -219,6 +219,35 @@ result_ptr db_query(db_connection* connection, std::string_view statement) {
     return db_store_result(connection);
 }
 
+bool db_query_rows(db_connection* connection, std::string_view statement,
+                   const std::function<void(const std::vector<std::string>& columns, std::size_t rows)>& start,
+                   const std::function<void(db_row_view)>& take) {
+    std::unique_ptr<MYSQL_RES, decltype(&mysql_free_result)> stored(nullptr, mysql_free_result);
+    {
+        auto unit = db_lock(connection);
+        if (!db_execute(connection, statement) || !connection->handle)
+            return false;
+        stored.reset(mysql_store_result(connection->handle));
+    }
+    // The stored rows are the client's own: reading them needs the connection no more.
+    if (!stored)
+        return false;
+    const unsigned field_count = mysql_num_fields(stored.get());
+    const MYSQL_FIELD* fields = mysql_fetch_fields(stored.get());
+    std::vector<std::string> columns;
+    for (unsigned i = 0; i < field_count; ++i)
+        columns.emplace_back(fields[i].name, fields[i].name_length);
+    start(columns, static_cast<std::size_t>(mysql_num_rows(stored.get())));
+    std::vector<std::string_view> values(field_count);
+    while (MYSQL_ROW row = mysql_fetch_row(stored.get())) {
+        const unsigned long* lengths = mysql_fetch_lengths(stored.get());
+        for (unsigned i = 0; i < field_count; ++i)
+            values[i] = row[i] ? std::string_view(row[i], lengths[i]) : std::string_view();
+        take(values);
+    }
+    return true;
+}
+
 std::uint64_t db_affected_rows(db_connection* connection) {
     if (!connection)
         return 0;

@@ -11,8 +11,10 @@
 // (db/sql_quote.h). Every operation tolerates a missing connection or result set.
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +75,15 @@ enum class db_failure {
                  // going down or ending the statement; nothing is known of what was asked
 };
 db_failure db_last_failure(db_connection* connection);
+
+// One row of a result as the server sent it (NULL as empty), valid only during the call.
+using db_row_view = std::span<const std::string_view>;
+// A query whose rows are read once, straight out of the client library's copy: `start`
+// hears the column names and the row count, then `take` each row in order. Spares a large
+// result its copy into texts. False when the statement or the storing of its result fails.
+bool db_query_rows(db_connection* connection, std::string_view statement,
+                   const std::function<void(const std::vector<std::string>& columns, std::size_t rows)>& start,
+                   const std::function<void(db_row_view)>& take);
 // Rows the last statement matched (changed or not: the connection counts found rows); 0
 // without a connection.
 std::uint64_t db_affected_rows(db_connection* connection);

@@ -2,11 +2,22 @@
 
 #include "db/connection.h"
 
+#include <cstdint>
+
 std::size_t count_rows(db_connection* connection, const std::string& statement) {
     result_ptr rows = db_query(connection, statement);
     std::size_t count = db_row_count(rows);
     db_free_result(rows);
     return count;
+}
+
+std::size_t max_statement_bytes(db_connection* connection) {
+    constexpr std::int64_t fallback = 1 << 20;
+    result_ptr limit = db_query(connection, "SELECT @@max_allowed_packet");
+    std::int64_t packet = fallback;
+    if (!db_read_field_at(limit, 0, packet) || packet < 2)
+        packet = fallback;
+    return static_cast<std::size_t>(packet - 1);
 }
 
 bool execute_on_some_row(db_connection* connection, const std::string& statement) {

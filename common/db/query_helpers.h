@@ -12,3 +12,7 @@ std::size_t count_rows(db_connection* connection, const std::string& statement);
 // Runs a statement that changes a chosen record (UPDATE, DELETE); true only when it ran and
 // found at least one row, so that a record removed meanwhile is not reported as changed.
 bool execute_on_some_row(db_connection* connection, const std::string& statement);
+
+// The longest statement the server takes in one packet (its max_allowed_packet, less the
+// command's first byte); 1 MiB, long the servers' least default, when it cannot be asked.
+std::size_t max_statement_bytes(db_connection* connection);

@@ -2,21 +2,25 @@
 
 #include "db/connection.h"
 
-bool db_run_in_transaction(db_connection* connection, const std::function<bool()>& unit) {
+transaction_end db_transaction(db_connection* connection, const std::function<bool()>& unit) {
     auto lock = db_lock(connection);
     if (!db_execute(connection, "START TRANSACTION"))
-        return false;
+        return transaction_end::rolled_back;
     // From here on the statements belong to this session's transaction.
     db_session_pin same_session(connection);
     if (!unit()) {
         db_execute(connection, "ROLLBACK");
-        return false;
+        return transaction_end::rolled_back;
     }
     if (!db_execute(connection, "COMMIT")) {
         db_execute(connection, "ROLLBACK");
-        return false;
+        return transaction_end::commit_unconfirmed;
     }
-    return true;
+    return transaction_end::committed;
+}
+
+bool db_run_in_transaction(db_connection* connection, const std::function<bool()>& unit) {
+    return db_transaction(connection, unit) == transaction_end::committed;
 }
 
 bool db_run_in_transaction(db_connection* connection, const std::vector<std::string>& statements) {

@@ -16,3 +16,15 @@ bool db_run_in_transaction(db_connection* connection, const std::vector<std::str
 // runs inside the transaction, under the connection's lock; it returns false to have
 // everything rolled back.
 bool db_run_in_transaction(db_connection* connection, const std::function<bool()>& unit);
+
+// How a transaction ended.
+enum class transaction_end {
+    committed,
+    rolled_back,  // nothing of it stays written
+    // Every statement ran but the commit was not confirmed (the connection was lost, say):
+    // it may have been written, so it must not be run again.
+    commit_unconfirmed,
+};
+
+// db_run_in_transaction that tells how it ended.
+transaction_end db_transaction(db_connection* connection, const std::function<bool()>& unit);

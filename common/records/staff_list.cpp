@@ -8,6 +8,7 @@
 #include "text/encoding.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -17,18 +18,27 @@ std::string of_member(db_connection* connection, const std::string& yy) {
 
 }  // namespace
 
-std::optional<std::vector<staff_row>> all_staff_rows(db_connection* connection, const std::string& table) {
+bool read_all_staff_rows(db_connection* connection, const std::string& table,
+                         const std::function<void(std::size_t)>& count,
+                         const std::function<void(staff_row_view)>& take) {
+    // Where each of the 13 columns stands in the result, found once; past the end for a
+    // column that the table lacks (it reads as empty).
+    std::array<std::size_t, staff_columns.size()> places{};
+    const auto start = [&](const std::vector<std::string>& columns, std::size_t rows) {
+        for (std::size_t i = 0; i < staff_columns.size(); ++i)
+            places[i] = static_cast<std::size_t>(std::find(columns.begin(), columns.end(), staff_columns[i]) -
+                                                 columns.begin());
+        count(rows);
+    };
+    std::array<std::string_view, staff_columns.size()> values{};
+    const auto read = [&](db_row_view fields) {
+        for (std::size_t i = 0; i < places.size(); ++i)
+            values[i] = places[i] < fields.size() ? fields[places[i]] : std::string_view();
+        take(values);
+    };
     // The whole table: a team larger than one screen is still shown, exported and searched
     // whole.
-    result_ptr result = db_query(connection, "SELECT * FROM  " + sql_identifier(table));
-    if (!result)
-        return std::nullopt;
-    std::vector<staff_row> rows;
-    rows.reserve(db_row_count(result));
-    for (std::size_t i = 0, n = db_row_count(result); i < n; ++i, db_next_row(result))
-        rows.push_back(read_staff_row(result));
-    db_free_result(result);
-    return rows;
+    return db_query_rows(connection, "SELECT * FROM  " + sql_identifier(table), start, read);
 }
 
 std::string delete_member_statement(db_connection* connection, const std::string& table, const std::string& yy) {

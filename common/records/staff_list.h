@@ -5,14 +5,17 @@
 
 #include "records/staff_rows.h"
 
-#include <optional>
+#include <cstddef>
+#include <functional>
 #include <string>
-#include <vector>
 
 struct db_connection;
 
-// Every record of the table, in the server's order; none when the query fails.
-std::optional<std::vector<staff_row>> all_staff_rows(db_connection* connection, const std::string& table);
+// Every record of the table, in the server's order: `count` hears first how many there
+// are, then `take` receives each; false when the query fails.
+bool read_all_staff_rows(db_connection* connection, const std::string& table,
+                         const std::function<void(std::size_t)>& count,
+                         const std::function<void(staff_row_view)>& take);
 
 // The statement that removes every record of `yy`, for a transaction of the caller's.
 std::string delete_member_statement(db_connection* connection, const std::string& table, const std::string& yy);

@@ -6,6 +6,9 @@
 #include "records/staff_tables.h"
 
 #include <array>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -15,20 +18,83 @@ std::array<const std::string*, 13> values_in_table_order(const staff_row& row) {
             &row.address,  &row.remark,     &row.status};
 }
 
-}  // namespace
-
-std::string insert_staff_row_statement(db_connection* connection, const std::string& table,
-                                       const staff_row& row) {
+// "INSERT INTO `db`.`table` (`昵称`, ... `状态`) VALUES ", for the rows' values to follow.
+std::string insert_staff_rows_head(db_connection* connection, const std::string& table) {
     std::string statement = "INSERT INTO " + sql_identifier(db_database_name(connection)) + "." +
                             sql_identifier(table) + " (";
     for (std::size_t i = 0; i < staff_columns.size(); ++i)
         statement += (i ? ", `" : "`") + std::string(staff_columns[i]) + "`";
-    statement += ") VALUES (";
-    const auto values = values_in_table_order(row);
-    static_assert(std::tuple_size_v<decltype(values)> == staff_columns.size());
-    for (std::size_t i = 0; i < values.size(); ++i)
-        statement += (i ? ", " : "") + sql_value_utf8(connection, *values[i]);
-    return statement + ");";
+    return statement + ") VALUES ";
+}
+
+// "(...)": the row's 13 values in table order.
+std::string staff_row_values(db_connection* connection, const staff_row& row) {
+    std::string values = "(";
+    const auto in_order = values_in_table_order(row);
+    static_assert(std::tuple_size_v<decltype(in_order)> == staff_columns.size());
+    for (std::size_t i = 0; i < in_order.size(); ++i)
+        values += (i ? ", " : "") + sql_value_utf8(connection, *in_order[i]);
+    return values + ")";
+}
+
+// What the store one by one would find for each member in turn: how many records of its
+// number the table held before this batch (the same for every member of one number), and
+// the last member of the batch that names the same number. Numbers are compared as the
+// table's column compares them (its collation: "abc" may equal "ABC "), because the union
+// takes the column's collation over the literals'.
+struct member_count {
+    std::int64_t stored = 0;
+    std::size_t last_of_number = 0;
+};
+
+std::optional<std::vector<member_count>> count_members(db_connection* connection, const std::string& table,
+                                                       std::span<const staff_row> rows) {
+    std::string numbers, places;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string number = sql_value_utf8(connection, rows[i].yy);
+        numbers += (i ? ", " : "") + number;
+        places += (i ? ", (" : "(") + number + ", " + std::to_string(i) + ")";
+    }
+    result_ptr counted = db_query(
+        connection,
+        "SELECT `place`, `stored`, `last_place` FROM (SELECT `place`, COUNT(*) OVER `same` - COUNT(`place`) OVER "
+        "`same` AS `stored`, MAX(`place`) OVER `same` AS `last_place` FROM (SELECT `YY号` AS `number`, NULL AS "
+        "`place` FROM " + sql_identifier(table) + " WHERE `YY号` IN (" + numbers + ") UNION ALL VALUES " + places +
+            ") AS `numbers` WINDOW `same` AS (PARTITION BY `number`)) AS `counted` WHERE `place` IS NOT NULL");
+    if (!counted || db_row_count(counted) != rows.size())
+        return std::nullopt;
+    std::vector<member_count> counts(rows.size());
+    std::vector<bool> seen(rows.size(), false);
+    for (std::size_t r = 0; r < rows.size(); ++r, db_next_row(counted)) {
+        std::int64_t place = -1, stored = 0, last = -1;
+        db_read_field_at(counted, 0, place);
+        db_read_field_at(counted, 1, stored);
+        db_read_field_at(counted, 2, last);
+        if (place < 0 || last < place || static_cast<std::size_t>(last) >= rows.size() ||
+            seen[static_cast<std::size_t>(place)])
+            return std::nullopt;
+        seen[static_cast<std::size_t>(place)] = true;
+        counts[static_cast<std::size_t>(place)] = {stored, static_cast<std::size_t>(last)};
+    }
+    return counts;
+}
+
+// At most how many bytes a member adds to one of the statements of a batch (each of them
+// holds less than the sum).
+std::size_t member_statement_bytes(const staff_row& row) {
+    // Escaping at most doubles a value; each value also takes its quotes and a separator.
+    std::size_t bytes = 4;
+    for (const std::string* value : values_in_table_order(row))
+        bytes += 2 * value->size() + 4;
+    // The number again: twice in the count, with its place, and once in the delete.
+    return bytes + 3 * (2 * row.yy.size() + 4) + 24;
+}
+
+}  // namespace
+
+std::string insert_staff_row_statement(db_connection* connection, const std::string& table,
+                                       const staff_row& row) {
+    return insert_staff_rows_head(connection, table) + staff_row_values(connection, row) + ";";
 }
 
 std::string delete_member_rows_statement(db_connection* connection, const std::string& table,
@@ -56,4 +122,54 @@ bool store_imported_member_row(db_connection* connection, const std::string& tab
             return false;
         return db_execute(connection, insert_staff_row_statement(connection, table, row));
     });
+}
+
+transaction_end store_imported_member_rows(db_connection* connection, const std::string& table,
+                                           std::span<const staff_row> rows) {
+    if (table.empty())
+        return transaction_end::rolled_back;
+    if (rows.empty())
+        return transaction_end::committed;
+    return db_transaction(connection, [&] {
+        const std::optional<std::vector<member_count>> counts = count_members(connection, table, rows);
+        if (!counts)
+            return false;
+        // One by one, a member whose number had at most one record replaces it, and the
+        // next member of that number replaces that member in turn: of those only the last
+        // stays, and the old record goes. Beside two or more records every member is added.
+        std::string only_records, added, replaced;
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            const member_count& count = (*counts)[i];
+            std::string& values = count.stored >= 2 || count.last_of_number == i ? added : replaced;
+            values += (values.empty() ? "" : ", ") + staff_row_values(connection, rows[i]);
+            if (count.stored == 1 && count.last_of_number == i)
+                only_records += (only_records.empty() ? "" : ", ") + sql_value_utf8(connection, rows[i].yy);
+        }
+        const std::string insert = insert_staff_rows_head(connection, table);
+        // A member replaced by a later one is not added, but one by one it would have
+        // failed if the table refused it: it is tried, then taken back.
+        if (!replaced.empty() &&
+            !(db_execute(connection, "SAVEPOINT `replaced`") && db_execute(connection, insert + replaced + ";") &&
+              db_execute(connection, "ROLLBACK TO SAVEPOINT `replaced`")))
+            return false;
+        if (!only_records.empty() &&
+            !db_execute(connection, "DELETE FROM " + sql_identifier(table) + " WHERE `YY号` IN (" + only_records + ")"))
+            return false;
+        return db_execute(connection, insert + added + ";");
+    });
+}
+
+std::size_t imported_batch_size(std::span<const staff_row> rows, std::size_t statement_bytes) {
+    // What the statements hold besides the members' values: their words, the names of the
+    // database, the table and the columns.
+    constexpr std::size_t fixed_bytes = 4096;
+    const std::size_t room = statement_bytes > fixed_bytes ? statement_bytes - fixed_bytes : 0;
+    std::size_t taken = 0, bytes = 0;
+    while (taken < rows.size() && taken < imported_batch_members) {
+        bytes += member_statement_bytes(rows[taken]);
+        if (taken > 0 && bytes > room)
+            break;
+        ++taken;
+    }
+    return taken;
 }

@@ -6,10 +6,13 @@
 // has no GBK form. Table names and typed numbers are GBK, as the program holds them.
 
 #include "db/connection.h"
+#include "records/staff_tables.h"
 
 #include <cstddef>
 #include <optional>
+#include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct staff_row {
@@ -27,6 +30,10 @@ struct staff_row {
     std::string remark;        // 备注
     std::string status;        // 状态: "在线", "离线" or "离职"
 };
+
+// A record as the server sent it: its 13 values in table order (UTF-8; a column the table
+// lacks reads as empty), valid only during the call that hands it over.
+using staff_row_view = std::span<const std::string_view, staff_columns.size()>;
 
 // The value of the row's column at `column` of staff_columns (0 to 12).
 std::string& staff_value(staff_row& row, std::size_t column);

@@ -3,7 +3,9 @@
 #include <iconv.h>
 
 #include <cerrno>
+#include <cstring>
 #include <stdexcept>
+#include <vector>
 
 namespace {
 
@@ -19,13 +21,12 @@ public:
     converter(const converter&) = delete;
     converter& operator=(const converter&) = delete;
 
-    // Converts all of `input`; whenever a character cannot be converted, `replacement`
-    // goes out in its place and `skip(input, left)` tells how many input bytes it took.
+    // Converts all of `input` and appends it to `out`; whenever a character cannot be
+    // converted, `replacement` goes out in its place and `skip(input, left)` tells how many
+    // input bytes it took.
     template <typename Skip>
-    std::string run(std::string_view input, std::string_view replacement, Skip skip) {
+    void run(std::string_view input, std::string_view replacement, Skip skip, std::string& out) {
         iconv(handle_, nullptr, nullptr, nullptr, nullptr);
-        std::string out;
-        out.reserve(input.size() * 2 + 16);
         char buffer[4096];
         char* in = const_cast<char*>(input.data());
         size_t in_left = input.size();
@@ -44,7 +45,6 @@ public:
             in += taken;
             in_left -= taken;
         }
-        return out;
     }
 
 private:
@@ -88,12 +88,44 @@ converter& from_wide(int code_page) {
     return code_page == code_page_utf8 ? to_utf8 : to_gbk;
 }
 
+// GBK and UTF-8 convert straight into each other: the same characters and the same "?"
+// as through UTF-16, since each direction fails exactly where one of its two steps would.
+converter& gbk_to_utf8_converter() {
+    thread_local converter instance("UTF-8", "CP936");
+    return instance;
+}
+converter& utf8_to_gbk_converter() {
+    thread_local converter instance("CP936//NOTRANSLIT", "UTF-8");
+    return instance;
+}
+
+// Both code pages keep ASCII as it is.
+bool is_ascii(std::string_view text) {
+    unsigned char any = 0;
+    for (char c : text)
+        any |= static_cast<unsigned char>(c);
+    return any < 0x80;
+}
+
+// The work space of utf8_to_gbk_each, kept by each thread from call to call.
+struct joined_texts {
+    std::string joined;
+    std::string converted;
+    std::vector<std::size_t> places;  // of the texts joined
+};
+
+void append_utf8_as_gbk(std::string_view utf8, std::string& out) {
+    utf8_to_gbk_converter().run(utf8, "?", utf8_sequence_length, out);
+}
+
 }  // namespace
 
 std::u16string multibyte_to_wide(std::string_view text, int code_page) {
     auto skip = code_page == code_page_utf8 ? utf8_sequence_length : gbk_sequence_length;
     static const std::string question_mark("?\0", 2);  // "?" in UTF-16LE
-    std::string bytes = to_wide(code_page).run(text, question_mark, skip);
+    std::string bytes;
+    bytes.reserve(text.size() * 2 + 16);
+    to_wide(code_page).run(text, question_mark, skip, bytes);
     std::u16string wide(bytes.size() / 2, u'\0');
     for (size_t i = 0; i < wide.size(); ++i)
         wide[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
@@ -108,13 +140,59 @@ std::string wide_to_multibyte(std::u16string_view wide, int code_page) {
         bytes.push_back(static_cast<char>(unit & 0xFF));
         bytes.push_back(static_cast<char>(unit >> 8));
     }
-    return from_wide(code_page).run(bytes, "?", utf16_sequence_length);
+    std::string out;
+    out.reserve(bytes.size() + 16);
+    from_wide(code_page).run(bytes, "?", utf16_sequence_length, out);
+    return out;
 }
 
 std::string gbk_to_utf8(std::string_view gbk) {
-    return wide_to_multibyte(multibyte_to_wide(gbk, code_page_gbk), code_page_utf8);
+    if (is_ascii(gbk))
+        return std::string(gbk);
+    std::string out;
+    out.reserve(gbk.size() + gbk.size() / 2 + 16);
+    gbk_to_utf8_converter().run(gbk, "?", gbk_sequence_length, out);
+    return out;
 }
 
 std::string utf8_to_gbk(std::string_view utf8) {
-    return wide_to_multibyte(multibyte_to_wide(utf8, code_page_utf8), code_page_gbk);
+    if (is_ascii(utf8))
+        return std::string(utf8);
+    std::string out;
+    out.reserve(utf8.size());
+    append_utf8_as_gbk(utf8, out);
+    return out;
+}
+
+void utf8_to_gbk_each(std::span<const std::string_view> utf8, std::span<std::string> gbk) {
+    // The texts that are not ASCII go through the converter as one text, each followed by
+    // a NUL: a NUL ends any character cut short before it, just as the end of the text
+    // would, and comes out as a NUL, so the converted text splits back where it was
+    // joined. A text that holds a NUL of its own is converted alone.
+    thread_local joined_texts work;
+    work.joined.clear();
+    work.places.clear();
+    for (std::size_t i = 0; i < utf8.size(); ++i) {
+        const std::string_view text = utf8[i];
+        if (is_ascii(text)) {
+            gbk[i].assign(text);
+        } else if (std::memchr(text.data(), '\0', text.size())) {
+            gbk[i] = utf8_to_gbk(text);
+        } else {
+            work.joined += text;
+            work.joined += '\0';
+            work.places.push_back(i);
+        }
+    }
+    if (work.places.empty())
+        return;
+    work.converted.clear();
+    append_utf8_as_gbk(work.joined, work.converted);
+    const std::string_view converted = work.converted;
+    std::size_t from = 0;
+    for (std::size_t place : work.places) {
+        const std::size_t end = converted.find('\0', from);
+        gbk[place].assign(converted.substr(from, end - from));
+        from = end + 1;
+    }
 }

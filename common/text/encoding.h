@@ -3,6 +3,7 @@
 // (code page 65001). Every conversion gives the whole text; a character the target code
 // page lacks, or an input byte sequence that is not valid, becomes "?".
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -17,6 +18,11 @@ std::string wide_to_multibyte(std::u16string_view wide, int code_page = code_pag
 
 std::string gbk_to_utf8(std::string_view gbk);
 std::string utf8_to_gbk(std::string_view utf8);
+
+// utf8_to_gbk of each text of `utf8` into the string at the same place of `gbk` (which
+// holds as many): for the many cells of a list read from the database, converted together
+// rather than one by one.
+void utf8_to_gbk_each(std::span<const std::string_view> utf8, std::span<std::string> gbk);
 
 // GBK text of a UTF-8 source literal: "信息："_gbk.
 inline std::string operator""_gbk(const char* utf8, std::size_t length) {

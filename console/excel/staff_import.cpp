@@ -1,21 +1,62 @@
 #include "excel/staff_import.h"
 
+#include "db/query_helpers.h"
 #include "platform/workers.h"
 #include "records/staff_row_writes.h"
 #include "staff/staff_columns.h"
 #include "text/encoding.h"
 
+#include <span>
+
+namespace {
+
+// The members of a batch that was rolled back, each on its own; false when the worker was
+// asked to stop first.
+bool store_one_by_one(const session& signed_in, std::span<const staff_row> members, import_outcome& outcome) {
+    for (const staff_row& member : members) {
+        if (stop_requested())
+            return false;
+        if (store_imported_member_row(signed_in.connection, signed_in.own_staff_table, member))
+            ++outcome.stored;
+        else
+            ++outcome.failed;
+    }
+    return true;
+}
+
+}  // namespace
+
 import_outcome store_imported_staff(const session& signed_in, const std::vector<report_cells>& rows) {
+    std::vector<staff_row> members;
+    members.reserve(rows.size());
+    for (const report_cells& cells : rows)
+        members.push_back(staff_row_of(cells));
     import_outcome outcome;
-    for (const report_cells& cells : rows) {
+    if (members.empty())
+        return outcome;
+    const std::size_t statement_bytes = max_statement_bytes(signed_in.connection);
+    for (std::span<const staff_row> rest(members); !rest.empty();) {
         if (stop_requested()) {
             outcome.stopped = true;
             break;
         }
-        if (store_imported_member_row(signed_in.connection, signed_in.own_staff_table, staff_row_of(cells)))
-            ++outcome.stored;
-        else
-            ++outcome.failed;
+        const std::span<const staff_row> batch = rest.first(imported_batch_size(rest, statement_bytes));
+        rest = rest.subspan(batch.size());
+        switch (store_imported_member_rows(signed_in.connection, signed_in.own_staff_table, batch)) {
+        case transaction_end::committed:
+            outcome.stored += batch.size();
+            break;
+        case transaction_end::commit_unconfirmed:
+            // They may be stored: sending them again could store them twice.
+            outcome.failed += batch.size();
+            break;
+        case transaction_end::rolled_back:
+            if (!store_one_by_one(signed_in, batch, outcome)) {
+                outcome.stopped = true;
+                return outcome;
+            }
+            break;
+        }
     }
     return outcome;
 }

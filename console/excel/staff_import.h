@@ -1,7 +1,9 @@
 #pragma once
 // Storing the rows of an imported personnel workbook into the account's personnel table,
-// in a worker: each member is written on its own (see store_imported_member_row), so one
-// that fails leaves the others stored, and the outcome counts both.
+// in a worker: members go in batches of up to 1,000, each batch one transaction (see
+// store_imported_member_rows). A batch that fails is rolled back and its members stored
+// one by one (store_imported_member_row), so one that fails leaves the others stored, and
+// the outcome counts both.
 
 #include "signin/session.h"
 #include "ui/report_list.h"

@@ -2,6 +2,8 @@
 
 #include "text/encoding.h"
 
+#include <span>
+
 std::vector<report_column> staff_list_columns() {
     return {
         {"编号"_gbk, 40},     {"昵称"_gbk, 100},     {"部门"_gbk, 50},          {"职位"_gbk, 50},
@@ -11,10 +13,9 @@ std::vector<report_column> staff_list_columns() {
     };
 }
 
-report_cells staff_cells_of(const staff_row& record) {
+report_cells staff_cells_of(staff_row_view record) {
     report_cells cells(staff_column_count);
-    for (std::size_t column = nickname_column; column < staff_column_count; ++column)
-        cells[column] = utf8_to_gbk(staff_value(record, column - nickname_column));
+    utf8_to_gbk_each(record, std::span(cells).subspan(nickname_column));
     return cells;
 }
 

@@ -37,6 +37,6 @@ std::vector<std::string> yy_numbers_of(const std::vector<report_cells>& rows);
 std::vector<std::string> ticked_yy_numbers(const report_model& rows);
 
 // A record as a list row (values converted to GBK); column 0 left empty.
-report_cells staff_cells_of(const staff_row& record);
+report_cells staff_cells_of(staff_row_view record);
 // The record that a row of the layout describes (values converted to UTF-8).
 staff_row staff_row_of(const report_cells& cells);

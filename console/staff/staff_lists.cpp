@@ -11,6 +11,8 @@
 routed_staff_rows route_staff_records(std::vector<report_cells> records, const std::set<std::string>& hidden) {
     const std::string online = "在线"_gbk, offline = "离线"_gbk, resigned = "离职"_gbk;
     routed_staff_rows routed;
+    routed.personnel.reserve(records.size());
+    routed.resigned.reserve(records.size());
     for (report_cells& cells : records) {
         cells.resize(staff_column_count);
         if (hidden.count(cells[yy_column]))
@@ -28,13 +30,12 @@ routed_staff_rows route_staff_records(std::vector<report_cells> records, const s
 }
 
 std::optional<std::vector<report_cells>> load_staff_records(const session& signed_in) {
-    std::optional<std::vector<staff_row>> rows = all_staff_rows(signed_in.connection, signed_in.own_staff_table);
-    if (!rows)
-        return std::nullopt;
     std::vector<report_cells> records;
-    records.reserve(rows->size());
-    for (const staff_row& row : *rows)
-        records.push_back(staff_cells_of(row));
+    const bool read = read_all_staff_rows(
+        signed_in.connection, signed_in.own_staff_table, [&](std::size_t count) { records.reserve(count); },
+        [&](staff_row_view row) { records.push_back(staff_cells_of(row)); });
+    if (!read)
+        return std::nullopt;
     return records;
 }
 

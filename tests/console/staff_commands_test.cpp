@@ -7,6 +7,7 @@
 #include "staff/join_date.h"
 #include "staff/staff_columns.h"
 #include "staff/staff_commands.h"
+#include "staff/staff_lists.h"
 
 namespace {
 
@@ -92,7 +93,7 @@ TEST_F(staff_commands, QuotesInNumbersAndValuesAreTakenAsData) {
     session other = signed_in;
     other.own_staff_table = own_table + "` WHERE 1=1; --";
     EXPECT_FALSE(delete_members(other, {"300"}));
-    EXPECT_FALSE(all_staff_rows(connection, other.own_staff_table));
+    EXPECT_FALSE(load_staff_records(other));
     EXPECT_EQ(all("YY号"), std::vector<std::string>{"300"});
 }
 

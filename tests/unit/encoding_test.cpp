@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -112,6 +113,48 @@ TEST(EncodingTest, LoneSurrogateBecomesQuestionMarkAndKeepsNextCharacter) {
     lone_low += static_cast<char16_t>(0xDE00);
     lone_low += u"B";
     EXPECT_EQ(wide_to_multibyte(lone_low), "?B");
+}
+
+// Texts that end in the middle of a character, hold a NUL, or hold characters either code
+// page lacks: what the conversion rules above must hold for.
+const std::vector<std::string> awkward_texts = {
+    "", "ABC 123", "中文", "a😀b", "가☃æ", "€", "\x80", "\xC3(", "\xE4\xB8" "AB", "ok\xE4\xB8", "\xE4",
+    "\xF0\x9F\x98", "\xFFx", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC0\x80", "ab\x81", "\x81 x",
+    "a\xFF" "b", "\xD5\x5C\\", std::string("a\0中", 4), std::string("\xE4\0\xB8", 3), "\xA1", "\x81\x7F",
+};
+
+// GBK and UTF-8 convert straight into each other, yet give what the way through UTF-16
+// gives, "?" for "?".
+TEST(EncodingTest, DirectConversionsGiveWhatTheWayThroughUtf16Gives) {
+    for (const std::string& text : awkward_texts) {
+        SCOPED_TRACE(testing::PrintToString(text));
+        EXPECT_EQ(utf8_to_gbk(text), wide_to_multibyte(multibyte_to_wide(text, code_page_utf8), code_page_gbk));
+        EXPECT_EQ(gbk_to_utf8(text), wide_to_multibyte(multibyte_to_wide(text, code_page_gbk), code_page_utf8));
+    }
+}
+
+// Texts converted together come out as each converted alone: a character cut short at the
+// end of one text never joins the next text's bytes.
+TEST(EncodingTest, TextsConvertedTogetherComeOutAsEachAlone) {
+    const auto each = [](const std::vector<std::string>& texts) {
+        const std::vector<std::string_view> views(texts.begin(), texts.end());
+        std::vector<std::string> converted(texts.size(), "stale");
+        utf8_to_gbk_each(views, converted);
+        return converted;
+    };
+    std::vector<std::string> texts;
+    for (const std::string& first : awkward_texts)  // each one followed by each one
+        for (const std::string& second : awkward_texts) {
+            texts.push_back(first);
+            texts.push_back(second);
+        }
+    std::vector<std::string> expected;
+    for (const std::string& text : texts)
+        expected.push_back(utf8_to_gbk(text));
+    EXPECT_EQ(each(texts), expected);
+
+    EXPECT_EQ(each({"\xE4\xB8", "\xAD", "x\xF0\x9F", "\x98\x80"}), (std::vector<std::string>{"?", "?", "x?", "??"}));
+    EXPECT_EQ(each({}), std::vector<std::string>{});
 }
 
 TEST(EncodingTest, ThreadsConvertIndependently) {
