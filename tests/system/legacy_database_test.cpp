@@ -249,11 +249,9 @@ TEST_F(legacy_database, the_kiosk_and_the_member_client_write_into_the_old_table
     added.joined = "2024年3月9日";
     added.status = "离线";
     ASSERT_TRUE(replace_member_row(c(), "qwertyuiop", added));
-    auto rows = all_staff_rows(c(), "qwertyuiop");
-    ASSERT_TRUE(rows);
-    ASSERT_EQ(rows->size(), 5u);
-    EXPECT_EQ(rows->back().nickname, "小新");
-    EXPECT_EQ(rows->back().joined, "2024年3月9日");
+    const texts rows = db->column("SELECT CONCAT(`昵称`, ' ', `入会时间`) FROM qwertyuiop");
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows.back(), "小新 2024年3月9日");
 }
 
 }  // namespace
