@@ -121,18 +121,6 @@ std::int64_t leading_number(const std::string& text) {
     }
 }
 
-struct program_connection_slot {
-    std::mutex mutex;
-    db_connection* current = nullptr;
-    // Replaced connections stay open: a thread may still be using one.
-    std::vector<db_connection*> retired;
-};
-
-program_connection_slot& slot() {
-    static program_connection_slot instance;
-    return instance;
-}
-
 }  // namespace
 
 db_connection* db_open(const std::string& host, const std::string& user,
@@ -160,12 +148,6 @@ void db_close(db_connection* connection) {
         if (connection->handle)
             mysql_close(connection->handle);
         connection->handle = nullptr;
-    }
-    auto& program = slot();
-    {
-        std::lock_guard lock(program.mutex);
-        if (program.current == connection)
-            program.current = nullptr;
     }
     delete connection;
 }
@@ -370,12 +352,6 @@ connection_settings db_connection_settings(db_connection* connection) {
     return settings;
 }
 
-db_connection* program_connection() {
-    auto& program = slot();
-    std::lock_guard lock(program.mutex);
-    return program.current;
-}
-
 db_connection* connect_database() {
     const connection_settings settings = active_connection_settings();
     db_connection* opened = nullptr;
@@ -389,11 +365,6 @@ db_connection* connect_database() {
     else
         opened = db_open(settings.host, settings.user, settings.password, settings.database, settings.port,
                          settings.io_timeout_seconds);
-    auto& program = slot();
-    std::lock_guard lock(program.mutex);
-    if (program.current)
-        program.retired.push_back(program.current);
-    program.current = opened;
     return opened;
 }
 

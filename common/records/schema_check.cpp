@@ -1,6 +1,7 @@
 #include "records/schema_check.h"
 
 #include "db/connection.h"
+#include "db/program_database.h"
 #include "db/sql_quote.h"
 #include "text/encoding.h"
 
@@ -48,8 +49,8 @@ std::optional<std::vector<std::string>> missing_schema_parts(db_connection* conn
     return missing;
 }
 
-database_opening open_program_database() {
-    db_connection* connection = connect_database();
+database_opening open_program_database(program_database& database) {
+    db_connection* connection = database.open();
     if (!connection)
         return database_opening::connection_failed;
     const auto missing = missing_schema_parts(connection);
@@ -61,7 +62,7 @@ database_opening open_program_database() {
     std::fprintf(stderr, "%s (database %s lacks %s)\n",
                  gbk_to_utf8(database_opening_message(database_opening::needs_upgrade)).c_str(),
                  db_database_name(connection).c_str(), parts.c_str());
-    db_close(connection);
+    database.close();
     return database_opening::needs_upgrade;
 }
 

@@ -1,11 +1,8 @@
 #include "ui/busy_work.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QPointer>
 #include <QWidget>
-
-#include <thread>
 
 namespace {
 
@@ -50,26 +47,4 @@ busy_hold hold_busy(QWidget* window) {
         else if (QCoreApplication* app = QCoreApplication::instance())
             QMetaObject::invokeMethod(app, release, Qt::QueuedConnection);
     });
-}
-
-void run_while_busy(QWidget* window, const std::function<void()>& work) {
-    if (!QCoreApplication::instance()) {
-        work();
-        return;
-    }
-    const bool was_enabled = window && window->isEnabled();
-    if (window)
-        window->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QEventLoop loop;
-    std::thread worker([&] {
-        work();
-        // Queued: it runs once the loop below handles events, never before it started.
-        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
-    });
-    loop.exec();
-    worker.join();
-    QApplication::restoreOverrideCursor();
-    if (window)
-        window->setEnabled(was_enabled);
 }

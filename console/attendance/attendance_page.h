@@ -49,7 +49,7 @@ private:
     attendance_list& rows_;
     add_attendance_panel& add_panel_;
     modify_attendance_panel& modify_panel_;
-    const session& session_;
+    const session session_;
     std::string settings_path_;
     QMenu* menu_ = nullptr;
     std::optional<report_cells> selected_;       // the row selected when the menu opened

@@ -51,7 +51,7 @@ private:
     report_list& personnel_;
     staff_lists& lists_;
     staff_panel& panel_;
-    const session& session_;
+    const session session_;
     list_reloads reloads_;
     std::string settings_path_;
     QMenu* menu_ = nullptr;
