@@ -10,7 +10,6 @@
 #include "staff/staff_columns.h"
 
 #include "db/connection.h"
-#include "office/workbook.h"
 #include "records/staff_tables.h"
 #include "test_database.h"
 #include "text/encoding.h"
@@ -65,10 +64,10 @@ void BM_import_read_rows(benchmark::State& state) {
     if (!export_list_to_excel(take_list_snapshot(list, titles()), workbook_path()))
         throw std::runtime_error("export failed");
     for (auto _ : state) {
-        workbook book;
-        if (!book.open(workbook_path()))
+        std::vector<report_cells> rows;
+        if (!read_list_rows(workbook_path(), staff_column_count, rows))
             throw std::runtime_error("open failed");
-        benchmark::DoNotOptimize(list_rows_of_sheet(book.sheet1().rows(), staff_column_count));
+        benchmark::DoNotOptimize(rows.data());
     }
 }
 BENCHMARK(BM_import_read_rows)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);

@@ -4,10 +4,12 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -110,7 +112,14 @@ worker_ptr start_worker(std::function<void()> body) {
     try {
         std::thread([w, body = std::move(body)]() mutable {
             this_worker = w;
-            body();
+            try {
+                body();
+            } catch (const std::exception& failure) {
+                // Thrown out of a thread it would end the program: the worker ends instead.
+                qWarning("a worker stopped on an error: %s", failure.what());
+            } catch (...) {
+                qWarning("a worker stopped on an error");
+            }
             body = nullptr;  // what the body captured goes before the worker counts as ended
             finish(w);
             this_worker.reset();

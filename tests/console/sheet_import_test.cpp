@@ -48,12 +48,12 @@ TEST(SheetImport, RowsStartContinueAndStop) {
          {{" 7 ", "a", "", ""}}},
     };
     for (const sheet_case& c : cases)
-        EXPECT_EQ(list_rows_of_sheet(c.sheet, titles.size()), c.expected) << c.name;
+        EXPECT_EQ(list_rows_of_sheet(cells_of_rows(c.sheet), titles.size()), c.expected) << c.name;
 }
 
 TEST(SheetImport, ChineseTextIsKeptByteForByte) {
     const sheet_rows sheet = {{"编号"_gbk, "昵称"_gbk}, {"1", "小明"_gbk}, {"", "小红"_gbk}};
-    EXPECT_EQ(list_rows_of_sheet(sheet, 2), (std::vector<report_cells>{{"1", "小红"_gbk}}));
+    EXPECT_EQ(list_rows_of_sheet(cells_of_rows(sheet), 2), (std::vector<report_cells>{{"1", "小红"_gbk}}));
 }
 
 }  // namespace

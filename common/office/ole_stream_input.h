@@ -1,0 +1,18 @@
+#pragma once
+// The workbook stream of an .xls file: the file read, its OLE2 compound-file container
+// opened through libgsf, and its "Workbook" stream (BIFF8), or "Book" (Excel 95), read
+// whole into memory. The failures say whether the file cannot be read, is no workbook,
+// is encrypted (also an encrypted Office 2007 workbook, which comes in such a container)
+// or has a broken container.
+
+#include "office/office_result.h"
+
+#include <cstddef>
+#include <string>
+
+// Larger than any workbook an .xls sheet can hold in practice; larger files are refused
+// before anything is allocated for them.
+inline constexpr std::size_t max_workbook_file_size = std::size_t{512} << 20;
+
+// `path` is a file name as the system spells it (UTF-8 on Debian).
+office_result read_workbook_stream(const std::string& path, std::string& stream);
