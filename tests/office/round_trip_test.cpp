@@ -12,26 +12,6 @@
 
 namespace {
 
-using utf8_table = std::vector<std::vector<std::string>>;
-
-// "" when equal, else where the first difference lies (whole tables are too big to print).
-std::string first_difference(const utf8_table& got, const utf8_table& expected) {
-    if (got.size() != expected.size())
-        return "rows: " + std::to_string(got.size()) + " instead of " +
-               std::to_string(expected.size());
-    for (std::size_t r = 0; r < got.size(); ++r) {
-        if (got[r].size() != expected[r].size())
-            return "row " + std::to_string(r + 1) + " has " + std::to_string(got[r].size()) +
-                   " cells instead of " + std::to_string(expected[r].size());
-        for (std::size_t c = 0; c < got[r].size(); ++c)
-            if (got[r][c] != expected[r][c])
-                return "row " + std::to_string(r + 1) + " column " + std::to_string(c + 1) +
-                       ": \"" + got[r][c].substr(0, 80) + "\" instead of \"" +
-                       expected[r][c].substr(0, 80) + "\"";
-    }
-    return "";
-}
-
 // Writes the rows and reads them back both ways.
 void expect_round_trip(const sheet_rows& rows) {
     scratch_folder folder;
