@@ -41,8 +41,14 @@ private:
     int fd_;
 };
 
-// The whole file. A FIFO or device is refused before it is read, so that nothing waits.
-office_result read_file(const std::string& path, std::string& content) {
+bool is_named(const char* name, const char* wanted) {
+    return name && g_ascii_strcasecmp(name, wanted) == 0;
+}
+
+}  // namespace
+
+// A FIFO or device is refused before it is read, so that nothing waits.
+office_result read_workbook_file(const std::string& path, std::string& content) {
     file_descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
     if (file.get() < 0)
         return system_failure(path, errno);
@@ -71,17 +77,8 @@ office_result read_file(const std::string& path, std::string& content) {
     return {};
 }
 
-bool is_named(const char* name, const char* wanted) {
-    return name && g_ascii_strcasecmp(name, wanted) == 0;
-}
-
-}  // namespace
-
-office_result read_workbook_stream(const std::string& path, std::string& stream) {
-    std::string file;
-    if (auto read = read_file(path, file); !read)
-        return read;
-    if (file.size() < ole_signature.size() || std::string_view(file).substr(0, ole_signature.size()) != ole_signature)
+office_result read_workbook_stream(std::string_view file, const std::string& path, std::string& stream) {
+    if (file.size() < ole_signature.size() || file.substr(0, ole_signature.size()) != ole_signature)
         return failure(path, office_error::not_a_workbook, "not an Excel 97-2003 workbook");
 
     init_gsf_library();

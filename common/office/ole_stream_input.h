@@ -9,10 +9,14 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 
 // Larger than any workbook an .xls sheet can hold in practice; larger files are refused
 // before anything is allocated for them.
 inline constexpr std::size_t max_workbook_file_size = std::size_t{512} << 20;
 
-// `path` is a file name as the system spells it (UTF-8 on Debian).
-office_result read_workbook_stream(const std::string& path, std::string& stream);
+// The content of the file at `path` (a file name as the system spells it, UTF-8 on Debian).
+office_result read_workbook_file(const std::string& path, std::string& content);
+
+// The workbook stream of a file's content; `name` names the file in the error.
+office_result read_workbook_stream(std::string_view content, const std::string& name, std::string& stream);

@@ -369,16 +369,14 @@ private:
 
 }  // namespace
 
-office_result read_xls(const std::string& path, sheet_cells& cells) {
-    const std::string failed = "cannot read " + path + ": ";
+namespace {
+
+// Runs one step of a read, turning what it throws into the failure it stands for.
+template <typename Step>
+office_result guarded(const std::string& name, Step step) {
+    const std::string failed = "cannot read " + name + ": ";
     try {
-        std::string stream;
-        if (auto read = read_workbook_stream(path, stream); !read)
-            return read;
-        sheet_cells read;
-        workbook_parser(stream, read).read();
-        cells = std::move(read);
-        return {};
+        return step();
     } catch (const workbook_protected& protection) {
         return office_failure(failed + protection.what(), office_error::password_protected);
     } catch (const workbook_damaged& damage) {
@@ -388,6 +386,38 @@ office_result read_xls(const std::string& path, sheet_cells& cells) {
     } catch (const std::exception& other) {
         return office_failure(failed + other.what(), office_error::damaged);
     }
+}
+
+}  // namespace
+
+office_result read_workbook_stream_cells(std::string_view stream, const std::string& name, sheet_cells& cells) {
+    return guarded(name, [&] {
+        sheet_cells read;
+        workbook_parser(stream, read).read();
+        cells = std::move(read);
+        return office_result{};
+    });
+}
+
+office_result read_xls_content(std::string_view content, const std::string& name, sheet_cells& cells) {
+    std::string stream;
+    if (auto read = guarded(name, [&] { return read_workbook_stream(content, name, stream); }); !read)
+        return read;
+    return read_workbook_stream_cells(stream, name, cells);
+}
+
+office_result read_xls(const std::string& path, sheet_cells& cells) {
+    std::string stream;
+    {
+        std::string content;  // gone before the cells are read
+        auto read = guarded(path, [&] {
+            office_result file = read_workbook_file(path, content);
+            return file ? read_workbook_stream(content, path, stream) : file;
+        });
+        if (!read)
+            return read;
+    }
+    return read_workbook_stream_cells(stream, path, cells);
 }
 
 office_result read_xls(const std::string& path, sheet_rows& rows) {

@@ -19,11 +19,17 @@
 #include "office/sheet_rows.h"
 
 #include <string>
+#include <string_view>
 
 // `path` is a file name as the system spells it (UTF-8 on Debian). `cells` is replaced only
 // on success; on failure the result's kind tells a file that cannot be read, one that is no
 // workbook, an encrypted one and a damaged one apart, and its error says why.
 office_result read_xls(const std::string& path, sheet_cells& cells);
+
+// The same from a file's content held in memory, or from its workbook stream alone (as
+// read_workbook_stream gives it); `name` names the file in the error.
+office_result read_xls_content(std::string_view content, const std::string& name, sheet_cells& cells);
+office_result read_workbook_stream_cells(std::string_view stream, const std::string& name, sheet_cells& cells);
 
 // The same laid out as rows: every row as long as the widest, an empty cell an empty text.
 // For sheets of modest size (tests, small lists): a sheet whose rows would hold more than

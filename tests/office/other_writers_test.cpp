@@ -2,6 +2,7 @@
 // beside it): our writer, Perl's Spreadsheet::WriteExcel, Python's xlwt, LibreOffice Calc,
 // and Gnumeric's Excel 95 (BIFF5) workbook. Each is read cell for cell as xlrd reads it.
 
+#include "office/workbook.h"
 #include "office/xls_reader.h"
 
 #include "office_test_support.h"
@@ -87,6 +88,27 @@ TEST(OtherWriters, ValuesOfEveryKind) {
     EXPECT_EQ(excel95[1][1], "张三") << "an 8-bit text of code page 936";
     EXPECT_EQ(excel95[2][1], "Ann × Bob");
     EXPECT_EQ(excel95[4][4], "4") << "a formula's result";
+}
+
+// A 5.6 KB workbook that declares the largest sheet and holds one cell, at IV65536: one
+// cell is read and kept (how fast and how small is measured in bench_workbook).
+TEST(OtherWriters, OneCellAtTheLastPlace) {
+    sheet_cells cells;
+    const office_result read = read_xls(office_fixture("writeexcel_corner.xls"), cells);
+    ASSERT_TRUE(read) << read.error;
+    ASSERT_EQ(cells.size(), 1u);
+    EXPECT_EQ(cells[0].column, 256);
+    EXPECT_EQ(cells[0].row, 65536);
+    EXPECT_EQ(cells[0].text, "corner");
+
+    workbook book;
+    ASSERT_TRUE(book.open(office_fixture("writeexcel_corner.xls")));
+    EXPECT_EQ(book.sheet1().text("IV65536"), "corner");
+    EXPECT_EQ(book.sheet1().text("A1"), "");
+
+    // Laid out as rows it would be 16 million cells: refused rather than allocated.
+    sheet_rows rows;
+    EXPECT_FALSE(read_xls(office_fixture("writeexcel_corner.xls"), rows));
 }
 
 }  // namespace

@@ -47,11 +47,13 @@ def date_text(value, fmt, datemode):
     if datemode == 0 and days < 61:  # before Excel's 29 February 1900 xlrd will not say
         date = datetime.date(1899, 12, 31) + datetime.timedelta(days=max(days, 1))
         date = (date.year, date.month, date.day) if days != 60 else (1900, 2, 29)
+    elif days == 0:  # xlrd gives no date for day 0 of the 1904 system
+        date = (1904, 1, 1)
     else:
         date = xlrd.xldate_as_tuple(days, datemode)[:3]
     time = (seconds // 3600, seconds // 60 % 60, seconds % 60)
-    codes = format_codes(fmt)
-    has_date = "y" in codes or "d" in codes
+    codes = format_codes(fmt or "")
+    has_date = "y" in codes or "d" in codes or not codes  # a built-in date format xlrd has no text for
     has_time = "h" in codes or "s" in codes
     if has_date and has_time:
         return "%04d-%02d-%02d %02d:%02d:%02d" % (date + time)
@@ -84,7 +86,7 @@ def main():
         for c in range(sheet.ncols):
             cell = sheet.cell(r, c)
             xf = book.xf_list[cell.xf_index] if cell.xf_index is not None else None
-            fmt = book.format_map[xf.format_key].format_str if xf else ""
+            fmt = (book.format_map[xf.format_key].format_str if xf else "") or ""
             value = cell_text(cell, fmt, book.datemode) if as_texts else str(cell.value)
             tokens.append(f"{cell.ctype}:{hexed(value)}:{hexed(fmt)}")
         print(" ".join(tokens))
