@@ -17,3 +17,6 @@ export STAFF_TEST_CONNECTION_INI=$STAFF_DB_DIR/connection.ini
 
 cd "$root/build"
 ctest --output-on-failure -j "$(nproc)" --timeout 300
+
+# The workbook reader's own sanitizer build and mutation test.
+bash "$here/office-fuzz.sh"
