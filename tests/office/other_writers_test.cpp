@@ -48,23 +48,22 @@ TEST(OtherWriters, ValuesOfEveryKind) {
     const std::string chinese = long_chinese();
     ASSERT_EQ(chinese.size(), 20000u) << "every character is in GBK";
 
-    const sheet_rows staff = read_fixture("writeexcel_staff.xls");
+    const auto staff = utf8_rows(read_fixture("writeexcel_staff.xls"));
     ASSERT_EQ(staff.size(), 5u);
-    EXPECT_EQ(staff[1][12], chinese) << "the long remark byte for byte";
-    sheet_row first = staff[1];
-    first[12] = "...";
-    EXPECT_EQ(utf8_rows({first}).front(), (std::vector<std::string>{"1", "张三", "一部", "主持", "10001", "00012345", "",
-                                                                  "13812345678", "20:00-22:00", "2024-03-05", "李四",
-                                                                  "", "...", "在线"}));
-    EXPECT_EQ(staff[3][12], "续写的备注"_gbk);
+    EXPECT_EQ(staff[1], (std::vector<std::string>{"1", "张三", "一部", "主持", "10001", "00012345", "", "13812345678",
+                                                  "20:00-22:00", "2024-03-05", "李四", "", "备注一", "在线"}));
+    EXPECT_EQ(staff[3], (std::vector<std::string>{"", "", "", "", "", "", "", "", "", "", "", "", "续写的备注", ""}))
+        << "empty texts, written as texts";
 
     const sheet_rows formulas = read_fixture("writeexcel_formulas.xls");
     ASSERT_EQ(formulas.size(), 6u);
     for (std::size_t i = 1; i <= 5; ++i)
         EXPECT_EQ(formulas[i][0], std::to_string(i)) << "the result saved with =ROW()-1";
 
-    const auto values = utf8_rows(read_fixture("writeexcel_values.xls"));
-    ASSERT_EQ(values.size(), 6u);
+    const sheet_rows values_gbk = read_fixture("writeexcel_values.xls");
+    ASSERT_EQ(values_gbk.size(), 7u);
+    EXPECT_EQ(values_gbk[6][1], chinese) << "the long text byte for byte";
+    const auto values = utf8_rows(values_gbk);
     EXPECT_EQ(values[0][1], std::string("a\0b", 3)) << "a NUL inside a text";
     EXPECT_EQ(values[0][2], "");
     EXPECT_EQ(values[0][3], std::string(9000, 'x'));
