@@ -80,7 +80,11 @@ void append_code(std::uint16_t code, std::string& out) {
 
 }  // namespace
 
-gbk_appender::gbk_appender() : table_(gbk_table()) {}
+void gbk_appender::append_beyond_ascii(char16_t unit, std::string& out) {
+    if (!table_)
+        table_ = gbk_table();
+    append_code(table_[unit], out);
+}
 
 void gbk_appender::latin1(const unsigned char* characters, std::size_t count, std::string& out) {
     finish(out);
@@ -88,8 +92,12 @@ void gbk_appender::latin1(const unsigned char* characters, std::size_t count, st
     while (ascii < count && characters[ascii] < 0x80)
         ++ascii;
     out.append(reinterpret_cast<const char*>(characters), ascii);
-    for (std::size_t i = ascii; i < count; ++i)
-        append_code(table_[characters[i]], out);
+    for (std::size_t i = ascii; i < count; ++i) {
+        if (characters[i] < 0x80)
+            out.push_back(static_cast<char>(characters[i]));
+        else
+            append_beyond_ascii(characters[i], out);
+    }
 }
 
 void gbk_appender::utf16le(const unsigned char* units, std::size_t count, std::string& out) {
@@ -111,7 +119,7 @@ void gbk_appender::utf16(char16_t unit, std::string& out) {
     if (unit < 0x80)
         out.push_back(static_cast<char>(unit));
     else
-        append_code(table_[unit], out);
+        append_beyond_ascii(unit, out);
 }
 
 void gbk_appender::finish(std::string& out) {

@@ -9,9 +9,9 @@
 #include <cstdint>
 #include <string>
 
+// The table is made once per process, when the first character beyond ASCII needs it.
 class gbk_appender {
 public:
-    gbk_appender();
 
     void latin1(const unsigned char* characters, std::size_t count, std::string& out);
     // `count` units, two bytes each, little-endian.
@@ -21,6 +21,8 @@ public:
     void finish(std::string& out);
 
 private:
-    const std::uint16_t* table_;
+    void append_beyond_ascii(char16_t unit, std::string& out);
+
+    const std::uint16_t* table_ = nullptr;
     bool high_surrogate_ = false;
 };
