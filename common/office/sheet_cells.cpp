@@ -84,11 +84,6 @@ void sheet_cells::clear() {
     last_column_ = 0;
 }
 
-void sheet_cells::shrink_to_fit() {
-    cells_.shrink_to_fit();
-    texts_.shrink_to_fit();
-}
-
 sheet_cells cells_of_rows(const sheet_rows& rows) {
     sheet_cells cells;
     for (std::size_t r = 0; r < rows.size(); ++r)

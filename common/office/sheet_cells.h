@@ -59,7 +59,6 @@ public:
     sheet_rows rows() const;
 
     void clear();
-    void shrink_to_fit();
 
 private:
     struct entry {

@@ -47,7 +47,11 @@ void import_staff_command(QWidget* owner, xls_file_dialog& dialog, report_model&
         return;
     std::vector<report_cells> rows;
     office_result read;
-    run_while_busy(owner, [&] { read = read_list_rows(*path, titles.size(), rows); });
+    try {
+        run_while_busy(owner, [&] { read = read_list_rows(*path, titles.size(), rows); });
+    } catch (const std::exception& failure) {  // no thread for the reading, or no memory
+        read = office_failure(failure.what(), office_error::cannot_open, failure.what());
+    }
     if (!read) {
         qWarning("import: %s", read.error.c_str());
         show_message(import_failure_text(read), {}, message_buttons::ok, owner);

@@ -251,7 +251,7 @@ int main(int argc, char** argv) {
             }
         }
     }
-    std::printf("%zu mutations of %zu workbooks read (libgsf complained of %zu containers), %d failures\n", reads,
+    std::printf("%zu mutations of %zu workbooks read (libgsf complained %zu times), %d failures\n", reads,
                 fixtures.size(), container_complaints, failures);
     return failures == 0 ? 0 : 1;
 }
