@@ -10,6 +10,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -85,7 +86,9 @@ private:
             throw workbook_damaged("the workbook does not start with its globals");
 
         std::vector<std::uint16_t> xf_formats;
-        std::vector<std::pair<std::uint16_t, date_kind>> formats;
+        // The kind of each format a FORMAT record gives (the last one for a number).
+        std::unordered_map<std::uint16_t, date_kind> formats;
+        bool code_page_read = false;
         bool shared_strings_read = false;
         while (true) {
             if (!records_.next(r))
@@ -98,13 +101,16 @@ private:
             case record::filepass:
                 throw workbook_protected();
             case record::codepage:
-                code_page_ = std::make_unique<code_page_text>(data.u16(0));
+                // A workbook has one; further ones would each cost a converter.
+                if (!code_page_read)
+                    code_page_ = std::make_unique<code_page_text>(data.u16(0));
+                code_page_read = true;
                 break;
             case record::datemode:
                 date_1904_ = data.u16(0) == 1;
                 break;
             case record::format:
-                formats.emplace_back(data.u16(0), format_text_kind(format_text(r.data)));
+                formats[data.u16(0)] = format_text_kind(format_text(r.data));
                 break;
             case record::xf:
                 xf_formats.push_back(data.u16(2));
@@ -152,13 +158,11 @@ private:
     }
 
     void resolve_formats(const std::vector<std::uint16_t>& xf_formats,
-                         const std::vector<std::pair<std::uint16_t, date_kind>>& formats) {
+                         const std::unordered_map<std::uint16_t, date_kind>& formats) {
         xf_kinds_.reserve(xf_formats.size());
-        for (std::uint16_t format : xf_formats) {
-            // A FORMAT record stands over the built-in format of its number.
-            const auto own = std::find_if(formats.rbegin(), formats.rend(),
-                                          [&](const auto& f) { return f.first == format; });
-            xf_kinds_.push_back(own != formats.rend() ? own->second : built_in_format_kind(format));
+        for (std::uint16_t format : xf_formats) {  // a FORMAT record stands over a built-in format
+            const auto own = formats.find(format);
+            xf_kinds_.push_back(own != formats.end() ? own->second : built_in_format_kind(format));
         }
     }
 

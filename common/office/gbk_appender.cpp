@@ -101,8 +101,17 @@ void gbk_appender::latin1(const unsigned char* characters, std::size_t count, st
 }
 
 void gbk_appender::utf16le(const unsigned char* units, std::size_t count, std::string& out) {
-    for (std::size_t i = 0; i < count; ++i)
-        utf16(static_cast<char16_t>(units[2 * i] | units[2 * i + 1] << 8), out);
+    if (!table_)
+        table_ = gbk_table();
+    for (std::size_t i = 0; i < count; ++i) {
+        const char16_t unit = static_cast<char16_t>(units[2 * i] | units[2 * i + 1] << 8);
+        if (unit < 0x80 && !high_surrogate_)
+            out.push_back(static_cast<char>(unit));
+        else if (!high_surrogate_ && (unit < 0xD800 || unit > 0xDFFF))
+            append_code(table_[unit], out);
+        else
+            utf16(unit, out);
+    }
 }
 
 void gbk_appender::utf16(char16_t unit, std::string& out) {

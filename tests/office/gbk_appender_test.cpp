@@ -27,6 +27,16 @@ TEST(GbkAppender, SurrogatesNulAndLatin1) {
     gbk.finish(ours);
     EXPECT_EQ(ours, wide_to_multibyte(wide));
     EXPECT_EQ(ours, "a?b?c?d");
+    // the same as little-endian bytes, a pair cut between two runs
+    std::string bytes;
+    for (char16_t unit : wide + u"中\xD83D")
+        bytes += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    std::string from_bytes;
+    gbk.utf16le(data, 2, from_bytes);
+    gbk.utf16le(data + 4, wide.size() - 2 + 2, from_bytes);
+    gbk.finish(from_bytes);
+    EXPECT_EQ(from_bytes, "a?b?c?d"_gbk + "中?"_gbk);
 
     const unsigned char latin1[] = {'x', 0, 0xD7, 0xE9, 0xA3};
     std::string text;
