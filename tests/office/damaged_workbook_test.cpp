@@ -2,6 +2,7 @@
 // them a cell record of length 0, which used to end the console), encrypted ones, files
 // that are no workbook and files that cannot be read. The cells given stay as they were.
 
+#include "office/ole_stream_input.h"
 #include "office/xls_reader.h"
 
 #include "crafted_workbook.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -185,14 +187,18 @@ TEST(DamagedWorkbook, NotAWorkbook) {
 }
 
 // The system's reason comes with the failure, for the user to read; a FIFO is refused at
-// once instead of waiting for a writer.
+// once instead of waiting for a writer, a file larger than any workbook before it is read.
 TEST(DamagedWorkbook, CannotBeOpened) {
     scratch_folder folder;
     ASSERT_EQ(::mkfifo(folder.file("fifo.xls").c_str(), 0600), 0);
+    write_file(folder.file("huge.xls"), "");
+    ASSERT_EQ(::truncate(folder.file("huge.xls").c_str(), static_cast<off_t>(max_workbook_file_size) + 1), 0)
+        << "a sparse file: no disk taken";
     const std::pair<std::string, std::string> cases[] = {
         {folder.file("missing.xls"), "No such file or directory"},
         {folder.path(), "Is a directory"},
         {folder.file("fifo.xls"), "not a regular file"},
+        {folder.file("huge.xls"), "the file is too large for a workbook (over 512 MB)"},
     };
     for (const auto& [path, reason] : cases) {
         const office_result read = read_refused(path);
