@@ -125,7 +125,7 @@ TEST(DamagedWorkbook, RefusedWithTheReason) {
 }
 
 // Single-byte edits of a workbook from our own writer, as a disk or a mail program makes
-// them: a cell record's length byte set to 0 (freexl read past its buffer on it), the
+// them: a cell record's length byte set to 0 (which once made the console read past its buffer), the
 // length byte of the shared string table set to 0, a cell's column byte raised.
 TEST(DamagedWorkbook, SingleByteEditsOfOurWriter) {
     const std::string whole = file_content(office_fixture("ours_staff.xls"));
