@@ -4,10 +4,12 @@
 #include <QEventLoop>
 #include <QThread>
 #include <QTimer>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -128,7 +130,18 @@ void run_reserved_worker(const worker_ptr& w, std::function<void()> body) {
 worker_ptr start_worker(std::function<void()> body) {
     worker_ptr w = reserve_worker();
     try {
-        std::thread([w, body = std::move(body)]() mutable { run_reserved_worker(w, std::move(body)); }).detach();
+        std::thread([w, body = std::move(body)]() mutable {
+            run_reserved_worker(w, [body = std::move(body)] {
+                try {
+                    body();
+                } catch (const std::exception& failure) {
+                    // Thrown out of a thread it would end the program: the worker ends instead.
+                    qWarning("a worker stopped on an error: %s", failure.what());
+                } catch (...) {
+                    qWarning("a worker stopped on an error");
+                }
+            });
+        }).detach();
     } catch (...) {
         finish(w);
         throw;

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <exception>
 #include <thread>
 
 namespace {
@@ -62,8 +63,13 @@ void run_while_busy(QWidget* window, const std::function<void()>& work) {
         window->setEnabled(false);
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QEventLoop loop;
+    std::exception_ptr failure;
     std::thread worker([&] {
-        work();
+        try {
+            work();
+        } catch (...) {
+            failure = std::current_exception();  // for the caller, once the window is back
+        }
         // Queued: it runs once the loop below handles events, never before it started.
         QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
     });
@@ -72,4 +78,6 @@ void run_while_busy(QWidget* window, const std::function<void()>& work) {
     QApplication::restoreOverrideCursor();
     if (window)
         window->setEnabled(was_enabled);
+    if (failure)
+        std::rethrow_exception(failure);
 }

@@ -2,12 +2,14 @@
 
 #include "excel/sheet_import.h"
 #include "excel/staff_import.h"
-#include "office/workbook.h"
 #include "platform/workers.h"
 #include "text/encoding.h"
 #include "ui/busy_work.h"
 #include "ui/message_box.h"
 
+#include <QtGlobal>
+
+#include <exception>
 #include <optional>
 #include <utility>
 
@@ -16,6 +18,19 @@ namespace {
 constexpr int imported_column_width = 80;
 
 }  // namespace
+
+std::string import_failure_text(const office_result& read) {
+    switch (read.kind) {
+    case office_error::not_a_workbook:
+        return "导入失败，不是excel工作簿"_gbk;
+    case office_error::password_protected:
+        return "导入失败，excel工作簿有密码保护"_gbk;
+    case office_error::cannot_open:
+        return "导入失败，无法打开文件："_gbk + utf8_to_gbk(read.reason);
+    default:
+        return "导入失败，excel工作簿已损坏"_gbk;
+    }
+}
 
 void replace_list_columns(report_model& list, const std::vector<std::string>& titles, int width) {
     while (!list.columns().empty())
@@ -30,20 +45,29 @@ void import_staff_command(QWidget* owner, xls_file_dialog& dialog, report_model&
     const std::optional<std::string> path = dialog.ask(owner);
     if (!path)
         return;
-    workbook book;
-    office_result opened;
-    run_while_busy(owner, [&] { opened = book.open(*path); });
-    if (!opened) {
-        show_message("导入失败，不是excel工作簿"_gbk, {}, message_buttons::ok, owner);
+    std::vector<report_cells> rows;
+    office_result read;
+    try {
+        run_while_busy(owner, [&] { read = read_list_rows(*path, titles.size(), rows); });
+    } catch (const std::exception& failure) {  // no thread for the reading, or no memory
+        read = office_failure(failure.what(), office_error::cannot_open, failure.what());
+    }
+    if (!read) {
+        qWarning("import: %s", read.error.c_str());
+        show_message(import_failure_text(read), {}, message_buttons::ok, owner);
         return;
     }
-    std::vector<report_cells> rows = list_rows_of_sheet(book.sheet1().rows(), titles.size());
     replace_list_columns(personnel, titles, imported_column_width);
     personnel.set_rows(rows);
     // The worker stores this copy: a reload of the list meanwhile changes nothing it writes.
     start_worker([signed_in, rows = std::move(rows)] {
-        const import_outcome outcome = store_imported_staff(signed_in, rows);
-        if (!outcome.stopped)
-            show_message(import_outcome_text(outcome));
+        try {
+            const import_outcome outcome = store_imported_staff(signed_in, rows);
+            if (!outcome.stopped)
+                show_message(import_outcome_text(outcome));
+        } catch (const std::exception& failure) {
+            qWarning("import: storing the members failed: %s", failure.what());
+            show_message("导入失败"_gbk);
+        }
     });
 }

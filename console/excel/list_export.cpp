@@ -1,6 +1,6 @@
 #include "excel/list_export.h"
 
-#include "office/workbook.h"
+#include "office/xls_writer.h"
 
 #include <utility>
 
@@ -23,7 +23,5 @@ office_result export_list_to_excel(const list_snapshot& list, const std::string&
         for (std::size_t column = 0; column < columns && column < cells.size(); ++column)
             sheet_cells[column] = cells[column];
     }
-    workbook book;
-    book.sheet1().assign(std::move(rows));
-    return book.save_as(path);
+    return write_xls(path, rows);
 }
