@@ -2,6 +2,7 @@
 
 #include "clockin_window.h"
 
+#include "platform/logging.h"
 #include "platform/workers.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    use_program_log_format();
     clockin_window window;
     window.show();
     window.init_clockin_window();

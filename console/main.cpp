@@ -2,6 +2,7 @@
 // runs once the connection is open; a successful sign-in opens the main window.
 #include "console_start.h"
 
+#include "platform/logging.h"
 #include "ui/login_window.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    use_program_log_format();
 
     // Holds the version row for the status bar and, after a Yes, the update window.
     version_check_state version_check = console_version_check();

@@ -3,6 +3,7 @@
 
 #include "member_start.h"
 
+#include "platform/logging.h"
 #include "platform/workers.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    use_program_log_format();
 
     std::unique_ptr<profile_entry_window> profile;  // goes before the application
     // Holds the version row and, after a Yes, the update window in the member's size; it
