@@ -1,5 +1,7 @@
 #include "platform/secret_store.h"
 
+#include "platform/logging.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -17,12 +19,14 @@ struct job_outcome {
 // finished, also when we stopped waiting for it before: its signal then reaches nobody.
 job_outcome run_job(QKeychain::Job* job, std::chrono::milliseconds timeout) {
     job_outcome outcome;
+    QString job_error;
     job->setAutoDelete(true);
     job->setInsecureFallback(false);  // never a secret in a plain file
     QEventLoop loop;
     QObject::connect(job, &QKeychain::Job::finished, &loop, [&](QKeychain::Job* done) {
         outcome.finished = true;
         outcome.error = done->error();
+        job_error = done->errorString();
         if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(done))
             outcome.data = read->binaryData();
         loop.quit();
@@ -31,6 +35,11 @@ job_outcome run_job(QKeychain::Job* job, std::chrono::milliseconds timeout) {
     job->start();
     if (!outcome.finished)
         loop.exec();
+    // No secret store is an everyday case (only the user name is then remembered): debug.
+    if (!outcome.finished)
+        qCDebug(log_platform, "the secret store did not answer within %lld ms", static_cast<long long>(timeout.count()));
+    else if (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound)
+        qCDebug(log_platform, "the secret store failed: %s", qUtf8Printable(job_error));
     return outcome;
 }
 

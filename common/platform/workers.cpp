@@ -1,5 +1,7 @@
 #include "platform/workers.h"
 
+#include "platform/logging.h"
+
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QThread>
@@ -136,9 +138,9 @@ worker_ptr start_worker(std::function<void()> body) {
                     body();
                 } catch (const std::exception& failure) {
                     // Thrown out of a thread it would end the program: the worker ends instead.
-                    qWarning("a worker stopped on an error: %s", failure.what());
+                    qCWarning(log_platform, "a worker stopped on an error: %s", failure.what());
                 } catch (...) {
-                    qWarning("a worker stopped on an error");
+                    qCWarning(log_platform, "a worker stopped on an error");
                 }
             });
         }).detach();
