@@ -2,6 +2,7 @@
 
 #include "excel/sheet_import.h"
 #include "excel/staff_import.h"
+#include "platform/logging.h"
 #include "platform/workers.h"
 #include "text/encoding.h"
 #include "ui/busy_work.h"
@@ -51,9 +52,9 @@ void import_staff_command(QWidget* owner, xls_file_dialog& dialog, report_model&
         run_while_busy(owner, [&] { read = read_list_rows(*path, titles.size(), rows); });
     } catch (const std::exception& failure) {  // no thread for the reading, or no memory
         read = office_failure(failure.what(), office_error::cannot_open, failure.what());
+        qCWarning(log_office, "import failed: %s", read.error.c_str());
     }
     if (!read) {
-        qWarning("import: %s", read.error.c_str());
         show_message(import_failure_text(read), {}, message_buttons::ok, owner);
         return;
     }
@@ -66,7 +67,7 @@ void import_staff_command(QWidget* owner, xls_file_dialog& dialog, report_model&
             if (!outcome.stopped)
                 show_message(import_outcome_text(outcome));
         } catch (const std::exception& failure) {
-            qWarning("import: storing the members failed: %s", failure.what());
+            qCWarning(log_console, "import: storing the members failed: %s", failure.what());
             show_message("导入失败"_gbk);
         }
     });
