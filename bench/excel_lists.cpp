@@ -13,7 +13,6 @@
 #include "db/connection.h"
 #include "db/sql_quote.h"
 #include "db/transaction.h"
-#include "office/workbook.h"
 #include "records/staff_tables.h"
 #include "test_database.h"
 #include "text/encoding.h"
@@ -67,10 +66,10 @@ void BM_import_read_rows(benchmark::State& state) {
     if (!export_list_to_excel(take_list_snapshot(list, titles()), workbook_path()))
         throw std::runtime_error("export failed");
     for (auto _ : state) {
-        workbook book;
-        if (!book.open(workbook_path()))
+        std::vector<report_cells> rows;
+        if (!read_list_rows(workbook_path(), staff_column_count, rows))
             throw std::runtime_error("open failed");
-        benchmark::DoNotOptimize(list_rows_of_sheet(book.sheet1().rows(), staff_column_count));
+        benchmark::DoNotOptimize(rows.data());
     }
 }
 BENCHMARK(BM_import_read_rows)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
@@ -161,10 +160,9 @@ void BM_import_to_outcome_message(benchmark::State& state) {
         state.PauseTiming();
         filled.refill();
         state.ResumeTiming();
-        workbook book;
-        if (!book.open(workbook_path()))
+        std::vector<report_cells> read;
+        if (!read_list_rows(workbook_path(), staff_column_count, read))
             throw std::runtime_error("open failed");
-        const std::vector<report_cells> read = list_rows_of_sheet(book.sheet1().rows(), staff_column_count);
         message = import_outcome_text(store_imported_staff(filled.signed_in(), read));
     }
     state.SetLabel(gbk_to_utf8(message));

@@ -3,6 +3,7 @@
 #include "clockin_window.h"
 
 #include "db/program_database.h"
+#include "platform/logging.h"
 #include "platform/program_exit.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    use_program_log_format();
     // The kiosk's one connection: opened at the start (or by the first action once the
     // database is back); closed last, after every worker has ended.
     program_database database;

@@ -3,6 +3,7 @@
 #include "console_start.h"
 
 #include "db/program_database.h"
+#include "platform/logging.h"
 #include "platform/program_exit.h"
 #include "ui/login_window.h"
 
@@ -12,6 +13,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    use_program_log_format();
     // The console's one connection: the sign-in window opens it; closed last, after every
     // worker has ended.
     program_database database;

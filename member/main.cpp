@@ -4,6 +4,7 @@
 #include "member_start.h"
 
 #include "db/program_database.h"
+#include "platform/logging.h"
 #include "platform/program_exit.h"
 
 #include <QApplication>
@@ -11,6 +12,7 @@
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    use_program_log_format();
     // The member client's one connection: the sign-in window opens it, each addition opens
     // it afresh in place; closed last, after every worker has ended.
     program_database database;

@@ -10,7 +10,7 @@ with_tests=0
 
 packages=(build-essential cmake ninja-build pkg-config
           qt6-base-dev libmariadb-dev libsodium-dev qtkeychain-qt6-dev libcurl4-openssl-dev
-          libgsf-1-dev libfreexl-dev mariadb-server mariadb-client fonts-wqy-microhei)
+          libgsf-1-dev mariadb-server mariadb-client fonts-wqy-microhei)
 # GoogleTest's CMake package lists GoogleMock's libraries too, so both are needed. The
 # remember-password tests start a private session bus and secret store; the web tests make
 # a self-signed certificate with openssl; the workbook tests check our files with Python's

@@ -18,6 +18,9 @@ export STAFF_TEST_CONNECTION_INI=$STAFF_DB_DIR/connection.ini
 cd "$root/build"
 ctest --output-on-failure -j "$(nproc)" --timeout 300
 
+# The workbook reader's own sanitizer build and mutation test.
+bash "$here/office-fuzz.sh"
+
 # Each test binary once more, whole, in one process: a test that leaves something changed
 # (a setting, a hook, a worker) for the next test of its binary fails there. The binaries
 # run side by side, each in the directory and with the environment that ctest gives its

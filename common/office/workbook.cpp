@@ -6,30 +6,15 @@
 
 #include <utility>
 
-namespace {
-
-bool inside_sheet(int column, int row) {
-    return column >= 1 && column <= max_sheet_columns && row >= 1 && row <= max_sheet_rows;
-}
-
-const std::string no_text;
-
-}  // namespace
-
-bool worksheet::set_text(std::string_view cell, std::string text) {
+bool worksheet::set_text(std::string_view cell, std::string_view text) {
     const auto position = parse_cell_name(cell);
-    return position && set_text(position->column, position->row, std::move(text));
+    return position && set_text(position->column, position->row, text);
 }
 
-bool worksheet::set_text(int column, int row, std::string text) {
-    if (!inside_sheet(column, row))
+bool worksheet::set_text(int column, int row, std::string_view text) {
+    if (column < 1 || column > max_sheet_columns || row < 1 || row > max_sheet_rows)
         return false;
-    if (rows_.size() < static_cast<std::size_t>(row))
-        rows_.resize(row);
-    sheet_row& cells = rows_[row - 1];
-    if (cells.size() < static_cast<std::size_t>(column))
-        cells.resize(column);
-    cells[column - 1] = std::move(text);
+    cells_.add(column, row, text);
     return true;
 }
 
@@ -38,11 +23,8 @@ std::string worksheet::text(std::string_view cell) const {
     return position ? text(position->column, position->row) : std::string();
 }
 
-const std::string& worksheet::text(int column, int row) const {
-    if (row < 1 || column < 1 || static_cast<std::size_t>(row) > rows_.size())
-        return no_text;
-    const sheet_row& cells = rows_[row - 1];
-    return static_cast<std::size_t>(column) > cells.size() ? no_text : cells[column - 1];
+std::string worksheet::text(int column, int row) const {
+    return std::string(cells_.text(column, row));
 }
 
 bool worksheet::set_column_width(int column, double characters) {
@@ -54,21 +36,31 @@ bool worksheet::set_column_width(int column, double characters) {
     return true;
 }
 
-void worksheet::assign(sheet_rows rows) {
-    rows_ = std::move(rows);
+bool worksheet::assign(const sheet_rows& rows) {
+    if (rows.size() > static_cast<std::size_t>(max_sheet_rows))
+        return false;
+    for (const sheet_row& row : rows)
+        if (row.size() > static_cast<std::size_t>(max_sheet_columns))
+            return false;
+    assign(cells_of_rows(rows));
+    return true;
+}
+
+void worksheet::assign(sheet_cells cells) {
+    cells_ = std::move(cells);
     column_widths_.clear();
 }
 
 void worksheet::clear() {
-    rows_.clear();
+    cells_.clear();
     column_widths_.clear();
 }
 
 office_result workbook::open(const std::string& path) {
-    sheet_rows rows;
-    office_result result = read_xls(path, rows);
+    sheet_cells cells;
+    office_result result = read_xls(path, cells);
     if (result)
-        sheet_.assign(std::move(rows));
+        sheet_.assign(std::move(cells));
     return result;
 }
 

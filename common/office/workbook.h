@@ -8,32 +8,39 @@
 // Cells are named in the A1 style, "c12" or "C12", or given by column and row from 1.
 
 #include "office/office_result.h"
+#include "office/sheet_cells.h"
 #include "office/sheet_rows.h"
 
 #include <string>
 #include <string_view>
 #include <vector>
 
+// The cells are kept sparse (see sheet_cells): a sheet read from a file holds the cells the
+// file holds, whatever size it declares.
 class worksheet {
 public:
     // False, nothing changed, for a name or position outside an .xls sheet.
-    bool set_text(std::string_view cell, std::string text);
-    bool set_text(int column, int row, std::string text);
+    bool set_text(std::string_view cell, std::string_view text);
+    bool set_text(int column, int row, std::string_view text);
     // The cell's text; empty for an empty cell or a position outside the sheet.
     std::string text(std::string_view cell) const;
-    const std::string& text(int column, int row) const;
+    std::string text(int column, int row) const;
 
     // Width of a column (from 1) in characters; false outside the sheet.
     bool set_column_width(int column, double characters);
 
-    // The rows from row 1 to the last one written; rows may differ in length.
-    const sheet_rows& rows() const { return rows_; }
+    // Every cell set or read, in that order.
+    const sheet_cells& cells() const { return cells_; }
+    // The rows from row 1 to the last one that holds a cell; rows may differ in length.
+    sheet_rows rows() const { return cells_.rows(); }
     const std::vector<double>& column_widths() const { return column_widths_; }
-    void assign(sheet_rows rows);
+    // False, nothing changed, when the rows do not fit in an .xls sheet.
+    bool assign(const sheet_rows& rows);
+    void assign(sheet_cells cells);
     void clear();
 
 private:
-    sheet_rows rows_;
+    sheet_cells cells_;
     std::vector<double> column_widths_;
 };
 

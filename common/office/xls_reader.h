@@ -1,26 +1,37 @@
 #pragma once
-// Reads the first worksheet of an Excel 97-2003 workbook (.xls; BIFF8, and the BIFF5 of
-// Excel 95) into rows of GBK texts, through freexl.
+// Reads the first worksheet of an Excel 97-2003 workbook (.xls: BIFF8, and the BIFF5/7 of
+// Excel 95, whose 8-bit texts follow its CODEPAGE record) into GBK texts, from a file any
+// program may have written, damaged or hostile ones included.
 //
-// Every row has as many cells as the sheet's widest used row; an empty cell is an empty
-// text. Texts come as written (characters outside GBK become "?"); numbers as Excel
-// gives them as text: whole numbers without ".0" or an exponent (so an 11-digit phone
-// number stays whole), others with up to 15 significant digits; dates as "yyyy-mm-dd",
-// times as "hh:mm:ss".
+// Texts come as written, a NUL inside one too (characters outside GBK become "?"); a
+// number as number_cell_text gives it, or under a date or time format as date_cell_text
+// gives it ("yyyy-mm-dd", "hh:mm:ss", "yyyy-mm-dd hh:mm:ss"); a boolean as "TRUE" or
+// "FALSE"; an error as its text ("#DIV/0!", "#N/A", ...); a formula as the result it was
+// saved with; an empty cell (BLANK) as an empty text.
 //
-// freexl misreads a text that runs over more than one record of the shared string table
-// (more than about 4,000 Chinese or 8,000 Latin characters in one cell) and refuses more
-// than 1,048,576 different texts; such a workbook is refused with that reason before
-// freexl reads it, rather than read wrong.
+// The reader never trusts a length: a record, text or table that does not fit in what the
+// file holds makes the read fail as damaged, and the memory it takes follows the cells
+// present (a few times the file's size at most), never the sheet size a file declares.
 
+#include "office/cell_value_text.h"
 #include "office/office_result.h"
+#include "office/sheet_cells.h"
 #include "office/sheet_rows.h"
 
 #include <string>
+#include <string_view>
 
-// `path` is a file name as the system spells it (UTF-8 on Debian). `rows` is replaced
-// only on success; a file that is not a readable workbook is a failure with a reason.
+// `path` is a file name as the system spells it (UTF-8 on Debian). `cells` is replaced only
+// on success; on failure the result's kind tells a file that cannot be read, one that is no
+// workbook, an encrypted one and a damaged one apart, and its error says why.
+office_result read_xls(const std::string& path, sheet_cells& cells);
+
+// The same from a file's content held in memory, or from its workbook stream alone (as
+// read_workbook_stream gives it); `name` names the file in the error.
+office_result read_xls_content(std::string_view content, const std::string& name, sheet_cells& cells);
+office_result read_workbook_stream_cells(std::string_view stream, const std::string& name, sheet_cells& cells);
+
+// The same laid out as rows: every row as long as the widest, an empty cell an empty text.
+// For sheets of modest size (tests, small lists): a sheet whose rows would hold more than
+// 4,194,304 cells is refused.
 office_result read_xls(const std::string& path, sheet_rows& rows);
-
-// The text of a number cell.
-std::string number_cell_text(double value);

@@ -1,5 +1,7 @@
 #include "platform/secret_store.h"
 
+#include "platform/logging.h"
+
 #include <QCoreApplication>
 #include <QTimer>
 #include <qt6keychain/keychain.h>
@@ -11,8 +13,17 @@ namespace {
 struct job_outcome {
     bool finished = false;
     QKeychain::Error error = QKeychain::OtherError;
+    QString error_text;
     QByteArray data;
 };
+
+// No secret store is an everyday case (only the user name is then remembered): debug.
+void log_outcome(const job_outcome& outcome, std::chrono::milliseconds timeout) {
+    if (!outcome.finished)
+        qCDebug(log_platform, "the secret store did not answer within %lld ms", static_cast<long long>(timeout.count()));
+    else if (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound)
+        qCDebug(log_platform, "the secret store failed: %s", qUtf8Printable(outcome.error_text));
+}
 
 // Starts the job; `done` hears its outcome, or an unfinished one after `timeout`, once. The
 // job deletes itself once it has finished, also when nobody listens any more.
@@ -23,9 +34,10 @@ void run_job(QKeychain::Job* job, QObject* context, std::chrono::milliseconds ti
     // Both the job's answer and the time-out come on the GUI thread: no lock needed. The
     // first of them takes `done` out, so that what it holds goes as soon as it has run.
     auto pending = std::make_shared<std::function<void(const job_outcome&)>>(std::move(done));
-    auto finish = [pending](const job_outcome& outcome) {
+    auto finish = [pending, timeout](const job_outcome& outcome) {
         if (!*pending)
             return;
+        log_outcome(outcome, timeout);
         const std::function<void(const job_outcome&)> call = std::move(*pending);
         *pending = nullptr;
         call(outcome);
@@ -34,6 +46,7 @@ void run_job(QKeychain::Job* job, QObject* context, std::chrono::milliseconds ti
         job_outcome outcome;
         outcome.finished = true;
         outcome.error = ended->error();
+        outcome.error_text = ended->errorString();
         if (auto* read = qobject_cast<QKeychain::ReadPasswordJob*>(ended))
             outcome.data = read->binaryData();
         finish(outcome);

@@ -1,11 +1,15 @@
 #include "platform/workers.h"
 
+#include "platform/logging.h"
+
 #include <QCoreApplication>
 #include <QThread>
+#include <QtGlobal>
 
 #include <algorithm>
 #include <atomic>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -100,7 +104,18 @@ void run_reserved_worker(const worker_ptr& w, std::function<void()> body) {
 worker_ptr start_worker(std::function<void()> body) {
     worker_ptr w = reserve_worker();
     try {
-        std::thread([w, body = std::move(body)]() mutable { run_reserved_worker(w, std::move(body)); }).detach();
+        std::thread([w, body = std::move(body)]() mutable {
+            run_reserved_worker(w, [body = std::move(body)] {
+                try {
+                    body();
+                } catch (const std::exception& failure) {
+                    // Thrown out of a thread it would end the program: the worker ends instead.
+                    qCWarning(log_platform, "a worker stopped on an error: %s", failure.what());
+                } catch (...) {
+                    qCWarning(log_platform, "a worker stopped on an error");
+                }
+            });
+        }).detach();
     } catch (...) {
         finish(w);
         throw;
@@ -162,8 +177,8 @@ bool wait_or_stop(std::chrono::milliseconds duration) {
     if (duration.count() <= 0)
         return true;
     if (is_gui_thread()) {
-        qWarning("a wait of %lld ms on the GUI thread was refused: it would stop the windows",
-                 static_cast<long long>(duration.count()));
+        qCWarning(log_platform, "a wait of %lld ms on the GUI thread was refused: it would stop the windows",
+                  static_cast<long long>(duration.count()));
         return false;
     }
     std::this_thread::sleep_for(duration);

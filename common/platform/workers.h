@@ -10,7 +10,8 @@
 class worker;
 using worker_ptr = std::shared_ptr<worker>;
 
-// Starts `body` in a new tracked thread.
+// Starts `body` in a new tracked thread. An exception out of `body` ends the worker (and is
+// logged), never the program.
 worker_ptr start_worker(std::function<void()> body);
 
 // A tracked worker whose body runs later, on whatever thread calls run_reserved_worker (a

@@ -3,13 +3,13 @@
 #include "db/connection.h"
 #include "db/program_database.h"
 #include "db/sql_quote.h"
+#include "platform/logging.h"
 #include "text/encoding.h"
 
 #include <sodium.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 
 namespace {
 
@@ -59,9 +59,9 @@ database_opening open_program_database(program_database& database) {
     std::string parts;
     for (const std::string& part : *missing)
         parts += (parts.empty() ? "" : ", ") + part;
-    std::fprintf(stderr, "%s (database %s lacks %s)\n",
-                 gbk_to_utf8(database_opening_message(database_opening::needs_upgrade)).c_str(),
-                 db_database_name(connection).c_str(), parts.c_str());
+    qCWarning(log_records, "%s (database %s lacks %s)",
+              gbk_to_utf8(database_opening_message(database_opening::needs_upgrade)).c_str(),
+              db_database_name(connection).c_str(), parts.c_str());
     database.close();
     return database_opening::needs_upgrade;
 }

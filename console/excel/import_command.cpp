@@ -2,14 +2,16 @@
 
 #include "excel/sheet_import.h"
 #include "excel/staff_import.h"
-#include "office/workbook.h"
+#include "platform/logging.h"
 #include "platform/workers.h"
 #include "text/encoding.h"
 #include "ui/busy_work.h"
 #include "ui/message_box.h"
 
 #include <QPointer>
+#include <QtGlobal>
 
+#include <exception>
 #include <optional>
 #include <utility>
 
@@ -17,7 +19,26 @@ namespace {
 
 constexpr int imported_column_width = 80;
 
+// The workbook's rows, or why they could not be read.
+struct read_workbook {
+    office_result read;
+    std::vector<report_cells> rows;
+};
+
 }  // namespace
+
+std::string import_failure_text(const office_result& read) {
+    switch (read.kind) {
+    case office_error::not_a_workbook:
+        return "导入失败，不是excel工作簿"_gbk;
+    case office_error::password_protected:
+        return "导入失败，excel工作簿有密码保护"_gbk;
+    case office_error::cannot_open:
+        return "导入失败，无法打开文件："_gbk + utf8_to_gbk(read.reason);
+    default:
+        return "导入失败，excel工作簿已损坏"_gbk;
+    }
+}
 
 void replace_list_columns(report_model& list, const std::vector<std::string>& titles, int width) {
     while (!list.columns().empty())
@@ -36,27 +57,36 @@ void import_staff_command(QWidget* owner, xls_file_dialog& dialog, report_model&
     const QPointer<report_model> list(&personnel);
     start_busy_work(
         owner,
-        [path = *path, columns = titles.size()]() -> std::optional<std::vector<report_cells>> {
-            workbook book;
-            if (!book.open(path))
-                return std::nullopt;
-            return list_rows_of_sheet(book.sheet1().rows(), columns);
+        [path = *path, columns = titles.size()] {
+            read_workbook book;
+            try {
+                book.read = read_list_rows(path, columns, book.rows);
+            } catch (const std::exception& failure) {  // no memory for the rows
+                book.read = office_failure(failure.what(), office_error::cannot_open, failure.what());
+                qCWarning(log_office, "import failed: %s", book.read.error.c_str());
+            }
+            return book;
         },
-        [owner, list, titles, signed_in](std::optional<std::vector<report_cells>> rows) {
-            if (!rows) {
-                show_message("导入失败，不是excel工作簿"_gbk, {}, message_buttons::ok, owner);
+        [owner, list, titles, signed_in](read_workbook book) {
+            if (!book.read) {
+                show_message(import_failure_text(book.read), {}, message_buttons::ok, owner);
                 return;
             }
             if (list) {
                 replace_list_columns(*list, titles, imported_column_width);
-                list->set_rows(*rows);
+                list->set_rows(book.rows);
             }
             // The worker stores this copy: a reload of the list meanwhile changes nothing it
             // writes. It says the outcome itself (its box blocks only it).
-            start_worker([signed_in, rows = std::move(*rows)] {
-                const import_outcome outcome = store_imported_staff(signed_in, rows);
-                if (!outcome.stopped)
-                    show_message(import_outcome_text(outcome));
+            start_worker([signed_in, rows = std::move(book.rows)] {
+                try {
+                    const import_outcome outcome = store_imported_staff(signed_in, rows);
+                    if (!outcome.stopped)
+                        show_message(import_outcome_text(outcome));
+                } catch (const std::exception& failure) {
+                    qCWarning(log_console, "import: storing the members failed: %s", failure.what());
+                    show_message("导入失败"_gbk);
+                }
             });
         });
 }

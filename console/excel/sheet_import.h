@@ -6,11 +6,19 @@
 // whose cells are all blank ends the reading. A blank holds nothing but spaces and
 // full-width spaces.
 
-#include "office/sheet_rows.h"
+#include "office/office_result.h"
+#include "office/sheet_cells.h"
 #include "ui/report_list.h"
 
 #include <cstddef>
+#include <string>
 #include <vector>
 
 // The list rows of the sheet, `columns` cells each (the sheet's columns 1 to `columns`).
-std::vector<report_cells> list_rows_of_sheet(const sheet_rows& sheet, std::size_t columns);
+// The cells may come in any order; of two cells at one place the later one counts.
+std::vector<report_cells> list_rows_of_sheet(const sheet_cells& sheet, std::size_t columns);
+
+// Any thread, no widgets: the list rows of sheet 1 of the workbook at `path` (UTF-8). On
+// failure `rows` is left alone and the result says why (see read_xls), running out of
+// memory included.
+office_result read_list_rows(const std::string& path, std::size_t columns, std::vector<report_cells>& rows);

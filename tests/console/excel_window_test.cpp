@@ -9,10 +9,13 @@
 #include "office/xls_reader.h"
 #include "office/xls_writer.h"
 
+#include "crafted_workbook.h"
 #include "file_dialog_answers.h"
 #include "office_test_support.h"
 
 #include <QHeaderView>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -300,6 +303,74 @@ TEST_F(excel_window_test, AFileThatIsNotAWorkbookIsRefusedAloud) {
     EXPECT_EQ(shown, std::vector<std::string>{"导入失败，不是excel工作簿|信息："});
     EXPECT_EQ(stored("昵称", "8001"), std::vector<std::string>{"甲"});
     EXPECT_EQ(all_records().size(), 1u);
+}
+
+// Fields of a record as all_records() joins them.
+std::string record_of(const std::vector<std::string>& fields) {
+    std::string joined;
+    for (const std::string& field : fields)
+        joined += (joined.empty() && &field == &fields.front() ? "" : "|") + field;
+    return joined;
+}
+
+// Workbooks that another program wrote: Perl's Spreadsheet::WriteExcel, with empty texts
+// written as texts and a continuation row, and with a 编号 column of formulas (=ROW()-1)
+// and the results they were saved with.
+TEST_F(excel_window_test, ImportsWorkbooksOfOtherWriters) {
+    open_window();
+    import_file(office_fixture("writeexcel_staff.xls"));
+    EXPECT_EQ(shown, std::vector<std::string>{"导入成功，共3条|信息："});
+    EXPECT_EQ(all_records(),
+              (std::vector<std::string>{
+                  record_of({"张三", "一部", "主持", "10001", "00012345", "", "13812345678", "20:00-22:00",
+                             "2024-03-05", "李四", "", "备注一", "在线"}),
+                  // the continuation row's cells from its remark on: the remark, and an empty status
+                  record_of({"Ann × Bob", "", "", "10002", "", "wx_ann", "", "", "2023-12-31", "", "广东省深圳市",
+                             "续写的备注", ""}),
+                  record_of({"王五", "二部", "管理", "10003", "", "", "", "", "", "", "", "", "在线"}),
+              }));
+    EXPECT_EQ(personnel().rows().row_count(), 3u);
+
+    import_file(office_fixture("writeexcel_formulas.xls"));
+    EXPECT_EQ(shown, std::vector<std::string>{"导入成功，共5条|信息："});
+    const char* const names[] = {"甲", "乙", "丙", "丁", "戊"};
+    for (int i = 1; i <= 5; ++i)
+        EXPECT_EQ(stored("昵称", std::to_string(20000 + i)), std::vector<std::string>{names[i - 1]}) << i;
+    EXPECT_EQ(personnel().rows().row(0).front(), "1");
+    EXPECT_EQ(personnel().rows().row(4).front(), "5");
+}
+
+// A workbook that cannot be read is refused with the reason, nothing is stored, and the
+// console goes on: the next import works.
+TEST_F(excel_window_test, RefusedWorkbooksSayWhy) {
+    add_member({"8001", "甲", "在线"});
+    std::string damaged = file_content(office_fixture("ours_staff.xls"));
+    const std::size_t cell = damaged.find(std::string("\xFD\x00\x0A\x00", 4), damaged.size() / 2);
+    ASSERT_NE(cell, std::string::npos);
+    damaged[cell + 2] = '\0';  // a cell record of length 0
+    write_file(folder.file("damaged.xls"), damaged);
+    write_ole_file(folder.file("encrypted.xls"), std::string(4096, 'E'), "EncryptedPackage");
+    ASSERT_EQ(::mkfifo(folder.file("fifo.xls").c_str(), 0600), 0);  // read naively, it would never end
+    write_file(folder.file("notes.xls"), "8001,乙,在线\n");
+
+    const std::pair<std::string, std::string> cases[] = {
+        {"damaged.xls", "导入失败，excel工作簿已损坏"},
+        {"encrypted.xls", "导入失败，excel工作簿有密码保护"},
+        {"fifo.xls", "导入失败，无法打开文件：not a regular file"},
+        {"notes.xls", "导入失败，不是excel工作簿"},
+    };
+    open_window();
+    refresh();
+    for (const auto& [name, message] : cases) {
+        SCOPED_TRACE(name);
+        import_file(folder.file(name));
+        EXPECT_EQ(shown, std::vector<std::string>{message + "|信息："});
+        EXPECT_EQ(personnel().rows().row_count(), 0u);
+        EXPECT_EQ(all_records().size(), 1u);
+    }
+    import_file(office_fixture("writeexcel_formulas.xls"));
+    EXPECT_EQ(shown, std::vector<std::string>{"导入成功，共5条|信息："});
+    EXPECT_EQ(all_records().size(), 6u);
 }
 
 }  // namespace

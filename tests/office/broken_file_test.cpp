@@ -1,5 +1,4 @@
-// Files that are no readable workbook give a clear failure and leave the rows alone;
-// freexl never sees a cut-off table it could misread.
+// Files that are no readable workbook give a clear failure and leave the rows alone.
 
 #include "office/workbook.h"
 #include "office/xls_reader.h"

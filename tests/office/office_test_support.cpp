@@ -68,6 +68,10 @@ std::string office_test_file(const std::string& name) {
     return std::string(STAFF_SOURCE_DIR) + "/tests/office/" + name;
 }
 
+std::string office_fixture(const std::string& name) {
+    return office_test_file("fixtures/" + name);
+}
+
 namespace {
 
 std::string unhex(const std::string& hex) {
@@ -79,10 +83,13 @@ std::string unhex(const std::string& hex) {
 
 }  // namespace
 
-xlrd_sheet read_with_xlrd(const std::string& path) {
+xlrd_sheet read_with_xlrd(const std::string& path, bool as_texts) {
     xlrd_sheet sheet;
-    const command_result run =
-        run_command({"/usr/bin/python3", office_test_file("read_with_xlrd.py"), path});
+    std::vector<std::string> command = {"/usr/bin/python3", office_test_file("read_with_xlrd.py")};
+    if (as_texts)
+        command.push_back("--texts");
+    command.push_back(path);
+    const command_result run = run_command(command);
     if (run.exit_code != 0) {
         sheet.failure = "xlrd failed (exit " + std::to_string(run.exit_code) + ")";
         return sheet;
@@ -119,6 +126,21 @@ xlrd_sheet read_with_xlrd(const std::string& path) {
     if (!sheet.ok)
         sheet.failure = "xlrd output cut short";
     return sheet;
+}
+
+std::string first_difference(const utf8_table& got, const utf8_table& expected) {
+    if (got.size() != expected.size())
+        return "rows: " + std::to_string(got.size()) + " instead of " + std::to_string(expected.size());
+    for (std::size_t r = 0; r < got.size(); ++r) {
+        if (got[r].size() != expected[r].size())
+            return "row " + std::to_string(r + 1) + " has " + std::to_string(got[r].size()) + " cells instead of " +
+                   std::to_string(expected[r].size());
+        for (std::size_t c = 0; c < got[r].size(); ++c)
+            if (got[r][c] != expected[r][c])
+                return "row " + std::to_string(r + 1) + " column " + std::to_string(c + 1) + ": \"" +
+                       got[r][c].substr(0, 80) + "\" instead of \"" + expected[r][c].substr(0, 80) + "\"";
+    }
+    return "";
 }
 
 std::vector<std::vector<std::string>> utf8_rows(const sheet_rows& rows) {

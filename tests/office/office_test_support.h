@@ -34,6 +34,8 @@ command_result run_command(const std::vector<std::string>& arguments);
 
 // Path of a file of this test folder in the source tree.
 std::string office_test_file(const std::string& name);
+// Path of a workbook of tests/office/fixtures/ (see make_fixtures.sh there).
+std::string office_fixture(const std::string& name);
 
 // Sheet 1 of a workbook as xlrd reads it.
 struct xlrd_sheet {
@@ -45,7 +47,13 @@ struct xlrd_sheet {
     std::vector<std::vector<int>> types;            // xlrd cell types (0 empty, 1 text, 6 blank)
     std::vector<std::pair<int, int>> widths;        // (column from 0, width in 1/256 char)
 };
-xlrd_sheet read_with_xlrd(const std::string& path);
+// With `as_texts`, values are the texts the programs show for them (see read_with_xlrd.py):
+// numbers, dates, booleans and errors as our reader gives them.
+xlrd_sheet read_with_xlrd(const std::string& path, bool as_texts = false);
+
+using utf8_table = std::vector<std::vector<std::string>>;
+// "" when equal, else where the first difference lies (whole tables are too big to print).
+std::string first_difference(const utf8_table& got, const utf8_table& expected);
 
 // Rows converted from GBK to UTF-8, and back.
 std::vector<std::vector<std::string>> utf8_rows(const sheet_rows& rows);

@@ -12,26 +12,6 @@
 
 namespace {
 
-using utf8_table = std::vector<std::vector<std::string>>;
-
-// "" when equal, else where the first difference lies (whole tables are too big to print).
-std::string first_difference(const utf8_table& got, const utf8_table& expected) {
-    if (got.size() != expected.size())
-        return "rows: " + std::to_string(got.size()) + " instead of " +
-               std::to_string(expected.size());
-    for (std::size_t r = 0; r < got.size(); ++r) {
-        if (got[r].size() != expected[r].size())
-            return "row " + std::to_string(r + 1) + " has " + std::to_string(got[r].size()) +
-                   " cells instead of " + std::to_string(expected[r].size());
-        for (std::size_t c = 0; c < got[r].size(); ++c)
-            if (got[r][c] != expected[r][c])
-                return "row " + std::to_string(r + 1) + " column " + std::to_string(c + 1) +
-                       ": \"" + got[r][c].substr(0, 80) + "\" instead of \"" +
-                       expected[r][c].substr(0, 80) + "\"";
-    }
-    return "";
-}
-
 // Writes the rows and reads them back both ways.
 void expect_round_trip(const sheet_rows& rows) {
     scratch_folder folder;
@@ -92,30 +72,15 @@ TEST(RoundTrip, LongCells) {
                        {repeated("满"_gbk, 4000), std::string(8000, 'q')}});
 }
 
-// Cells up to Excel's limit are written whole (xlrd reads them); freexl cannot read a
-// text that long right, so our reader refuses the file instead of giving a wrong text.
-TEST(RoundTrip, LongestCellsAreWrittenButRefusedByOurReader) {
-    const std::vector<std::string> longest = {repeated("满"_gbk, 32767), std::string(32767, 'q'),
-                                              repeated("中"_gbk, 8300)};
-    for (const std::string& text : longest) {
-        scratch_folder folder;
-        const std::string path = folder.file("long.xls");
-        const sheet_rows rows = {{"a", text}};
-        ASSERT_TRUE(write_xls(path, rows));
-        const xlrd_sheet theirs = read_with_xlrd(path);
-        ASSERT_TRUE(theirs.ok) << theirs.failure;
-        EXPECT_EQ(first_difference(theirs.values, utf8_rows(rows)), "");
-        sheet_rows ours = {{"before"}};
-        const office_result read = read_xls(path, ours);
-        EXPECT_FALSE(read);
-        EXPECT_NE(read.error.find("too long a text"), std::string::npos) << read.error;
-        EXPECT_TRUE(ours == sheet_rows{{"before"}}) << "rows unchanged on failure";
-    }
+// Cells up to Excel's limit run over several CONTINUE records of the shared string table,
+// and come back whole.
+TEST(RoundTrip, LongestCells) {
+    for (const std::string& text : {repeated("满"_gbk, 32767), std::string(32767, 'q'), repeated("中"_gbk, 8300)})
+        expect_round_trip({{"a", text}});
 }
 
-// freexl gives up on more than 1,048,576 different texts as if memory were short; our
-// reader says what is wrong instead.
-TEST(RoundTrip, MoreDifferentTextsThanFreexlTakesAreRefusedWithTheReason) {
+// More than a million different texts: each cell gets its own back.
+TEST(RoundTrip, MoreThanAMillionDifferentTexts) {
     sheet_rows rows(max_sheet_rows, sheet_row(17));
     for (std::size_t r = 0; r < rows.size(); ++r)
         for (std::size_t c = 0; c < rows[r].size(); ++c)
@@ -125,9 +90,8 @@ TEST(RoundTrip, MoreDifferentTextsThanFreexlTakesAreRefusedWithTheReason) {
     ASSERT_TRUE(write_xls(path, rows));
     sheet_rows ours;
     const office_result read = read_xls(path, ours);
-    EXPECT_FALSE(read);
-    EXPECT_NE(read.error.find("more than 1048576 different texts"), std::string::npos)
-        << read.error;
+    ASSERT_TRUE(read) << read.error;
+    EXPECT_TRUE(ours == rows);
 }
 
 TEST(RoundTrip, TextLongerThanACellHoldsIsNotWritten) {

@@ -1,0 +1,204 @@
+// Workbooks made record by record (crafted_workbook.h): what the writers at hand never
+// write but Excel and others may, read exactly; and xlrd agreeing where it can read them.
+
+#include "office/xls_reader.h"
+
+#include "crafted_workbook.h"
+#include "office_test_support.h"
+#include "text/encoding.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+constexpr std::uint16_t sst = 0x00FC, continue_record = 0x003C, labelsst = 0x00FD, label = 0x0204,
+                        rstring = 0x00D6, number = 0x0203, rk = 0x027E, mulrk = 0x00BD, mulblank = 0x00BE,
+                        boolerr = 0x0205, formula = 0x0006, string = 0x0207, shrfmla = 0x04BC, format = 0x041E,
+                        xf = 0x00E0, datemode = 0x0022, codepage = 0x0042, bof = 0x0809, eof = 0x000A;
+
+// Reads the workbook as a file; the rows in UTF-8.
+utf8_table read_crafted(const crafted_workbook& book, const char* stream_name = "Workbook") {
+    scratch_folder folder;
+    const std::string path = folder.file("crafted.xls");
+    write_ole_file(path, book.stream(), stream_name);
+    sheet_rows rows;
+    const office_result read = read_xls(path, rows);
+    EXPECT_TRUE(read) << read.error;
+    return utf8_rows(rows);
+}
+
+// Also as xlrd reads it, in GBK as the programs hold texts.
+utf8_table read_crafted_with_xlrd(const crafted_workbook& book, const char* stream_name = "Workbook") {
+    scratch_folder folder;
+    const std::string path = folder.file("crafted.xls");
+    write_ole_file(path, book.stream(), stream_name);
+    const xlrd_sheet theirs = read_with_xlrd(path, true);
+    EXPECT_TRUE(theirs.ok) << theirs.failure;
+    return utf8_rows(gbk_rows(theirs.values));
+}
+
+std::string labelsst_cell(unsigned row, unsigned column, std::uint32_t index) {
+    return biff_record(labelsst, cell_start(row, column) + u32(index));
+}
+
+// The shared string table split into CONTINUE records at every kind of place: inside the
+// characters (the option byte repeated, switching between 8-bit and UTF-16), inside the
+// formatting runs and the phonetic data (no option byte), inside a string's header, right
+// after a string; zero-length strings; and fewer strings than the table announces.
+TEST(CraftedWorkbook, SharedStringsSplitAnywhere) {
+    const std::string pieces[] = {
+        u32(20) + u32(9) + u16(0) + u8(0) +                        // ""
+            u16(3) + u8(0) + "abc" +                               // "abc"
+            u16(3) + u8(0x09) + u16(2) + u16(0x4E2D),              // "中ab": rich, UTF-16 at first
+        u8(0x00) + "ab" + u16(0) + u16(1),                         // ... 8-bit on; first run
+        u16(2) + u16(0) +                                          // second run
+            u16(2) + u8(0x05) + u32(10) + u16(0x65E5) + u16(0x672C) + "PPPP",  // "日本" + phonetic
+        "PPPPPP" + u8(5),                                          // phonetic on; half a header
+        u8(0) + u8(0) + "hello" +                                  // "hello"
+            u16(20) + u8(0) + std::string(8, 'x'),                 // 20 x: 8-bit at first
+        u8(0x01) + [] { std::string wide; for (int i = 0; i < 12; ++i) wide += u16('x'); return wide; }() +
+            u16(1) + u8(1) + u16(0x4E00),                          // ... UTF-16 on; "一" ends the record
+        u16(2) + u8(0) + "ok" + u16(0) + u8(0),                    // "ok", "" (8 of 9 announced)
+    };
+    crafted_workbook book;
+    book.globals = default_formats();
+    book.globals.push_back(biff_record(sst, pieces[0]));
+    for (std::size_t i = 1; i < std::size(pieces); ++i)
+        book.globals.push_back(biff_record(continue_record, pieces[i]));
+    for (unsigned i = 0; i < 8; ++i)
+        book.sheet.push_back(labelsst_cell(0, i, i));
+
+    EXPECT_EQ(read_crafted(book),
+              (utf8_table{{"", "abc", "中ab", "日本", "hello", std::string(20, 'x'), "一", "ok"}}));
+}
+
+// Every cell record, formulas with each kind of result, dates through XF and FORMAT,
+// cells out of order and a chart inside the sheet.
+TEST(CraftedWorkbook, CellRecordsOfEveryKind) {
+    crafted_workbook book;
+    book.globals = default_formats();
+    const std::pair<unsigned, std::u16string> formats[] = {
+        {164, u"yyyy\"年\"m\"月\"d\"日\" hh:mm"}, {165, u"[h]:mm:ss"}, {166, u"0.00 \"days\""}};
+    for (const auto& [index, text] : formats)
+        book.globals.push_back(biff_record(format, u16(index) + unicode_text(text)));
+    // XF 16 to 20: built-in date 14, the three above, built-in Chinese date 31
+    for (unsigned index : {14u, 164u, 165u, 166u, 31u})
+        book.globals.push_back(biff_record(xf, u16(0) + u16(index) + std::string(16, '\0')));
+
+    auto rk_cell = [](unsigned row, unsigned column, std::uint32_t value, unsigned format_xf = 15) {
+        return biff_record(rk, cell_start(row, column, format_xf) + u32(value));
+    };
+    const std::uint32_t minus_seven = static_cast<std::uint32_t>(-7 * 4) | 2;
+    book.sheet = {
+        rk_cell(0, 0, 12345u << 2 | 2), rk_cell(0, 1, 12345u << 2 | 3), rk_cell(0, 2, 0x3FF80000),
+        rk_cell(0, 3, 0x3FF80001), rk_cell(0, 4, minus_seven),
+        biff_record(number, cell_start(0, 5) + f64(13812345678.0)),
+        biff_record(mulrk, u16(1) + u16(0) + u16(15) + u32(1u << 2 | 2) + u16(16) + u32(45356u << 2 | 2) + u16(15) +
+                               u32(3u << 2 | 2) + u16(2)),
+        biff_record(mulblank, u16(2) + u16(1) + u16(15) + u16(15) + u16(15) + u16(3)),
+        biff_record(label, cell_start(2, 4) + unicode_text(u"café")),
+        biff_record(label, cell_start(2, 5) + unicode_text(u"标签")),
+        biff_record(rstring, cell_start(2, 0) + unicode_text(u"富文本") + u16(1) + u16(0) + u16(0)),
+        biff_record(boolerr, cell_start(3, 0) + u8(1) + u8(0)),
+        biff_record(boolerr, cell_start(3, 1) + u8(0) + u8(0)),
+        biff_record(boolerr, cell_start(3, 2) + u8(0x07) + u8(1)),
+        biff_record(boolerr, cell_start(3, 3) + u8(0x2A) + u8(1)),
+        // formulas: a text result after a shared formula, running on in a CONTINUE record
+        biff_record(formula, cell_start(4, 0) + u8(0) + u8(0) + u16(0) + u16(0) + u16(0xFFFF) + u16(8) + u32(0) +
+                                 u16(0)),
+        biff_record(shrfmla, std::string(10, '\0')),
+        biff_record(string, u16(6) + u8(0) + "abc"), biff_record(continue_record, u8(1) + u16(0x4E0A) + u16(0x4E0B) +
+                                                                         u16(0x4E0D)),
+        biff_record(formula, cell_start(4, 1) + u8(1) + u8(0) + u8(1) + u8(0) + u16(0) + u16(0xFFFF) + std::string(8, '\0')),
+        biff_record(formula, cell_start(4, 2) + u8(2) + u8(0) + u8(0x1D) + u8(0) + u16(0) + u16(0xFFFF) +
+                                 std::string(8, '\0')),
+        biff_record(formula, cell_start(4, 3) + u8(3) + u8(0) + u16(0) + u16(0) + u16(0xFFFF) + std::string(8, '\0')),
+        biff_record(formula, cell_start(4, 4, 16) + f64(45356.75) + std::string(8, '\0')),
+        // dates and times through their formats
+        biff_record(number, cell_start(5, 0, 16) + f64(45356.999999)),   // rounds to the next day
+        biff_record(number, cell_start(5, 1, 17) + f64(45356.5)),
+        biff_record(number, cell_start(5, 2, 18) + f64(1.75)),
+        biff_record(number, cell_start(5, 3, 19) + f64(1.75)),
+        biff_record(number, cell_start(5, 4, 20) + f64(60)),
+        biff_record(number, cell_start(5, 5, 16) + f64(-1)),            // no date: the number
+        // out of order, and a cell written twice: the later one counts
+        biff_record(label, cell_start(7, 1) + unicode_text(u"later")),
+        biff_record(label, cell_start(6, 1) + unicode_text(u"first")),
+        biff_record(label, cell_start(6, 1) + unicode_text(u"second")),
+        // a chart inside the sheet: its records are not the sheet's cells
+        biff_record(bof, u16(0x0600) + u16(0x0020) + std::string(12, '\0')),
+        biff_record(label, cell_start(9, 9) + unicode_text(u"chart")),
+        biff_record(eof, ""),
+    };
+
+    const utf8_table expected = {
+        {"12345", "123.45", "1.5", "0.015", "-7", "13812345678"},
+        {"1", "2024-03-05", "3", "", "", ""},
+        {"富文本", "", "", "", "café", "标签"},
+        {"TRUE", "FALSE", "#DIV/0!", "#N/A", "", ""},
+        {"abc上下不", "TRUE", "#NAME?", "", "2024-03-05", ""},
+        {"2024-03-06", "2024-03-05 12:00:00", "18:00:00", "1.75", "1900-02-29", "-1"},
+        {"", "second", "", "", "", ""},
+        {"", "later", "", "", "", ""},
+    };
+    EXPECT_EQ(read_crafted(book), expected);
+    utf8_table theirs = read_crafted_with_xlrd(book);
+    ASSERT_EQ(theirs.size(), expected.size());
+    theirs[5][5] = "-1";  // xlrd takes any number under a date format for a date
+    EXPECT_EQ(theirs, expected);
+}
+
+TEST(CraftedWorkbook, DatesOfThe1904System) {
+    crafted_workbook book;
+    book.globals = default_formats();
+    book.globals.push_back(biff_record(datemode, u16(1)));
+    book.globals.push_back(biff_record(xf, u16(0) + u16(22) + std::string(16, '\0')));  // XF 16
+    book.sheet = {biff_record(number, cell_start(0, 0, 16) + f64(0)),
+                  biff_record(number, cell_start(0, 1, 16) + f64(43890.25))};
+    const utf8_table expected = {{"1904-01-01 00:00:00", "2024-03-01 06:00:00"}};
+    EXPECT_EQ(read_crafted(book), expected);
+    EXPECT_EQ(read_crafted_with_xlrd(book), expected);
+}
+
+// Excel 95: a "Book" stream, texts of 8 bits in the code page of the CODEPAGE record, a
+// FORMAT record with an 8-bit text, a formula's text in a STRING record.
+TEST(CraftedWorkbook, Excel95TextsFollowTheirCodePage) {
+    const auto text95 = [](std::string_view bytes) { return u16(static_cast<unsigned>(bytes.size())) + std::string(bytes); };
+    for (const auto& [page, bytes, utf8] : {std::tuple<unsigned, std::string, std::string>{1252, "caf\xE9", "café"},
+                                            {936, utf8_to_gbk("张三"), "张三"},
+                                            {1251, "\xCF\xF0\xE8", "При"}}) {
+        SCOPED_TRACE(page);
+        crafted_workbook book;
+        book.version = 0x0500;
+        book.globals = {biff_record(codepage, u16(page))};
+        for (const std::string& r : default_formats())
+            book.globals.push_back(r);
+        book.globals.push_back(biff_record(format, u16(170) + u8(10) + "yyyy-mm-dd"));
+        book.globals.push_back(biff_record(xf, u16(0) + u16(170) + std::string(12, '\0')));  // XF 16
+        book.sheet = {
+            biff_record(label, cell_start(0, 0) + text95(bytes)),
+            biff_record(number, cell_start(0, 1, 16) + f64(45356)),
+            biff_record(formula, cell_start(0, 2) + u8(0) + u8(0) + u16(0) + u16(0) + u16(0xFFFF) + u16(0) + u32(0) +
+                                     u16(0)),
+            biff_record(string, text95(bytes)),
+        };
+        const utf8_table expected = {{utf8, "2024-03-05", utf8}};
+        EXPECT_EQ(read_crafted(book, "Book"), expected);
+        // xlrd takes the length of an Excel 95 formula text for characters, not bytes, and
+        // so cannot read one of two-byte characters.
+        if (page != 936) {
+            EXPECT_EQ(read_crafted_with_xlrd(book, "Book"), expected);
+        }
+    }
+}
+
+// Sheet 1 is the first worksheet: a chart sheet before it is passed over.
+TEST(CraftedWorkbook, FirstWorksheetAfterAChartSheet) {
+    crafted_workbook book;
+    book.globals = default_formats();
+    book.before_sheet = {biff_record(0x0085, u32(0) + u8(0) + u8(2) + u8(5) + u8(0) + "Chart")};
+    book.sheet = {biff_record(label, cell_start(0, 0) + unicode_text(u"worksheet"))};
+    EXPECT_EQ(read_crafted(book), (utf8_table{{"worksheet"}}));
+}
+
+}  // namespace
