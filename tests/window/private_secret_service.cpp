@@ -152,7 +152,8 @@ secret_lookup read_secret_now(const std::string& key) {
     QObject context;
     std::optional<secret_lookup> answer;
     read_secret(key, &context, [&](secret_lookup found) { answer = std::move(found); });
-    QTest::qWaitFor([&] { return answer.has_value(); }, 30000);
+    // No answer in time reads as nothing found.
+    (void)QTest::qWaitFor([&] { return answer.has_value(); }, 30000);
     return answer.value_or(secret_lookup{});
 }
 
@@ -160,6 +161,6 @@ bool store_secret_now(const std::string& key, const std::string& value) {
     QObject context;
     std::optional<bool> kept;
     store_secret(key, value, &context, [&](bool stored) { kept = stored; });
-    QTest::qWaitFor([&] { return kept.has_value(); }, 30000);
+    (void)QTest::qWaitFor([&] { return kept.has_value(); }, 30000);  // no answer: not kept
     return kept.value_or(false);
 }
