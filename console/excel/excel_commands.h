@@ -3,8 +3,8 @@
 // "导出考勤excel" (attendance) and "导出离职人员excel" (leavers), each with its own file
 // dialog, which remembers its last file for the life of the window.
 
+#include "models/report_model.h"
 #include "signin/session.h"
-#include "ui/report_list.h"
 #include "ui/xls_file_dialog.h"
 
 #include <QObject>

@@ -4,7 +4,7 @@
 // painting), and say "导出失败" when the file could not be saved (the file that was there is
 // then kept). The command returns once the file is chosen; the writing ends later.
 
-#include "ui/report_list.h"
+#include "models/report_model.h"
 #include "ui/xls_file_dialog.h"
 
 #include <string>

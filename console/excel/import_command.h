@@ -4,9 +4,9 @@
 // of those rows into the account's personnel table, then says how many members were
 // stored and how many failed. The list shows the workbook's rows until the next load.
 
+#include "models/report_model.h"
 #include "office/office_result.h"
 #include "signin/session.h"
-#include "ui/report_list.h"
 #include "ui/xls_file_dialog.h"
 
 #include <string>

@@ -6,9 +6,9 @@
 // whose cells are all blank ends the reading. A blank holds nothing but spaces and
 // full-width spaces.
 
+#include "models/report_model.h"
 #include "office/office_result.h"
 #include "office/sheet_cells.h"
-#include "ui/report_list.h"
 
 #include <cstddef>
 #include <string>

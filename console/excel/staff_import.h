@@ -5,8 +5,8 @@
 // one by one (store_imported_member_row), so one that fails leaves the others stored, and
 // the outcome counts both.
 
+#include "models/report_model.h"
 #include "signin/session.h"
-#include "ui/report_list.h"
 
 #include <cstddef>
 #include <string>

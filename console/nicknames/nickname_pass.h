@@ -5,8 +5,8 @@
 // both layouts (personnel and leavers, attendance) keep the nickname in column 1 and the
 // YY number in column 4.
 
+#include "models/report_model.h"
 #include "signin/session.h"
-#include "ui/report_list.h"
 
 #include <string>
 #include <vector>

@@ -11,8 +11,8 @@
 // stop of every worker ends a pass at once (a request in flight is aborted); stop() keeps
 // the next one from starting.
 
+#include "models/report_model.h"
 #include "signin/session.h"
-#include "ui/report_list.h"
 
 #include <QObject>
 #include <QPointer>

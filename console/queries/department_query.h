@@ -3,7 +3,7 @@
 // a search over the rows the list holds (no database), which the department query window
 // runs on a copy of those rows.
 
-#include "ui/report_list.h"
+#include "models/report_model.h"
 
 #include <cstddef>
 #include <string>

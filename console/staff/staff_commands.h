@@ -5,8 +5,8 @@
 // in one transaction, so that a failure (the server gone in the middle) leaves every record
 // as it was and no statement of it runs on after the failure.
 
+#include "models/report_model.h"
 #include "signin/session.h"
-#include "ui/report_list.h"
 
 #include <string>
 #include <vector>

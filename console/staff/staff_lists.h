@@ -8,9 +8,9 @@
 // rows arrive after a later load's, or after a command changed the lists, is dropped, so
 // loads never mix and never undo a command's change.
 
+#include "models/report_model.h"
 #include "refresh.h"
 #include "signin/session.h"
-#include "ui/report_list.h"
 
 #include <QObject>
 

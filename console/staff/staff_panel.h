@@ -4,9 +4,9 @@
 // fields ("附加信息"). It takes a record in (fill) and hands one out (values, and the
 // "添加/修改用户资料" button's signal); it runs no statement.
 
+#include "models/report_model.h"
 #include "settings/department_position.h"
 #include "ui/profile_boxes.h"
-#include "ui/report_list.h"
 
 #include <QGroupBox>
 
