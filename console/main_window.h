@@ -1,9 +1,10 @@
 #pragma once
 // The administrators' workspace: the three lists on one tab control switched by three
 // links, the refresh button and menu, its own minimise and close buttons and a status bar
-// with the server's version and a clock. Handlers stay thin; the work is in refresh.h,
-// message_poller.h, account_table.h, shutdown.h, the lists' folders (staff/, leavers/,
-// attendance/) and the nickname updater (nicknames/).
+// with the server's version and a clock. Handlers stay thin; the work is in
+// message_poller.h, account_table.h, shutdown.h, the lists' folders (staff/, resigned/,
+// attendance/, with what they share in lists/: the refresher, the command runner) and the
+// nickname updater (nicknames/).
 //
 // Its handlers return at once: work runs off the GUI thread and comes back to the window
 // (background.h), which meanwhile goes on painting; where it must not take input it is busy
@@ -11,9 +12,9 @@
 // console down off the GUI thread, with the window busy and still shown, and only then
 // ends the program.
 
+#include "lists/refresh.h"
 #include "nicknames/nickname_updater.h"
 #include "platform/workers.h"
-#include "refresh.h"
 #include "signin/session.h"
 
 #include <QMainWindow>

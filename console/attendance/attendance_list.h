@@ -7,8 +7,8 @@
 // as it starts; one whose rows arrive after a later load's are shown is dropped, so loads
 // never mix and a slow refresh never brings back what a command has just changed.
 
+#include "lists/refresh.h"
 #include "models/report_model.h"
-#include "refresh.h"
 #include "signin/session.h"
 
 #include <QObject>

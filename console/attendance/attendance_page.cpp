@@ -5,10 +5,10 @@
 #include "attendance/attendance_columns.h"
 #include "attendance/attendance_list.h"
 #include "attendance/modify_attendance_panel.h"
+#include "lists/command_outcome.h"
+#include "lists/menu_item.h"
 #include "platform/qt_text.h"
 #include "settings/department_position.h"
-#include "staff/command_outcome.h"
-#include "staff/menu_item.h"
 #include "text/encoding.h"
 
 #include <QClipboard>

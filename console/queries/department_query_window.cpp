@@ -1,10 +1,10 @@
 #include "queries/department_query_window.h"
 
 #include "excel/list_export.h"
-#include "platform/qt_text.h"
+#include "lists/placeholder_box.h"
 #include "platform/background.h"
+#include "platform/qt_text.h"
 #include "queries/department_query.h"
-#include "staff/placeholder_box.h"
 #include "staff/staff_columns.h"
 #include "text/encoding.h"
 #include "ui/placed_control.h"

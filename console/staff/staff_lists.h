@@ -8,8 +8,8 @@
 // rows arrive after a later load's, or after a command changed the lists, is dropped, so
 // loads never mix and never undo a command's change.
 
+#include "lists/refresh.h"
 #include "models/report_model.h"
-#include "refresh.h"
 #include "signin/session.h"
 
 #include <QObject>

@@ -1,10 +1,10 @@
 #include "staff/staff_page.h"
 
+#include "lists/command_outcome.h"
+#include "lists/menu_item.h"
 #include "platform/qt_text.h"
 #include "queries/query_windows.h"
 #include "settings/department_position.h"
-#include "staff/command_outcome.h"
-#include "staff/menu_item.h"
 #include "staff/staff_clipboard.h"
 #include "staff/staff_columns.h"
 #include "staff/staff_commands.h"

@@ -6,9 +6,9 @@
 // moment: a reload while the menu or a dialog is open never moves a command to another
 // member.
 
+#include "lists/list_reloads.h"
 #include "net/profile_lookup.h"
 #include "signin/session.h"
-#include "staff/list_reloads.h"
 #include "ui/profile_lookup_gate.h"
 #include "ui/report_list.h"
 

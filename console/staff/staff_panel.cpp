@@ -1,9 +1,9 @@
 #include "staff/staff_panel.h"
 
+#include "lists/join_date.h"
+#include "lists/placeholder_box.h"
 #include "platform/qt_text.h"
 #include "staff/drag_strip.h"
-#include "staff/join_date.h"
-#include "staff/placeholder_box.h"
 #include "staff/staff_columns.h"
 #include "text/date_time_text.h"
 #include "text/encoding.h"

@@ -2,7 +2,7 @@
 // How a list's commands have the lists reloaded once they changed records: the main
 // window gives these when it builds them.
 
-#include "refresh.h"
+#include "lists/refresh.h"
 
 #include <functional>
 

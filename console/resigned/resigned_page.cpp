@@ -1,9 +1,9 @@
-#include "leavers/resigned_page.h"
+#include "resigned/resigned_page.h"
 
-#include "leavers/resigned_commands.h"
+#include "lists/command_outcome.h"
+#include "lists/menu_item.h"
 #include "platform/qt_text.h"
-#include "staff/command_outcome.h"
-#include "staff/menu_item.h"
+#include "resigned/resigned_commands.h"
 #include "staff/staff_clipboard.h"
 #include "staff/staff_columns.h"
 #include "staff/staff_commands.h"

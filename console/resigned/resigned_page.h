@@ -3,8 +3,8 @@
 // commands take whole when it opens, so a reload meanwhile never moves them to another
 // member.
 
+#include "lists/list_reloads.h"
 #include "signin/session.h"
-#include "staff/list_reloads.h"
 #include "ui/report_list.h"
 
 #include <QObject>
