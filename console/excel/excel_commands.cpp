@@ -26,12 +26,12 @@ excel_commands::excel_commands(QWidget* owner, excel_lists lists, const session&
 }
 
 void excel_commands::export_staff_excel() {
-    export_list_command(owner_, staff_export_dialog_, lists_.personnel, lists_.staff_titles);
+    export_list_command(owner_, staff_export_dialog_, lists_.staff, lists_.staff_titles);
 }
 
 void excel_commands::import_staff_excel() {
-    emit personnel_replaced();
-    import_staff_command(owner_, staff_import_dialog_, lists_.personnel, lists_.staff_titles, session_);
+    emit staff_list_replaced();
+    import_staff_command(owner_, staff_import_dialog_, lists_.staff, lists_.staff_titles, session_);
 }
 
 void excel_commands::export_attendance_excel() {

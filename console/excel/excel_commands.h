@@ -1,6 +1,6 @@
 #pragma once
-// The workbook items of the lists' menus: "导出人事excel" and "导入人事excel" (personnel),
-// "导出考勤excel" (attendance) and "导出离职人员excel" (leavers), each with its own file
+// The workbook items of the lists' menus: "导出人事excel" and "导入人事excel" (staff),
+// "导出考勤excel" (attendance) and "导出离职人员excel" (resigned), each with its own file
 // dialog, which remembers its last file for the life of the window.
 
 #include "models/report_model.h"
@@ -17,7 +17,7 @@ class QWidget;
 
 // The lists and their titles (GBK) given outlive this object; the session is copied.
 struct excel_lists {
-    report_model& personnel;
+    report_model& staff;
     report_model& attendance;
     report_model& resigned;
     const std::vector<std::string>& staff_titles;
@@ -38,8 +38,8 @@ public:
     void export_resigned_excel();
 
 signals:
-    // The personnel list was emptied for an import: loads started before must not fill it.
-    void personnel_replaced();
+    // The staff list was emptied for an import: loads started before must not fill it.
+    void staff_list_replaced();
 
 private:
     QWidget* owner_;

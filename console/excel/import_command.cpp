@@ -47,14 +47,14 @@ void replace_list_columns(report_model& list, const std::vector<std::string>& ti
         list.insert_column(list.columns().size(), {title, width});
 }
 
-void import_staff_command(QWidget* owner, xls_file_dialog& dialog, report_model& personnel,
+void import_staff_command(QWidget* owner, xls_file_dialog& dialog, report_model& staff,
                           const std::vector<std::string>& titles, const session& signed_in) {
-    personnel.set_rows({});
+    staff.set_rows({});
     const std::optional<std::string> path = dialog.ask(owner);
     if (!path)
         return;
     // The workbook is read off the GUI thread while the window is busy (still painting).
-    const QPointer<report_model> list(&personnel);
+    const QPointer<report_model> list(&staff);
     start_busy_work(
         owner,
         [path = *path, columns = titles.size()] {

@@ -1,7 +1,7 @@
 #pragma once
-// "导入人事excel": the personnel list is emptied, the workbook chosen in the open dialog is
+// "导入人事excel": the staff list is emptied, the workbook chosen in the open dialog is
 // read into it (its columns become the titles, 80 pixels each), and a worker stores a copy
-// of those rows into the account's personnel table, then says how many members were
+// of those rows into the account's staff table, then says how many members were
 // stored and how many failed. The list shows the workbook's rows until the next load.
 
 #include "models/report_model.h"
@@ -16,7 +16,7 @@ class QWidget;
 
 // `titles` are GBK; `signed_in` is copied when the store starts. A cancelled dialog ends
 // the command with the list empty and nothing stored.
-void import_staff_command(QWidget* owner, xls_file_dialog& dialog, report_model& personnel,
+void import_staff_command(QWidget* owner, xls_file_dialog& dialog, report_model& staff,
                           const std::vector<std::string>& titles, const session& signed_in);
 
 // What the user is told (GBK) when the workbook cannot be read: "导入失败，不是excel工作簿",

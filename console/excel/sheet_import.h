@@ -1,5 +1,5 @@
 #pragma once
-// Reading a personnel workbook back into list rows, the way the personnel export writes
+// Reading a staff workbook back into list rows, the way the staff export writes
 // it: row 1 holds titles and is skipped; from row 2 on, a row whose first cell is not
 // blank starts a new list row; a row whose first cell is blank continues the last one,
 // its cells from the first non-blank one on written over that row's cells; the first row

@@ -63,6 +63,6 @@ void attendance_query_window::show_grid(std::uint64_t generation, std::vector<re
 }
 
 void attendance_query_window::export_attendance_query() {
-    // The grid's own titles, day columns included; the personnel titles stay as they are.
+    // The grid's own titles, day columns included; the staff titles stay as they are.
     export_list_command(this, export_dialog_, grid_->rows(), grid_->rows().titles());
 }

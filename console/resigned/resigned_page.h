@@ -1,5 +1,5 @@
 #pragma once
-// The leavers list's pop-up menu "离职人员": it opens only on a selected row, which its
+// The resigned list's pop-up menu "离职人员": it opens only on a selected row, which its
 // commands take whole when it opens, so a reload meanwhile never moves them to another
 // member.
 

@@ -1,5 +1,5 @@
 #pragma once
-// The personnel list's pop-up menu "菜单" and the personnel panel's buttons: each handler
+// The staff list's pop-up menu "菜单" and the staff panel's buttons: each handler
 // takes the row or the values it acts on, runs a command and shows the outcome.
 //
 // The row a command acts on is the one selected when the menu opened, taken whole at that
@@ -26,7 +26,7 @@ class staff_page : public QObject {
     Q_OBJECT
 public:
     // `owner` holds the menu and owns the message boxes; everything given outlives this.
-    staff_page(QWidget* owner, report_list& personnel, staff_lists& lists, staff_panel& panel,
+    staff_page(QWidget* owner, report_list& staff, staff_lists& lists, staff_panel& panel,
                const session& signed_in, list_reloads reloads, const std::string& settings_path);
 
     QMenu& menu() { return *menu_; }
@@ -51,7 +51,7 @@ private:
     void show_stored(const report_cells& record, const std::optional<report_cells>& replaced);
 
     QWidget* owner_;
-    report_list& personnel_;
+    report_list& staff_;
     staff_lists& lists_;
     staff_panel& panel_;
     const session session_;

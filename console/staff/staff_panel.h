@@ -1,5 +1,5 @@
 #pragma once
-// The personnel panel "分组框2": the member's public profile ("基础信息", filled by the
+// The staff panel "分组框2": the member's public profile ("基础信息", filled by the
 // profile look-up; of it only the YY number and the nickname are stored) and the stored
 // fields ("附加信息"). It takes a record in (fill) and hands one out (values, and the
 // "添加/修改用户资料" button's signal); it runs no statement.

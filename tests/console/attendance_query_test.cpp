@@ -1,5 +1,5 @@
 // "考勤查询": the month grid built from the account's attended records, and its window
-// opened from the personnel list's menu.
+// opened from the staff list's menu.
 #include "attendance_window_fixture.h"
 
 #include "queries/attendance_grid.h"
@@ -160,7 +160,7 @@ class attendance_query_test : public attendance_window_fixture {
 protected:
     // The window that "考勤查询" opens.
     attendance_query_window& open_query() {
-        choose(personnel(), -1, "考勤查询");
+        choose(staff(), -1, "考勤查询");
         auto* found = window->findChild<attendance_query_window*>();
         EXPECT_TRUE(found);
         EXPECT_TRUE(found && found->isVisible());
@@ -363,7 +363,7 @@ TEST_F(attendance_query_test, TheExportWritesTheGridUnderItsOwnTitles) {
                                                       grid_row({"丙", "技术部", "主持", "1003"}, {}, 31)};
     EXPECT_EQ(sheet.values, expected);
     EXPECT_EQ(sheet.types[1][3], 1) << "the number stays text";
-    EXPECT_EQ(window->staff_titles(), staff_titles) << "the personnel titles are not touched";
+    EXPECT_EQ(window->staff_titles(), staff_titles) << "the staff titles are not touched";
     EXPECT_TRUE(shown.empty());
     clear_file_dialog_answers();
 }

@@ -1,5 +1,5 @@
-// "部门查询": the search over the personnel list's rows, and its window opened from the
-// personnel list's menu.
+// "部门查询": the search over the staff list's rows, and its window opened from the
+// staff list's menu.
 #include "staff_window_fixture.h"
 
 #include "queries/department_query.h"
@@ -64,7 +64,7 @@ TEST(DepartmentQuerySearch, CellsHoldTheTextIgnoringLatinCaseOnly) {
             << c.cell << " / " << c.text;
 }
 
-// Personnel rows of the staff layout, the row number first (UTF-8 values converted).
+// Staff rows of the staff layout, the row number first (UTF-8 values converted).
 report_cells staff_cells(int number, const char* nickname, const char* department, const char* position,
                          const std::string& yy, const char* reviewer) {
     report_cells cells = {std::to_string(number), utf8_to_gbk(nickname), utf8_to_gbk(department),
@@ -90,7 +90,7 @@ TEST(DepartmentQuerySearch, MatchesAreNumberedFromOneAndCarryTheRowsValues) {
     EXPECT_TRUE(department_query_rows(gbk_titles(), {}, "昵称"_gbk, "").empty());
 }
 
-// One personnel record with the values the search looks at; the rest fixed (UTF-8).
+// One staff record with the values the search looks at; the rest fixed (UTF-8).
 struct person {
     std::string yy;
     std::string nickname;
@@ -111,7 +111,7 @@ protected:
 
     // The window that "部门查询" opens.
     department_query_window& open_query() {
-        choose(personnel(), -1, "部门查询");
+        choose(staff(), -1, "部门查询");
         auto* found = window->findChild<department_query_window*>();
         EXPECT_TRUE(found);
         EXPECT_TRUE(found->isVisible());
@@ -223,10 +223,10 @@ TEST_F(department_window_test, EachConditionSearchesItsColumnIgnoringLatinCase) 
             numbering.push_back(std::to_string(i));
         EXPECT_EQ(found_column(w, number_column), numbering) << c.text;
     }
-    // A found row carries the personnel row's values.
+    // A found row carries the staff row's values.
     search(w, 0, "小红");
     ASSERT_EQ(w.results().rows().row_count(), 1u);
-    report_cells expected = personnel().rows().row(static_cast<std::size_t>(row_of(personnel(), "1002")));
+    report_cells expected = staff().rows().row(static_cast<std::size_t>(row_of(staff(), "1002")));
     expected[number_column] = "1";
     EXPECT_EQ(w.results().rows().row(0), expected);
 }
@@ -236,7 +236,7 @@ TEST_F(department_window_test, AConditionNoTitleHoldsSearchesTheRowNumbers) {
         add_person({std::to_string(1000 + i), "m" + std::to_string(i)});
     open_window();
     refresh();
-    ASSERT_EQ(personnel().rows().row_count(), 25u);
+    ASSERT_EQ(staff().rows().row_count(), 25u);
     department_query_window& w = open_query();
 
     combo(w).setEditText(q("无此列"));
@@ -246,7 +246,7 @@ TEST_F(department_window_test, AConditionNoTitleHoldsSearchesTheRowNumbers) {
     std::vector<std::string> matched;
     for (std::size_t i = 0; i < w.results().rows().row_count(); ++i) {
         const std::string yy = w.results().rows().cell(i, yy_column);
-        matched.push_back(personnel().rows().cell(static_cast<std::size_t>(row_of(personnel(), yy)), number_column));
+        matched.push_back(staff().rows().cell(static_cast<std::size_t>(row_of(staff(), yy)), number_column));
     }
     EXPECT_EQ(matched, expected);
     EXPECT_EQ(found_column(w, number_column).back(), "12");
@@ -289,7 +289,7 @@ TEST_F(department_window_test, ASearchUsesTheRowsOfItsPressAndALaterPressReplace
     type_into(w, "编辑框1", "甲"_gbk);
     click(w, "按钮1");
     // The list is reloaded meanwhile: the search still sees the rows of its press.
-    personnel().rows().set_rows({});
+    staff().rows().set_rows({});
     let_it_go();
     QTRY_COMPARE_WITH_TIMEOUT(w.results().rows().row_count(), std::size_t(1), 10000);
     EXPECT_EQ(found_column(w, yy_column), std::vector<std::string>{"1001"});

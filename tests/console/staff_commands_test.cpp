@@ -1,4 +1,4 @@
-// The personnel commands as plain functions over the records, without a window.
+// The staff commands as plain functions over the records, without a window.
 #include "console_fixture.h"
 
 #include "lists/join_date.h"
