@@ -99,7 +99,11 @@ main_window::main_window(session signed_in, main_window_setup setup)
     auto* workbooks = new excel_commands(
         this,
         {lists_[0]->rows(), lists_[1]->rows(), lists_[2]->rows(), staff_titles_, attendance_titles_, resigned_titles_},
-        session_, staff_page_->menu(), attendance_page_->menu(), resigned_page_->menu());
+        session_,
+        {.export_staff_excel = staff_page_->export_excel_item(),
+         .import_staff_excel = staff_page_->import_excel_item(),
+         .export_attendance_excel = attendance_page_->export_excel_item(),
+         .export_resigned_excel = resigned_page_->export_excel_item()});
     connect(workbooks, &excel_commands::staff_list_replaced, staff_lists_, &staff_lists::lists_changed);
 
     connect(&auto_refresh_timer_, &QTimer::timeout, this, &main_window::start_refresh);

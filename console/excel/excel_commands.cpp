@@ -4,25 +4,15 @@
 #include "excel/import_command.h"
 
 #include <QAction>
-#include <QMenu>
+#include <QWidget>
 
-namespace {
-
-template <typename Handler>
-void connect_item(QMenu& menu, const char* command, excel_commands* target, Handler handler) {
-    if (QAction* item = menu.findChild<QAction*>(QString::fromUtf8(command)))
-        QObject::connect(item, &QAction::triggered, target, handler);
-}
-
-}  // namespace
-
-excel_commands::excel_commands(QWidget* owner, excel_lists lists, const session& signed_in, QMenu& staff_menu,
-                               QMenu& attendance_menu, QMenu& resigned_menu)
+excel_commands::excel_commands(QWidget* owner, excel_lists lists, const session& signed_in,
+                               const excel_menu_items& items)
     : QObject(owner), owner_(owner), lists_(lists), session_(signed_in) {
-    connect_item(staff_menu, "export_staff_excel", this, &excel_commands::export_staff_excel);
-    connect_item(staff_menu, "import_staff_excel", this, &excel_commands::import_staff_excel);
-    connect_item(attendance_menu, "export_attendance_excel", this, &excel_commands::export_attendance_excel);
-    connect_item(resigned_menu, "export_resigned_excel", this, &excel_commands::export_resigned_excel);
+    connect(items.export_staff_excel, &QAction::triggered, this, &excel_commands::export_staff_excel);
+    connect(items.import_staff_excel, &QAction::triggered, this, &excel_commands::import_staff_excel);
+    connect(items.export_attendance_excel, &QAction::triggered, this, &excel_commands::export_attendance_excel);
+    connect(items.export_resigned_excel, &QAction::triggered, this, &excel_commands::export_resigned_excel);
 }
 
 void excel_commands::export_staff_excel() {

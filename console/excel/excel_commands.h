@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-class QMenu;
+class QAction;
 class QWidget;
 
 // The lists and their titles (GBK) given outlive this object; the session is copied.
@@ -25,12 +25,19 @@ struct excel_lists {
     const std::vector<std::string>& resigned_titles;
 };
 
+// The workbook items of the lists' menus, as the pages built them; they outlive this.
+struct excel_menu_items {
+    QAction* export_staff_excel = nullptr;
+    QAction* import_staff_excel = nullptr;
+    QAction* export_attendance_excel = nullptr;
+    QAction* export_resigned_excel = nullptr;
+};
+
 class excel_commands : public QObject {
     Q_OBJECT
 public:
-    // Connects the items of the three menus (found by their command names).
-    excel_commands(QWidget* owner, excel_lists lists, const session& signed_in, QMenu& staff_menu,
-                   QMenu& attendance_menu, QMenu& resigned_menu);
+    // Connects the items to the commands.
+    excel_commands(QWidget* owner, excel_lists lists, const session& signed_in, const excel_menu_items& items);
 
     void export_staff_excel();
     void import_staff_excel();

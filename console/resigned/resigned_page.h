@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class QAction;
 class QMenu;
 class staff_lists;
 
@@ -20,7 +21,8 @@ public:
     resigned_page(QWidget* owner, report_list& resigned, staff_lists& lists, const session& signed_in,
                   list_reloads reloads);
 
-    QMenu& menu() { return *menu_; }
+    // The menu's workbook item, whose command is a workbook command (excel/).
+    QAction* export_excel_item() const { return export_excel_item_; }
 
 private:
     void build_menu(QWidget* owner);
@@ -37,5 +39,6 @@ private:
     const session session_;
     list_reloads reloads_;
     QMenu* menu_ = nullptr;
+    QAction* export_excel_item_ = nullptr;
     std::optional<report_cells> selected_;
 };

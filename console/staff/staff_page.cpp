@@ -70,9 +70,8 @@ void staff_page::build_menu(QWidget* owner) {
             &query_windows::open_department_query);
     connect(add_menu_item(menu_, "attendance_query", "考勤查询"), &QAction::triggered, queries,
             &query_windows::open_attendance_query);
-    // Their commands are the workbook commands (excel/excel_commands.h).
-    add_menu_item(menu_, "import_staff_excel", "导入人事excel");
-    add_menu_item(menu_, "export_staff_excel", "导出人事excel");
+    import_excel_item_ = add_menu_item(menu_, "import_staff_excel", "导入人事excel");
+    export_excel_item_ = add_menu_item(menu_, "export_staff_excel", "导出人事excel");
 }
 
 void staff_page::show_staff_menu(const QPoint& at) {

@@ -29,7 +29,9 @@ public:
     staff_page(QWidget* owner, report_list& staff, staff_lists& lists, staff_panel& panel,
                const session& signed_in, list_reloads reloads, const std::string& settings_path);
 
-    QMenu& menu() { return *menu_; }
+    // The menu's workbook items, whose commands are the workbook commands (excel/).
+    QAction* import_excel_item() const { return import_excel_item_; }
+    QAction* export_excel_item() const { return export_excel_item_; }
 
 private:
     void build_menu(QWidget* owner);
@@ -58,6 +60,8 @@ private:
     list_reloads reloads_;
     std::string settings_path_;
     QMenu* menu_ = nullptr;
+    QAction* import_excel_item_ = nullptr;
+    QAction* export_excel_item_ = nullptr;
     std::optional<report_cells> selected_;  // the row selected when the menu opened
     // The YY profile service, asked when the number box is left and while "修改资料" fills
     // the panel.
