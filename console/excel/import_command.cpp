@@ -27,19 +27,6 @@ struct read_workbook {
 
 }  // namespace
 
-std::string import_failure_text(const office_result& read) {
-    switch (read.kind) {
-    case office_error::not_a_workbook:
-        return "导入失败，不是excel工作簿"_gbk;
-    case office_error::password_protected:
-        return "导入失败，excel工作簿有密码保护"_gbk;
-    case office_error::cannot_open:
-        return "导入失败，无法打开文件："_gbk + utf8_to_gbk(read.reason);
-    default:
-        return "导入失败，excel工作簿已损坏"_gbk;
-    }
-}
-
 void replace_list_columns(report_model& list, const std::vector<std::string>& titles, int width) {
     while (!list.columns().empty())
         list.remove_column(list.columns().size() - 1);

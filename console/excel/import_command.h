@@ -5,7 +5,6 @@
 // stored and how many failed. The list shows the workbook's rows until the next load.
 
 #include "models/report_model.h"
-#include "office/office_result.h"
 #include "signin/session.h"
 #include "ui/xls_file_dialog.h"
 
@@ -18,11 +17,6 @@ class QWidget;
 // the command with the list empty and nothing stored.
 void import_staff_command(QWidget* owner, xls_file_dialog& dialog, report_model& staff,
                           const std::vector<std::string>& titles, const session& signed_in);
-
-// What the user is told (GBK) when the workbook cannot be read: "导入失败，不是excel工作簿",
-// "导入失败，excel工作簿有密码保护", "导入失败，excel工作簿已损坏" or
-// "导入失败，无法打开文件：" and the system's reason.
-std::string import_failure_text(const office_result& read);
 
 // The list's columns become `titles`, each `width` pixels wide.
 void replace_list_columns(report_model& list, const std::vector<std::string>& titles, int width);

@@ -22,3 +22,8 @@ std::vector<report_cells> list_rows_of_sheet(const sheet_cells& sheet, std::size
 // failure `rows` is left alone and the result says why (see read_xls), running out of
 // memory included.
 office_result read_list_rows(const std::string& path, std::size_t columns, std::vector<report_cells>& rows);
+
+// What the user is told (GBK) when the workbook cannot be read: "导入失败，不是excel工作簿",
+// "导入失败，excel工作簿有密码保护", "导入失败，excel工作簿已损坏" or
+// "导入失败，无法打开文件：" and the system's reason.
+std::string import_failure_text(const office_result& read);
