@@ -5,7 +5,7 @@
 #include "attendance/attendance_list.h"
 #include "attendance/attendance_page.h"
 #include "attendance/modify_attendance_panel.h"
-#include "excel/excel_commands.h"
+#include "excel/excel_menu.h"
 #include "link_label.h"
 #include "lists/refresh.h"
 #include "message_poller.h"
@@ -96,7 +96,7 @@ main_window::main_window(session signed_in, main_window_setup setup)
     staff_titles_ = lists_[0]->rows().titles();
     attendance_titles_ = lists_[1]->rows().titles();
     resigned_titles_ = lists_[2]->rows().titles();
-    auto* workbooks = new excel_commands(
+    auto* workbooks = new excel_menu(
         this,
         {lists_[0]->rows(), lists_[1]->rows(), lists_[2]->rows(), staff_titles_, attendance_titles_, resigned_titles_},
         session_,
@@ -104,7 +104,7 @@ main_window::main_window(session signed_in, main_window_setup setup)
          .import_staff_excel = staff_page_->import_excel_item(),
          .export_attendance_excel = attendance_page_->export_excel_item(),
          .export_resigned_excel = resigned_page_->export_excel_item()});
-    connect(workbooks, &excel_commands::staff_list_replaced, staff_lists_, &staff_lists::lists_changed);
+    connect(workbooks, &excel_menu::staff_list_replaced, staff_lists_, &staff_lists::lists_changed);
 
     connect(&auto_refresh_timer_, &QTimer::timeout, this, &main_window::start_refresh);
 

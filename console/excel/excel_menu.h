@@ -33,11 +33,11 @@ struct excel_menu_items {
     QAction* export_resigned_excel = nullptr;
 };
 
-class excel_commands : public QObject {
+class excel_menu : public QObject {
     Q_OBJECT
 public:
     // Connects the items to the commands.
-    excel_commands(QWidget* owner, excel_lists lists, const session& signed_in, const excel_menu_items& items);
+    excel_menu(QWidget* owner, excel_lists lists, const session& signed_in, const excel_menu_items& items);
 
     void export_staff_excel();
     void import_staff_excel();

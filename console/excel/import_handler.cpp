@@ -1,4 +1,4 @@
-#include "excel/import_command.h"
+#include "excel/import_handler.h"
 
 #include "excel/sheet_import.h"
 #include "excel/staff_import.h"
@@ -34,8 +34,8 @@ void replace_list_columns(report_model& list, const std::vector<std::string>& ti
         list.insert_column(list.columns().size(), {title, width});
 }
 
-void import_staff_command(QWidget* owner, xls_file_dialog& dialog, report_model& staff,
-                          const std::vector<std::string>& titles, const session& signed_in) {
+void handle_staff_import(QWidget* owner, xls_file_dialog& dialog, report_model& staff,
+                         const std::vector<std::string>& titles, const session& signed_in) {
     staff.set_rows({});
     const std::optional<std::string> path = dialog.ask(owner);
     if (!path)

@@ -1,7 +1,7 @@
-// The export command around a list's export: the file dialog, a cancel, a save that
+// The export handler around a list's export: the file dialog, a cancel, a save that
 // fails.
 
-#include "excel/export_command.h"
+#include "excel/export_handler.h"
 #include "text/encoding.h"
 #include "ui/message_box.h"
 
@@ -18,7 +18,7 @@
 
 namespace {
 
-class ExportCommand : public ::testing::Test {
+class ExportHandler : public ::testing::Test {
 protected:
     void SetUp() override {
         set_message_box_hook([this](const message_request& request) {
@@ -35,7 +35,7 @@ protected:
     // The file is written off the GUI thread while the owner is held busy: the command has
     // ended once the owner takes input again.
     void export_now() {
-        export_list_command(&owner, dialog, list, export_titles);
+        handle_list_export(&owner, dialog, list, export_titles);
         QTRY_VERIFY_WITH_TIMEOUT(owner.isEnabled(), 10000);
     }
 
@@ -47,7 +47,7 @@ protected:
     message_answer answer = message_answer::yes;
 };
 
-TEST_F(ExportCommand, AddsTheSuffixRemembersTheFileAndAsksBeforeReplacing) {
+TEST_F(ExportHandler, AddsTheSuffixRemembersTheFileAndAsksBeforeReplacing) {
     answer_file_dialogs({folder.file("staff")});
     export_now();
     const std::string path = folder.file("staff.xls");
@@ -73,7 +73,7 @@ TEST_F(ExportCommand, AddsTheSuffixRemembersTheFileAndAsksBeforeReplacing) {
     EXPECT_EQ(read_back(path).size(), 3u);
 }
 
-TEST_F(ExportCommand, CancelWritesNothing) {
+TEST_F(ExportHandler, CancelWritesNothing) {
     answer_file_dialogs({std::nullopt});
     export_now();
     EXPECT_TRUE(folder.entries().empty());
@@ -83,7 +83,7 @@ TEST_F(ExportCommand, CancelWritesNothing) {
 
 // Tests may run as root, whom a read-only folder does not stop: the saves here fail in
 // ways that hold for root too.
-TEST_F(ExportCommand, FailedSaveKeepsTheOldFileAndSaysSo) {
+TEST_F(ExportHandler, FailedSaveKeepsTheOldFileAndSaysSo) {
     const std::string path = folder.file("list.xls");
     write_file(path, "the old export");
     for (int i = 0; i < 3000; ++i)
