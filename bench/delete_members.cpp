@@ -1,4 +1,4 @@
-// "删除用户" on 10,000 ticked members of a personnel table of 10,000 or 65,544 records: the
+// "删除用户" on 10,000 ticked members of a staff table of 10,000 or 65,544 records: the
 // console's delete (one transaction, a thousand numbers to a statement) beside one DELETE
 // per number in the same transaction, on a table with our index on the number and on one
 // without it (as the original programs made them). Needs the private MariaDB server (see

@@ -1,6 +1,6 @@
-// The console's workbook commands on 10,000 personnel rows: the export (snapshot of the
+// The console's workbook commands on 10,000 staff rows: the export (snapshot of the
 // list, then the file written), and the import in its two steps, reading the workbook into
-// list rows and storing those rows into the personnel table, beside the least the server
+// list rows and storing those rows into the staff table, beside the least the server
 // can do for the same store, and the whole import up to its outcome message. The store
 // needs the private MariaDB server (see README): run with STAFF_TEST_CONNECTION_INI
 // pointing at its connection.ini.
@@ -31,8 +31,8 @@ std::string workbook_path() {
     return (std::filesystem::temp_directory_path() / "bench_excel_lists.xls").string();
 }
 
-// A personnel list as a load leaves it: numbered rows of Chinese and Latin texts.
-std::vector<report_cells> personnel_rows(int count) {
+// A staff list as a load leaves it: numbered rows of Chinese and Latin texts.
+std::vector<report_cells> staff_list_rows(int count) {
     std::vector<report_cells> rows;
     for (int r = 0; r < count; ++r)
         rows.push_back({std::to_string(r + 1), "昵称"_gbk + std::to_string(r), "运营"_gbk, "主持"_gbk,
@@ -51,7 +51,7 @@ std::vector<std::string> titles() {
 
 void BM_export_staff_list(benchmark::State& state) {
     report_model list(staff_list_columns(), true);
-    list.set_rows(personnel_rows(static_cast<int>(state.range(0))));
+    list.set_rows(staff_list_rows(static_cast<int>(state.range(0))));
     for (auto _ : state) {
         const list_snapshot snapshot = take_list_snapshot(list, titles());
         if (!export_list_to_excel(snapshot, workbook_path()))
@@ -62,7 +62,7 @@ BENCHMARK(BM_export_staff_list)->Arg(10000)->UseRealTime()->Unit(benchmark::kMil
 
 void BM_import_read_rows(benchmark::State& state) {
     report_model list(staff_list_columns(), true);
-    list.set_rows(personnel_rows(static_cast<int>(state.range(0))));
+    list.set_rows(staff_list_rows(static_cast<int>(state.range(0))));
     if (!export_list_to_excel(take_list_snapshot(list, titles()), workbook_path()))
         throw std::runtime_error("export failed");
     for (auto _ : state) {
@@ -74,7 +74,7 @@ void BM_import_read_rows(benchmark::State& state) {
 }
 BENCHMARK(BM_import_read_rows)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-// The personnel table of the store benchmarks, holding every member once: the import of an
+// The staff table of the store benchmarks, holding every member once: the import of an
 // unchanged export, where each member's one record is replaced.
 class filled_table {
 public:
@@ -114,7 +114,7 @@ private:
 
 // What "导入人事excel" stores once the rows are read.
 void BM_import_store(benchmark::State& state) {
-    const std::vector<report_cells> rows = personnel_rows(static_cast<int>(state.range(0)));
+    const std::vector<report_cells> rows = staff_list_rows(static_cast<int>(state.range(0)));
     const filled_table filled(rows);
     import_outcome outcome;
     for (auto _ : state) {
@@ -131,7 +131,7 @@ BENCHMARK(BM_import_store)->Arg(10000)->Iterations(3)->UseRealTime()->Unit(bench
 // The least the server can do for the same end: in one transaction, the old records
 // deleted and the rows added by one multi-row INSERT built from the same list rows.
 void BM_import_store_floor(benchmark::State& state) {
-    const std::vector<report_cells> rows = personnel_rows(static_cast<int>(state.range(0)));
+    const std::vector<report_cells> rows = staff_list_rows(static_cast<int>(state.range(0)));
     const filled_table filled(rows);
     db_connection* connection = filled.connection();
     for (auto _ : state) {
@@ -149,7 +149,7 @@ BENCHMARK(BM_import_store_floor)->Arg(10000)->Iterations(3)->UseRealTime()->Unit
 // From the file chosen to the outcome the user is told: the workbook read into list rows,
 // the rows stored, the message's text.
 void BM_import_to_outcome_message(benchmark::State& state) {
-    const std::vector<report_cells> rows = personnel_rows(static_cast<int>(state.range(0)));
+    const std::vector<report_cells> rows = staff_list_rows(static_cast<int>(state.range(0)));
     const filled_table filled(rows);
     report_model list(staff_list_columns(), true);
     list.set_rows(rows);

@@ -1,4 +1,4 @@
-// The clock-in client's member look-up over many personnel tables, beside the floor: one
+// The clock-in client's member look-up over many staff tables, beside the floor: one
 // indexed SELECT of the same number from one table that holds every member. Needs the
 // private MariaDB server (see README): run with STAFF_TEST_CONNECTION_INI pointing at its
 // connection.ini.
@@ -25,7 +25,7 @@ namespace {
 constexpr int rows_per_table = 100;
 const std::string member_number = "77777777";
 
-// A personnel table name of registration's form for a number: "aaaaaaa" + three letters.
+// A staff table name of registration's form for a number: "aaaaaaa" + three letters.
 std::string table_name(int index) {
     std::string name(10, 'a');
     for (int place = 9; place >= 7; --place, index /= 26)
@@ -39,7 +39,7 @@ std::string member_values(int place, const std::string& yy) {
            "','1','2','3','08:00-12:00','2024年1月1日','审核','地址','备注','离线')";
 }
 
-// A fresh database with `tables` personnel tables of `rows` members each, made as
+// A fresh database with `tables` staff tables of `rows` members each, made as
 // registration makes them; the benchmarked member is the last row of the last table.
 class staff_tables {
 public:

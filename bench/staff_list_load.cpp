@@ -1,4 +1,4 @@
-// Loading a personnel table into the console's personnel list (query, rows handed to the
+// Loading a staff table into the console's staff list (query, rows handed to the
 // list, the visible rows painted), beside the bare SELECT and beside filling a
 // QTableWidget with one item per cell from the same query; and the display step alone for
 // both. Needs the private MariaDB server (see README): run with STAFF_TEST_CONNECTION_INI
@@ -27,7 +27,7 @@ namespace {
 
 const std::string table = "benchstaff";
 
-// A fresh database whose personnel table holds `records` members, one in eight of them
+// A fresh database whose staff table holds `records` members, one in eight of them
 // left ("离职").
 class staff_table {
 public:
@@ -62,18 +62,18 @@ staff_table& table_with(int records) {
     return *slot;
 }
 
-// The console's personnel and leavers lists, shown at their size.
+// The console's staff and resigned lists, shown at their size.
 struct console_lists {
-    report_list personnel{staff_list_columns(), true};
+    report_list staff{staff_list_columns(), true};
     report_list resigned{staff_list_columns(), true};
     report_list hidden{{{"YY", 50}}, false};
-    staff_lists lists{personnel.rows(), resigned.rows(), hidden.rows()};
+    staff_lists lists{staff.rows(), resigned.rows(), hidden.rows()};
 
     console_lists() {
-        personnel.resize(1192, 472);
-        personnel.show();
+        staff.resize(1192, 472);
+        staff.show();
     }
-    void paint() { personnel.viewport()->repaint(); }
+    void paint() { staff.viewport()->repaint(); }
 };
 
 // A table widget with the same columns, filled one item per cell.
@@ -106,12 +106,12 @@ struct item_table {
     void paint() { table.viewport()->repaint(); }
 };
 
-// The personnel rows of the load, numbered, as both lists show them.
-std::vector<report_cells> personnel_rows(std::vector<report_cells> records) {
-    return route_staff_records(std::move(records), {}).personnel;
+// The staff rows of the load, numbered, as both lists show them.
+std::vector<report_cells> staff_list_rows(std::vector<report_cells> records) {
+    return route_staff_records(std::move(records), {}).staff;
 }
 
-// What a refresh of the personnel lists costs: the query, the records converted and sent to
+// What a refresh of the staff lists costs: the query, the records converted and sent to
 // their lists, the visible rows painted.
 void BM_staff_list_load(benchmark::State& state) {
     const session signed_in = table_with(static_cast<int>(state.range(0))).signed_in();
@@ -122,7 +122,7 @@ void BM_staff_list_load(benchmark::State& state) {
         update();                              // the GUI thread's part
         shown.paint();
     }
-    state.counters["rows_shown"] = static_cast<double>(shown.personnel.rows().row_count());
+    state.counters["rows_shown"] = static_cast<double>(shown.staff.rows().row_count());
 }
 BENCHMARK(BM_staff_list_load)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
@@ -131,7 +131,7 @@ void BM_load_into_table_widget(benchmark::State& state) {
     item_table shown;
     for (auto _ : state) {
         std::optional<std::vector<report_cells>> records = load_staff_records(signed_in);
-        shown.fill(personnel_rows(records ? std::move(*records) : std::vector<report_cells>{}));
+        shown.fill(staff_list_rows(records ? std::move(*records) : std::vector<report_cells>{}));
         shown.paint();
     }
     state.counters["rows_shown"] = shown.table.rowCount();
@@ -175,7 +175,7 @@ void BM_show_rows_report_list(benchmark::State& state) {
     const std::vector<report_cells> rows = made_rows(static_cast<int>(state.range(0)));
     console_lists shown;
     for (auto _ : state) {
-        shown.personnel.rows().set_rows(rows);
+        shown.staff.rows().set_rows(rows);
         shown.paint();
     }
 }

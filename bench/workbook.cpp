@@ -1,4 +1,4 @@
-// Writing and reading a personnel export of 65,535 rows of 14 texts (and the title row),
+// Writing and reading a staff export of 65,535 rows of 14 texts (and the title row),
 // the largest list an .xls sheet holds, and reading a small workbook that declares the
 // largest sheet but holds one cell, at IV65536. The writer leaves its workbook at
 // $TMPDIR/bench_workbook_65535x14.xls, so that other readers can time the same file.

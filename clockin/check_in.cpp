@@ -28,7 +28,7 @@ clockin_messages check_in(db_connection* connection, const std::string& yy) {
         row.status = "在线";
         row.checked_in = gbk_to_utf8(stamp_date_text(now));
         row.checked_out = " ";
-        // The typed number selects the same personnel rows as the stored one: the server
+        // The typed number selects the same staff rows as the stored one: the server
         // compared them equal.
         const bool done = db_run_in_transaction(connection, {insert_attendance_statement(connection, row),
                                                              set_member_status_statement(connection, table, yy, "在线")});

@@ -1,6 +1,6 @@
 #pragma once
 // What check-in, check-out and leave share: the clock read once when the action starts,
-// the member's lock (member_lock) held while it works, and the walk over the personnel
+// the member's lock (member_lock) held while it works, and the walk over the staff
 // tables that hold the typed number, one message per table visited.
 
 #include "clockin_actions.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The signed-in account's status, which the console's exit sets back to "离线". (Its own
-// personnel table is read at the sign-in: signin/session.h.)
+// staff table is read at the sign-in: signin/session.h.)
 
 #include <cstdint>
 

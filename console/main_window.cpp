@@ -5,12 +5,12 @@
 #include "attendance/attendance_list.h"
 #include "attendance/attendance_page.h"
 #include "attendance/modify_attendance_panel.h"
-#include "excel/excel_commands.h"
-#include "leavers/resigned_page.h"
+#include "excel/excel_menu.h"
 #include "link_label.h"
+#include "lists/refresh.h"
 #include "message_poller.h"
 #include "message_popup.h"
-#include "refresh.h"
+#include "resigned/resigned_page.h"
 #include "shutdown.h"
 #include "staff/staff_columns.h"
 #include "staff/staff_lists.h"
@@ -96,11 +96,15 @@ main_window::main_window(session signed_in, main_window_setup setup)
     staff_titles_ = lists_[0]->rows().titles();
     attendance_titles_ = lists_[1]->rows().titles();
     resigned_titles_ = lists_[2]->rows().titles();
-    auto* workbooks = new excel_commands(
+    auto* workbooks = new excel_menu(
         this,
         {lists_[0]->rows(), lists_[1]->rows(), lists_[2]->rows(), staff_titles_, attendance_titles_, resigned_titles_},
-        session_, staff_page_->menu(), attendance_page_->menu(), resigned_page_->menu());
-    connect(workbooks, &excel_commands::personnel_replaced, staff_lists_, &staff_lists::lists_changed);
+        session_,
+        {.export_staff_excel = staff_page_->export_excel_item(),
+         .import_staff_excel = staff_page_->import_excel_item(),
+         .export_attendance_excel = attendance_page_->export_excel_item(),
+         .export_resigned_excel = resigned_page_->export_excel_item()});
+    connect(workbooks, &excel_menu::staff_list_replaced, staff_lists_, &staff_lists::lists_changed);
 
     connect(&auto_refresh_timer_, &QTimer::timeout, this, &main_window::start_refresh);
 
@@ -165,7 +169,7 @@ void main_window::build_controls() {
         tabs_->addTab(pages[i], text_of(page_titles[i]));
     }
     build_staff_lists(pages[0], pages[2], client);
-    build_attendance_list(pages[1], client);  // loaded after the personnel lists
+    build_attendance_list(pages[1], client);  // loaded after the staff lists
 
     const char* link_names[3] = {"A", "B", "C"};
     const char* link_texts[3] = {"人事信息", "考勤表", "离职信息"};
@@ -197,10 +201,10 @@ void main_window::build_controls() {
         top->raise();
 }
 
-void main_window::build_staff_lists(QWidget* personnel_page, QWidget* resigned_page_widget, QWidget* client) {
-    lists_[0] = make_list(personnel_page, "超级列表框1", {24, 8, 1192, 472}, staff_list_columns(), true);
+void main_window::build_staff_lists(QWidget* staff_page_widget, QWidget* resigned_page_widget, QWidget* client) {
+    lists_[0] = make_list(staff_page_widget, "超级列表框1", {24, 8, 1192, 472}, staff_list_columns(), true);
     lists_[2] = make_list(resigned_page_widget, "超级列表框3", {24, 8, 1192, 472}, staff_list_columns(), true);
-    staff_panel_ = new staff_panel(personnel_page);
+    staff_panel_ = new staff_panel(staff_page_widget);
     // The numbers hidden from the lists: shown there, never read from there.
     report_list* hidden = make_hidden_list(client, "超级列表框4", {1560, 104, 88, 312});
     staff_lists_ = new staff_lists(lists_[0]->rows(), lists_[2]->rows(), hidden->rows(), this);

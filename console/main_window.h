@@ -1,9 +1,10 @@
 #pragma once
 // The administrators' workspace: the three lists on one tab control switched by three
 // links, the refresh button and menu, its own minimise and close buttons and a status bar
-// with the server's version and a clock. Handlers stay thin; the work is in refresh.h,
-// message_poller.h, account_table.h, shutdown.h, the lists' folders (staff/, leavers/,
-// attendance/) and the nickname updater (nicknames/).
+// with the server's version and a clock. Handlers stay thin; the work is in
+// message_poller.h, account_table.h, shutdown.h, the lists' folders (staff/, resigned/,
+// attendance/, with what they share in lists/: the refresher, the command runner) and the
+// nickname updater (nicknames/).
 //
 // Its handlers return at once: work runs off the GUI thread and comes back to the window
 // (background.h), which meanwhile goes on painting; where it must not take input it is busy
@@ -11,9 +12,9 @@
 // console down off the GUI thread, with the window busy and still shown, and only then
 // ends the program.
 
+#include "lists/refresh.h"
 #include "nicknames/nickname_updater.h"
 #include "platform/workers.h"
-#include "refresh.h"
 #include "signin/session.h"
 
 #include <QMainWindow>
@@ -46,7 +47,7 @@ struct main_window_setup {
     // the account marked "离线"); the program's main then closes the connection. Empty:
     // end_program(code). Tests record it.
     std::function<void(int)> end_program;
-    // The nickname updater that the first load of the personnel lists starts; none: it is
+    // The nickname updater that the first load of the staff lists starts; none: it is
     // not started.
     std::optional<nickname_updater_setup> nickname_updates = nickname_updater_setup{};
 };
@@ -54,7 +55,7 @@ struct main_window_setup {
 class main_window : public QMainWindow {
     Q_OBJECT
 public:
-    // `signed_in` is complete (its own personnel table read at the sign-in).
+    // `signed_in` is complete (its own staff table read at the sign-in).
     main_window(session signed_in, main_window_setup setup);
     // A window destroyed without having been closed shuts the console down here, on the
     // GUI thread (no worker needs that thread any more to end).
@@ -82,11 +83,11 @@ public:
     const std::vector<std::string>& staff_titles() const { return staff_titles_; }
     const std::vector<std::string>& attendance_titles() const { return attendance_titles_; }
     const std::vector<std::string>& resigned_titles() const { return resigned_titles_; }
-    // The personnel and leavers lists (their rows, the hidden numbers, the first load).
+    // The staff and resigned lists (their rows, the hidden numbers, the first load).
     staff_lists& staff() { return *staff_lists_; }
     // The attendance list (its rows, the hidden numbers).
     attendance_list& attendance() { return *attendance_list_; }
-    // True once the first load of the personnel lists has started the nickname updater.
+    // True once the first load of the staff lists has started the nickname updater.
     bool nickname_updater_started() const { return nickname_updater_ != nullptr; }
     // True while a refresh has not shown its last list yet.
     bool refreshing() const { return refreshes_ > 0; }
@@ -98,7 +99,7 @@ private:
     void build_controls();
     void build_status_bar();
     void build_menu();
-    void build_staff_lists(QWidget* personnel_page, QWidget* resigned_page, QWidget* client);
+    void build_staff_lists(QWidget* staff_page_widget, QWidget* resigned_page, QWidget* client);
     void build_attendance_list(QWidget* page, QWidget* client);
     void select_tab(int page, link_label* chosen);
     void close_main_window();
@@ -119,7 +120,7 @@ private:
     link_label* links_[3] = {};
     QLabel* slider_ = nullptr;
     QLabel* status_parts_[4] = {};
-    report_list* lists_[3] = {};  // personnel, attendance, leavers
+    report_list* lists_[3] = {};  // staff, attendance, resigned
     staff_lists* staff_lists_ = nullptr;
     staff_panel* staff_panel_ = nullptr;
     staff_page* staff_page_ = nullptr;

@@ -1,7 +1,7 @@
 -- The grants that the application user (@app_user, the user of connection.ini) lacks in
 -- this database, as a script like upgrade.sql's: per account of that name (one per host it
 -- may connect from) that lacks some of them, a GRANT and a SELECT of what it added. The
--- programs read and write rows and create the personnel tables at registration: SELECT,
+-- programs read and write rows and create the staff tables at registration: SELECT,
 -- INSERT, UPDATE, DELETE and CREATE, held on the whole server or on this database (also
 -- through a pattern such as `userzu%`). Needs an administrator's session; no row when
 -- nothing is missing. A name with no account at all fails with that reason.
@@ -16,7 +16,7 @@ SELECT CONCAT('GRANT SELECT, INSERT, UPDATE, DELETE, CREATE ON `',
               REPLACE(REPLACE(REPLACE(REPLACE(DATABASE(), '\\', '\\\\'), '`', '``'), '_', '\\_'), '%', '\\%'),
               '`.* TO ', QUOTE(accounts.User), '@', QUOTE(accounts.Host), ';\n',
               'SELECT ', QUOTE(CONCAT(accounts.User, '@', accounts.Host, ': granted ', accounts.missing,
-                                      ' on ', DATABASE(), ', for reading and writing rows and creating personnel tables')),
+                                      ' on ', DATABASE(), ', for reading and writing rows and creating staff tables')),
               ';')
 FROM (
   SELECT u.User, u.Host,

@@ -1,5 +1,5 @@
 -- The four fixed tables of database userzu, made when they are missing, and the version
--- row. Every other table in the database is an account's personnel table, created at
+-- row. Every other table in the database is an account's staff table, created at
 -- registration. Tables that exist already are left as they are: upgrade.sql brings those
 -- up to what these definitions hold (a new database needs nothing from it). Loading it
 -- twice is harmless; it returns a line for each table it makes.

@@ -12,10 +12,10 @@
 -- - userer.`pass` is widened to varchar(255) when it holds less than 128 characters: it
 --   stores Argon2id hashes (its character set, collation, NULL and default stay);
 -- - the keys that the programs' look-ups use (the same as a new database has);
--- - liuyan, kaoqinbiao and every personnel table move to InnoDB when their engine has no
+-- - liuyan, kaoqinbiao and every staff table move to InnoDB when their engine has no
 --   transactions: the programs change them in transactions that must not half-happen.
 -- - the database's default character set becomes kaoqinbiao's when they differ (a copy of
---   the earlier programs' tables loaded into a database made anew as utf8mb4): the personnel
+--   the earlier programs' tables loaded into a database made anew as utf8mb4): the staff
 --   tables of accounts registered from then on take it, and a member's values are copied
 --   from them into kaoqinbiao, which must be able to hold them.
 -- Nothing else is converted: the tables' character sets, other column types and every
@@ -24,7 +24,7 @@
 -- The clauses hold even when another session changed the table since this plan was made
 -- (a run cut off while the server was still working on a table).
 --
--- Personnel tables are the tables other than the four fixed ones that have a `YY号` column.
+-- Staff tables are the tables other than the four fixed ones that have a `YY号` column.
 -- They come first and userer last, so that once userer has its id (what the programs check
 -- at start) every other table has been brought up to date as well.
 

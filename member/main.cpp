@@ -1,5 +1,5 @@
 // The member client: an account signs in, then member profiles, filled from the YY
-// profile service, are added to the account's personnel table.
+// profile service, are added to the account's staff table.
 
 #include "member_start.h"
 

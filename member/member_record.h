@@ -1,6 +1,6 @@
 #pragma once
 // The work behind "添加用户" of the profile window: the member's row built from what the
-// window holds, and its addition to the account's personnel table.
+// window holds, and its addition to the account's staff table.
 
 #include "records/staff_rows.h"
 
@@ -35,7 +35,7 @@ staff_row member_staff_row(const member_form& form);
 enum class member_addition { added, failed, no_connection };
 
 // Opens the session's connection afresh in place of the old one (which is closed), then
-// writes the row into the account's personnel table, replacing any row of the same YY
+// writes the row into the account's staff table, replacing any row of the same YY
 // number. Without a table nothing is written; without a connection nothing is tried.
 member_addition add_member_record(const session& signed_in, const member_form& form);
 

@@ -1,7 +1,7 @@
 #pragma once
 // The member client's only working window after sign-in: a YY number's public profile is
 // looked up into the left group, the membership data typed into the right one, and
-// "添加用户" adds the whole as one row to the signed-in account's personnel table.
+// "添加用户" adds the whole as one row to the signed-in account's staff table.
 // Handlers read the controls and hand the work off the GUI thread (member_record.h,
 // department_position.h, profile_lookup.h); widgets are touched on the GUI thread only.
 
@@ -34,7 +34,7 @@ class profile_entry_window : public QWidget {
     Q_OBJECT
 public:
     // Opens at 50,50 and starts init_profile_window. `signed_in` is complete (its own
-    // personnel table read at the sign-in).
+    // staff table read at the sign-in).
     explicit profile_entry_window(session signed_in, profile_window_setup setup = {},
                                   QWidget* parent = nullptr);
 

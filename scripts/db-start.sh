@@ -53,7 +53,7 @@ if ! mariadb-admin --no-defaults --protocol=socket --socket="$socket" -u"$me" pi
     options+=(--innodb-flush-log-at-trx-commit=0 --innodb-doublewrite=0 --sync-binlog=0)
   fi
   read -r -a extra_options <<<"${STAFF_DB_OPTIONS:-}"
-  # Sized for 5,000 accounts (a personnel table each): the clock-in client asks every
+  # Sized for 5,000 accounts (a staff table each): the clock-in client asks every
   # table before each action, so every table must stay open and its definition cached;
   # with the defaults (2,000 and 400) the server reopens them on every look-up. The server
   # reserves two files per cached table for each cache instance: one instance keeps that

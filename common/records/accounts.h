@@ -1,6 +1,6 @@
 #pragma once
 // The accounts of table userer: finding them by a typed name, adding and removing them,
-// their password, status and personnel table. Rows are changed by their id, never by a
+// their password, status and staff table. Rows are changed by their id, never by a
 // name that other rows may share.
 
 #include <cstdint>
@@ -49,7 +49,7 @@ struct inserted_account {
 // Adds the account with an empty status.
 inserted_account insert_account(db_connection* connection, const new_account& account);
 bool delete_account(db_connection* connection, std::int64_t id);
-// Removes the account that owns this personnel table (names are unique among accounts).
+// Removes the account that owns this staff table (names are unique among accounts).
 bool delete_account_of_staff_table(db_connection* connection, const std::string& staff_table);
 
 bool set_account_password_hash(db_connection* connection, std::int64_t id, const std::string& hash);
@@ -63,5 +63,5 @@ bool set_account_status(db_connection* connection, std::int64_t id, const std::s
 // banquan of the account with this id (GBK); empty when there is no such row.
 std::string account_staff_table(db_connection* connection, std::int64_t id);
 
-// Whether some account owns this personnel table; none when the query failed.
+// Whether some account owns this staff table; none when the query failed.
 std::optional<bool> staff_table_has_account(db_connection* connection, const std::string& staff_table);

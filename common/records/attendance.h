@@ -3,7 +3,7 @@
 // client and the console.
 //
 // Like staff_row, an attendance_row holds its values as the server stores them (UTF-8),
-// so that values copied from a personnel row arrive unchanged. Typed numbers, table names
+// so that values copied from a staff row arrive unchanged. Typed numbers, table names
 // and date texts passed beside a row are GBK, as the program holds them.
 
 #include <QDateTime>
@@ -30,10 +30,10 @@ struct attendance_row {
     std::string status;        // 状态: "在线", "离线" or "请假"
     std::string checked_in;    // 上档时间
     std::string checked_out;   // 下档时间
-    std::string owner_table;   // 所属用户表: the owning account's personnel table
+    std::string owner_table;   // 所属用户表: the owning account's staff table
 };
 
-// A row of the member's day with the fields that come from the personnel row (nickname,
+// A row of the member's day with the fields that come from the staff row (nickname,
 // department, position, number, online hours), owned by `owner_table` (GBK); the caller
 // fills in the day's fields.
 attendance_row attendance_row_of(const staff_row& member, const std::string& owner_table);

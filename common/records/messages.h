@@ -14,7 +14,7 @@ struct message_row {
     std::string time;         // shijian: "yyyy-MM-dd hh:mm:ss"
     std::string text;         // xiaoxi
     std::string shown;        // shifoubobao: "no" until shown, then "yes"
-    std::string owner_table;  // banquan: the addressed account's personnel table
+    std::string owner_table;  // banquan: the addressed account's staff table
 };
 
 // Adds the message (its id is the server's to give); true when the server took it.

@@ -17,7 +17,7 @@ constexpr const char* upgrade_command = "bash scripts/db-upgrade.sh";
 
 std::string columns_of(db_connection* connection, const std::string& table, const std::string& columns) {
     // One table per part, so that the server opens that table alone, however many
-    // personnel tables the database holds.
+    // staff tables the database holds.
     return "SELECT TABLE_NAME, COLUMN_NAME, IFNULL(CHARACTER_MAXIMUM_LENGTH, 0) FROM information_schema.COLUMNS "
            "WHERE TABLE_SCHEMA = " + sql_value(connection, db_database_name(connection)) +
            " AND TABLE_NAME = '" + table + "' AND COLUMN_NAME IN (" + columns + ")";

@@ -1,5 +1,5 @@
 #pragma once
-// What the console's personnel and leavers lists do to an account's personnel table: read
+// What the console's staff and resigned lists do to an account's staff table: read
 // every record, and change the records of one YY number (all of them: a number may have
 // more than one record). Table names, numbers and texts passed in are GBK.
 

@@ -1,5 +1,5 @@
 #pragma once
-// Writing a member's row into an account's personnel table: the row is added, and any
+// Writing a member's row into an account's staff table: the row is added, and any
 // row of the same YY number that the table held before goes, all in one transaction.
 
 #include "db/transaction.h"

@@ -1,5 +1,5 @@
 #pragma once
-// The rows of the personnel tables, one table per account (see staff_tables.h).
+// The rows of the staff tables, one table per account (see staff_tables.h).
 //
 // A staff_row holds its values as the server stores them (UTF-8): the clock-in client
 // copies them into attendance rows, and a copy must arrive unchanged even where a value
@@ -43,12 +43,12 @@ const std::string& staff_value(const staff_row& row, std::size_t column);
 // as empty.
 staff_row read_staff_row(const result_ptr& result);
 
-// The tables of the connection's database that count as personnel tables: every one but
+// The tables of the connection's database that count as staff tables: every one but
 // the four fixed tables, in the server's order, as GBK names. None when listing fails.
 std::optional<std::vector<std::string>> list_staff_tables(db_connection* connection);
 
 // The rows of `table` whose number is `yy`, in the server's order; empty when there are
-// none or the server refused the statement (not a personnel table after all). None when no
+// none or the server refused the statement (not a staff table after all). None when no
 // answer came (the session lost, the server gone), which says nothing of the table. A
 // column the table lacks reads as empty.
 std::optional<std::vector<staff_row>> member_rows(db_connection* connection, const std::string& table,

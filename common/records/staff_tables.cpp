@@ -23,7 +23,7 @@ std::string create_staff_table_statement(std::string_view table_name) {
         statement += "`  varchar(255) NULL ,";
         statement += i + 1 < staff_columns.size() ? "`" : " ";
     }
-    // The clock-in client asks every personnel table for one number before each action:
+    // The clock-in client asks every staff table for one number before each action:
     // with the index each table answers from a few index pages instead of a scan.
     statement += "KEY `member_yy` (`YY号`));";
     return statement;

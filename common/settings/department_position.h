@@ -1,6 +1,6 @@
 #pragma once
 // The department and position lists of data.ini (keys "部门" and "职位"), as the console's
-// personnel panel and the member client's profile window keep them: the combo boxes are
+// staff panel and the member client's profile window keep them: the combo boxes are
 // filled from them, and a typed department or position is added unless the list already
 // holds it somewhere.
 

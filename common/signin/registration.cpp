@@ -78,7 +78,7 @@ registration_outcome register_new_account(db_connection* connection, const regis
 
     const std::string table = draw_free_table_name(connection, draw_name);
     if (table.empty()) {
-        qCWarning(log_signin, "registration failed: no free name found for the account's personnel table");
+        qCWarning(log_signin, "registration failed: no free name found for the account's staff table");
         return registration_outcome::failed;
     }
     const std::string hash = hash_password(form.password);
@@ -90,9 +90,9 @@ registration_outcome register_new_account(db_connection* connection, const regis
     if (!account.inserted)
         return registration_outcome::failed;
     if (!db_execute(connection, create_staff_table_statement(table))) {
-        // An account without its personnel table is of no use: take it back. Its table name
+        // An account without its staff table is of no use: take it back. Its table name
         // was checked to be no other account's, so it names the row when the id is unknown.
-        qCWarning(log_signin, "registration failed: the account's personnel table was not made");
+        qCWarning(log_signin, "registration failed: the account's staff table was not made");
         if (account.id > 0)
             delete_account(connection, account.id);
         else

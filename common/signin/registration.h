@@ -1,5 +1,5 @@
 #pragma once
-// Registering an account: its userer row and its own personnel table, the work behind the
+// Registering an account: its userer row and its own staff table, the work behind the
 // "用户注册" button of the sign-in window.
 
 #include <functional>
@@ -19,7 +19,7 @@ struct registration_form {
 
 enum class registration_outcome { registered, passwords_differ, already_exists, failed };
 
-// Draws a candidate name for a personnel table.
+// Draws a candidate name for a staff table.
 using table_name_source = std::function<std::string()>;
 // Ten random letters "a" to "z".
 std::string random_staff_table_name();
@@ -27,7 +27,7 @@ std::string random_staff_table_name();
 // Refuses differing passwords, an empty user name or password, and a user name that an
 // account already has as its user name or YY number, whatever its password; then draws a
 // free table name, inserts the account with the hash of its password and creates its
-// personnel table. When the table cannot be created the new account row is removed again.
+// staff table. When the table cannot be created the new account row is removed again.
 registration_outcome register_new_account(db_connection* connection, const registration_form& form,
                                           const table_name_source& draw_name = random_staff_table_name);
 

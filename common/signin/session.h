@@ -1,6 +1,6 @@
 #pragma once
 // What a program works with: its connection, the account that signed in and the account's
-// own personnel table. It is complete before any window or worker receives it (the sign-in
+// own staff table. It is complete before any window or worker receives it (the sign-in
 // reads the table) and does not change afterwards: each window, command, worker and list
 // is handed a copy; nothing of it lives in a global. The program's main owns the
 // connection (db/program_database.h).
@@ -20,7 +20,7 @@ struct session {
     std::string own_staff_table;  // GBK; userer.banquan of the account, read at the sign-in
 };
 
-// The session of an account that has just signed in on `connection`: its own personnel
+// The session of an account that has just signed in on `connection`: its own staff
 // table read by the account's id (empty when the row is gone or the read failed, and then
 // no statement writes into a table). Off the GUI thread: it waits on the server.
 session signed_in_session(db_connection* connection, const signed_in_account& account);

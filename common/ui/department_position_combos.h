@@ -1,5 +1,5 @@
 #pragma once
-// The department and position combo boxes of the personnel panel, the add-attendance
+// The department and position combo boxes of the staff panel, the add-attendance
 // panel and the member client's profile window, filled from data.ini's lists.
 
 #include "settings/department_position.h"

@@ -31,7 +31,7 @@ struct login_window_setup {
     QSize size{454, 450};
     // Runs after a successful sign-in, after signed_in() was emitted (the member client
     // opens its profile window and destroys this one; use deleteLater for that). The
-    // session is complete: the account's own personnel table has been read.
+    // session is complete: the account's own staff table has been read.
     std::function<void(login_window&, const session&)> after_sign_in;
     // The version check that follows the connection at start. False: the sign-in window is
     // not to be shown (the check has ended the program or opened the update window).

@@ -1,5 +1,5 @@
 #pragma once
-// The boxes that show a YY member's public profile, in the console's personnel panel and
+// The boxes that show a YY member's public profile, in the console's staff panel and
 // the member client's profile window alike.
 
 struct yy_profile;

@@ -1,7 +1,7 @@
 #include "attendance/attendance_clipboard.h"
 
 #include "attendance/attendance_columns.h"
-#include "labelled_lines.h"
+#include "lists/labelled_lines.h"
 
 std::string attendance_clipboard_text(const report_cells& row) {
     return labelled_lines(row, {

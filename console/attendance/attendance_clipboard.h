@@ -3,7 +3,7 @@
 // to 8 (remark, message and status are not copied), CR LF between lines, full-width colons,
 // no line break after the last. GBK.
 
-#include "ui/report_list.h"
+#include "models/report_model.h"
 
 #include <string>
 

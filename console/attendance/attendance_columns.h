@@ -4,8 +4,8 @@
 // the list is a report_cells of this layout (GBK); commands name a record by its YY number
 // (column 4) and its duty date (column 7).
 
+#include "models/report_model.h"
 #include "records/attendance.h"
-#include "ui/report_list.h"
 
 #include <cstddef>
 #include <vector>

@@ -4,9 +4,9 @@
 // (GBK texts).
 
 #include "attendance/attendance_entry.h"
+#include "models/report_model.h"
 #include "records/attendance.h"
 #include "signin/session.h"
-#include "ui/report_list.h"
 
 #include <cstddef>
 #include <optional>

@@ -7,9 +7,9 @@
 // as it starts; one whose rows arrive after a later load's are shown is dropped, so loads
 // never mix and a slow refresh never brings back what a command has just changed.
 
-#include "refresh.h"
+#include "lists/refresh.h"
+#include "models/report_model.h"
 #include "signin/session.h"
-#include "ui/report_list.h"
 
 #include <QObject>
 

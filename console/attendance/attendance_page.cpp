@@ -5,10 +5,10 @@
 #include "attendance/attendance_columns.h"
 #include "attendance/attendance_list.h"
 #include "attendance/modify_attendance_panel.h"
+#include "lists/command_outcome.h"
+#include "lists/menu_item.h"
 #include "platform/qt_text.h"
 #include "settings/department_position.h"
-#include "staff/command_outcome.h"
-#include "staff/menu_item.h"
 #include "text/encoding.h"
 
 #include <QClipboard>
@@ -39,7 +39,7 @@ void attendance_page::build_menu(QWidget* owner) {
             &attendance_page::open_add_attendance);
     connect(add_menu_item(menu_, "open_modify_attendance", "修改考勤资料"), &QAction::triggered, this,
             &attendance_page::open_modify_attendance);
-    add_menu_item(menu_, "export_attendance_excel", "导出考勤excel");  // wired by excel_commands
+    export_excel_item_ = add_menu_item(menu_, "export_attendance_excel", "导出考勤excel");
 }
 
 void attendance_page::show_attendance_menu(const QPoint& at) {

@@ -17,6 +17,7 @@
 #include <optional>
 #include <string>
 
+class QAction;
 class QMenu;
 class add_attendance_panel;
 class attendance_list;
@@ -29,7 +30,8 @@ public:
     attendance_page(QWidget* owner, report_list& list, attendance_list& rows, add_attendance_panel& add_panel,
                     modify_attendance_panel& modify_panel, const session& signed_in, const std::string& settings_path);
 
-    QMenu& menu() { return *menu_; }
+    // The menu's workbook item, whose command is a workbook command (excel/).
+    QAction* export_excel_item() const { return export_excel_item_; }
 
 private:
     void build_menu(QWidget* owner);
@@ -51,6 +53,7 @@ private:
     const session session_;
     std::string settings_path_;
     QMenu* menu_ = nullptr;
+    QAction* export_excel_item_ = nullptr;
     std::optional<report_cells> selected_;       // the row selected when the menu opened
     std::optional<attendance_key> modified_;     // the record the modify panel shows
 };

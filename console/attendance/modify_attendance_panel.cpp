@@ -3,8 +3,8 @@
 #include "attendance/attendance_columns.h"
 #include "attendance/attendance_texts.h"
 #include "attendance/panel_controls.h"
+#include "lists/join_date.h"
 #include "platform/qt_text.h"
-#include "staff/join_date.h"
 #include "text/date_time_text.h"
 #include "text/encoding.h"
 

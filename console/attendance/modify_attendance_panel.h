@@ -3,8 +3,8 @@
 // and remark of one record. It takes the record's row in (fill) and hands the changes out
 // with "修改考勤资料"; it runs no statement. "退出" hides it and clears nothing.
 
+#include "models/report_model.h"
 #include "records/attendance.h"
-#include "ui/report_list.h"
 
 #include <QGroupBox>
 

@@ -5,8 +5,8 @@
 // The rows are copied on the GUI thread when the command starts; the copy is then written
 // on any thread, so that a reload meanwhile changes nothing in the file.
 
+#include "models/report_model.h"
 #include "office/office_result.h"
-#include "ui/report_list.h"
 
 #include <string>
 #include <vector>

@@ -2,6 +2,7 @@
 
 #include "office/xls_reader.h"
 #include "platform/logging.h"
+#include "text/encoding.h"
 #include "text/gbk_text.h"
 
 #include <algorithm>
@@ -74,4 +75,17 @@ office_result read_list_rows(const std::string& path, std::size_t columns, std::
     if (!read)
         qCWarning(log_office, "import failed: %s", read.error.c_str());
     return read;
+}
+
+std::string import_failure_text(const office_result& read) {
+    switch (read.kind) {
+    case office_error::not_a_workbook:
+        return "导入失败，不是excel工作簿"_gbk;
+    case office_error::password_protected:
+        return "导入失败，excel工作簿有密码保护"_gbk;
+    case office_error::cannot_open:
+        return "导入失败，无法打开文件："_gbk + utf8_to_gbk(read.reason);
+    default:
+        return "导入失败，excel工作簿已损坏"_gbk;
+    }
 }

@@ -1,12 +1,12 @@
 #pragma once
-// Storing the rows of an imported personnel workbook into the account's personnel table,
+// Storing the rows of an imported staff workbook into the account's staff table,
 // in a worker: members go in batches of up to 1,000, each batch one transaction (see
 // store_imported_member_rows). A batch that fails is rolled back and its members stored
 // one by one (store_imported_member_row), so one that fails leaves the others stored, and
 // the outcome counts both.
 
+#include "models/report_model.h"
 #include "signin/session.h"
-#include "ui/report_list.h"
 
 #include <cstddef>
 #include <string>
@@ -18,7 +18,7 @@ struct import_outcome {
     bool stopped = false;  // the program asked the worker to stop before the last row
 };
 
-// Rows of the personnel layout (GBK), column 0 (the row number) not stored.
+// Rows of the staff layout (GBK), column 0 (the row number) not stored.
 import_outcome store_imported_staff(const session& signed_in, const std::vector<report_cells>& rows);
 
 // What the user is told (GBK): "导入成功，共N条", or "导入失败N条，成功M条".

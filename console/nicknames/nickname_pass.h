@@ -2,11 +2,11 @@
 // What one pass of the nickname updater does with one list, as plain functions: the
 // members the list shows (each asked once), whether the service's nickname changes any of
 // their rows, the statements that store it, and the rows that then show it. The lists of
-// both layouts (personnel and leavers, attendance) keep the nickname in column 1 and the
+// both layouts (staff and resigned, attendance) keep the nickname in column 1 and the
 // YY number in column 4.
 
+#include "models/report_model.h"
 #include "signin/session.h"
-#include "ui/report_list.h"
 
 #include <string>
 #include <vector>
@@ -33,7 +33,7 @@ std::vector<listed_member> members_of(const std::vector<listed_nickname>& rows);
 // changes nothing) and some row of the member shows another.
 bool nickname_changed(const listed_member& member, const std::string& nickname);
 
-// Stores the member's nickname as the service sent it (UTF-8) in the account's personnel
+// Stores the member's nickname as the service sent it (UTF-8) in the account's staff
 // table and, for a member of the attendance list, in the attendance rows of every account;
 // a table that cannot hold it (the 3-byte utf8) gets it as the lists show it. True when
 // every statement ran.

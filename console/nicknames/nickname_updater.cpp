@@ -53,7 +53,7 @@ void nickname_updater::stop() {
 void nickname_updater::run_pass(std::size_t list) {
     if (stopped_)
         return;
-    const QPointer<report_model>& model = list == 0 ? lists_.personnel : list == 1 ? lists_.attendance : lists_.resigned;
+    const QPointer<report_model>& model = list == 0 ? lists_.staff : list == 1 ? lists_.attendance : lists_.resigned;
     std::vector<listed_nickname> rows;
     if (model)
         rows = listed_nicknames(*model);
@@ -70,7 +70,7 @@ void nickname_updater::pass_ended(std::size_t list, bool go_on) {
         return;
     if (list + 1 == list_count && setup_.passes_done)
         setup_.passes_done();
-    const std::chrono::milliseconds pause = list == 0   ? setup_.after_personnel
+    const std::chrono::milliseconds pause = list == 0   ? setup_.after_staff
                                             : list == 1 ? setup_.after_attendance
                                                         : setup_.after_resigned;
     next_ = (list + 1) % list_count;

@@ -1,7 +1,7 @@
 #pragma once
-// The background nickname updater: started by the first load of the personnel lists, it
-// runs for the rest of the run. Without end it walks the personnel list, then (after a
-// pause) the attendance list, then the leavers list, and pauses again; for every member of
+// The background nickname updater: started by the first load of the staff lists, it
+// runs for the rest of the run. Without end it walks the staff list, then (after a
+// pause) the attendance list, then the resigned list, and pauses again; for every member of
 // a list it asks the profile service for the nickname and, where the member's rows show
 // another one, stores it and shows it.
 //
@@ -11,8 +11,8 @@
 // stop of every worker ends a pass at once (a request in flight is aborted); stop() keeps
 // the next one from starting.
 
+#include "models/report_model.h"
 #include "signin/session.h"
-#include "ui/report_list.h"
 
 #include <QObject>
 #include <QPointer>
@@ -23,7 +23,7 @@
 #include <functional>
 
 struct nickname_updater_setup {
-    std::chrono::milliseconds after_personnel{1000};
+    std::chrono::milliseconds after_staff{1000};
     std::chrono::milliseconds after_attendance{1000};
     std::chrono::milliseconds after_resigned{10000};
     // Runs on the GUI thread once the three passes of a cycle are done (their nicknames
@@ -33,7 +33,7 @@ struct nickname_updater_setup {
 
 // The lists that the updater walks; a list that is gone counts as empty.
 struct nickname_lists {
-    QPointer<report_model> personnel;
+    QPointer<report_model> staff;
     QPointer<report_model> attendance;
     QPointer<report_model> resigned;
 };

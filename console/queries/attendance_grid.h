@@ -4,8 +4,8 @@
 // the number of those days, 0 for a member who came on none. Built from two statements: the
 // account's members and the month's records.
 
+#include "models/report_model.h"
 #include "records/attendance.h"
-#include "ui/report_list.h"
 
 #include <cstddef>
 #include <optional>

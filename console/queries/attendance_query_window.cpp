@@ -1,6 +1,6 @@
 #include "queries/attendance_query_window.h"
 
-#include "excel/export_command.h"
+#include "excel/export_handler.h"
 #include "platform/qt_text.h"
 #include "platform/background.h"
 #include "queries/attendance_grid.h"
@@ -63,6 +63,6 @@ void attendance_query_window::show_grid(std::uint64_t generation, std::vector<re
 }
 
 void attendance_query_window::export_attendance_query() {
-    // The grid's own titles, day columns included; the personnel titles stay as they are.
-    export_list_command(this, export_dialog_, grid_->rows(), grid_->rows().titles());
+    // The grid's own titles, day columns included; the staff titles stay as they are.
+    handle_list_export(this, export_dialog_, grid_->rows(), grid_->rows().titles());
 }

@@ -1,9 +1,9 @@
 #pragma once
-// Picking members out of the personnel list by nickname, department, position or reviewer:
+// Picking members out of the staff list by nickname, department, position or reviewer:
 // a search over the rows the list holds (no database), which the department query window
 // runs on a copy of those rows.
 
-#include "ui/report_list.h"
+#include "models/report_model.h"
 
 #include <cstddef>
 #include <string>

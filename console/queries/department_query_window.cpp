@@ -1,10 +1,10 @@
 #include "queries/department_query_window.h"
 
 #include "excel/list_export.h"
-#include "platform/qt_text.h"
+#include "lists/placeholder_box.h"
 #include "platform/background.h"
+#include "platform/qt_text.h"
 #include "queries/department_query.h"
-#include "staff/placeholder_box.h"
 #include "staff/staff_columns.h"
 #include "text/encoding.h"
 #include "ui/placed_control.h"
@@ -15,8 +15,8 @@
 
 #include <utility>
 
-department_query_window::department_query_window(const report_model& personnel, QWidget* parent)
-    : QDialog(parent), personnel_(personnel), search_(department_query_rows) {
+department_query_window::department_query_window(const report_model& staff, QWidget* parent)
+    : QDialog(parent), staff_(staff), search_(department_query_rows) {
     setObjectName("department_query_window");
     setWindowTitle(text_of("部门查询"));
     setAttribute(Qt::WA_DeleteOnClose);
@@ -47,9 +47,9 @@ void department_query_window::query_department() {
     const std::uint64_t generation = ++generation_;
     run_in_background(
         this,
-        [search = search_, personnel = take_list_snapshot(personnel_, personnel_.titles()),
+        [search = search_, staff = take_list_snapshot(staff_, staff_.titles()),
          condition = from_qstring(condition_box_->currentText()), text = from_qstring(text_box_->text())] {
-            return search(personnel.titles, personnel.rows, condition, text);
+            return search(staff.titles, staff.rows, condition, text);
         },
         [this, generation](std::vector<report_cells> found) { show_results(generation, std::move(found)); });
 }

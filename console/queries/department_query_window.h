@@ -1,8 +1,8 @@
 #pragma once
-// "部门查询": picks members out of the personnel list by the column the condition names.
+// "部门查询": picks members out of the staff list by the column the condition names.
 // Modal over the console while it is open.
 //
-// "查询" copies the personnel rows and titles on the GUI thread, so a refresh that reloads
+// "查询" copies the staff rows and titles on the GUI thread, so a refresh that reloads
 // the list meanwhile changes nothing the search sees, and searches the copy in a worker.
 // Each search takes a number as it starts; only the latest one's rows are shown, so two
 // presses never mix their results.
@@ -23,8 +23,8 @@ class placeholder_box;
 class department_query_window : public QDialog {
     Q_OBJECT
 public:
-    // `personnel` is the console's personnel list; it outlives the window.
-    department_query_window(const report_model& personnel, QWidget* parent);
+    // `staff` is the console's staff list; it outlives the window.
+    department_query_window(const report_model& staff, QWidget* parent);
 
     void query_department();
     report_list& results() { return *results_; }
@@ -38,7 +38,7 @@ public:
 private:
     void show_results(std::uint64_t generation, std::vector<report_cells> rows);
 
-    const report_model& personnel_;
+    const report_model& staff_;
     placeholder_box* text_box_ = nullptr;
     QComboBox* condition_box_ = nullptr;
     report_list* results_ = nullptr;

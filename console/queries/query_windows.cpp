@@ -3,11 +3,11 @@
 #include "queries/attendance_query_window.h"
 #include "queries/department_query_window.h"
 
-query_windows::query_windows(QWidget* owner, const report_model& personnel, const session& signed_in)
-    : QObject(owner), owner_(owner), personnel_(personnel), session_(signed_in) {}
+query_windows::query_windows(QWidget* owner, const report_model& staff, const session& signed_in)
+    : QObject(owner), owner_(owner), staff_(staff), session_(signed_in) {}
 
 void query_windows::open_department_query() {
-    (new department_query_window(personnel_, owner_))->show();
+    (new department_query_window(staff_, owner_))->show();
 }
 
 void query_windows::open_attendance_query() {

@@ -1,5 +1,5 @@
 #pragma once
-// Opening the two query windows from the personnel list's menu: "部门查询" anew each time
+// Opening the two query windows from the staff list's menu: "部门查询" anew each time
 // (modal, over the list's rows), "考勤查询" once, brought back to the front when chosen
 // while it is open.
 
@@ -16,14 +16,14 @@ class query_windows : public QObject {
     Q_OBJECT
 public:
     // Everything given outlives this; `owner` owns the windows.
-    query_windows(QWidget* owner, const report_model& personnel, const session& signed_in);
+    query_windows(QWidget* owner, const report_model& staff, const session& signed_in);
 
     void open_department_query();
     void open_attendance_query();
 
 private:
     QWidget* owner_;
-    const report_model& personnel_;
+    const report_model& staff_;
     const session session_;
     QPointer<attendance_query_window> attendance_query_;
 };

@@ -1,6 +1,6 @@
 #include "staff/staff_clipboard.h"
 
-#include "labelled_lines.h"
+#include "lists/labelled_lines.h"
 #include "staff/staff_columns.h"
 
 std::string staff_clipboard_text(const report_cells& row) {

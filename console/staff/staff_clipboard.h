@@ -3,7 +3,7 @@
 // value of columns 1 to 12 (the hidden address included, the status not), CR LF between
 // lines, full-width colons, no line break after the last. GBK.
 
-#include "ui/report_list.h"
+#include "models/report_model.h"
 
 #include <string>
 

@@ -1,10 +1,10 @@
 #pragma once
-// The layout that the personnel list and the leavers list share: column 0 the row number,
-// then the 13 columns of a personnel record in table order. A row of either list is a
+// The layout that the staff list and the resigned list share: column 0 the row number,
+// then the 13 columns of a staff record in table order. A row of either list is a
 // report_cells of this layout (GBK); commands find a record by its YY number, column 4.
 
+#include "models/report_model.h"
 #include "records/staff_rows.h"
-#include "ui/report_list.h"
 
 #include <cstddef>
 #include <string>

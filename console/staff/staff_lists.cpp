@@ -11,14 +11,14 @@
 routed_staff_rows route_staff_records(std::vector<report_cells> records, const std::set<std::string>& hidden) {
     const std::string online = "在线"_gbk, offline = "离线"_gbk, resigned = "离职"_gbk;
     routed_staff_rows routed;
-    routed.personnel.reserve(records.size());
+    routed.staff.reserve(records.size());
     routed.resigned.reserve(records.size());
     for (report_cells& cells : records) {
         cells.resize(staff_column_count);
         if (hidden.count(cells[yy_column]))
             continue;
         const std::string& status = cells[status_column];
-        std::vector<report_cells>* list = status == online || status == offline ? &routed.personnel
+        std::vector<report_cells>* list = status == online || status == offline ? &routed.staff
                                           : status == resigned                  ? &routed.resigned
                                                                                 : nullptr;
         if (!list)
@@ -39,9 +39,9 @@ std::optional<std::vector<report_cells>> load_staff_records(const session& signe
     return records;
 }
 
-staff_lists::staff_lists(report_model& personnel, report_model& resigned, report_model& hidden_view,
+staff_lists::staff_lists(report_model& staff, report_model& resigned, report_model& hidden_view,
                          QObject* parent)
-    : QObject(parent), personnel_(personnel), resigned_(resigned), hidden_view_(hidden_view) {}
+    : QObject(parent), staff_(staff), resigned_(resigned), hidden_view_(hidden_view) {}
 
 list_loader staff_lists::loader() {
     return [generation = generation_, lists = QPointer<staff_lists>(this)](const session& signed_in) -> list_update {
@@ -69,7 +69,7 @@ void staff_lists::show_loaded(std::uint64_t generation, std::optional<std::vecto
         // A failed query empties both lists, as an empty table would.
         routed_staff_rows routed = route_staff_records(records ? std::move(*records) : std::vector<report_cells>{},
                                                        hidden_);
-        personnel_.set_rows(std::move(routed.personnel));
+        staff_.set_rows(std::move(routed.staff));
         resigned_.set_rows(std::move(routed.resigned));
     }
     if (!first_load_done_) {
@@ -78,10 +78,10 @@ void staff_lists::show_loaded(std::uint64_t generation, std::optional<std::vecto
     }
 }
 
-void staff_lists::hide_ticked_personnel() {
-    for (const std::string& yy : yy_numbers_of(personnel_.take_ticked_rows())) {
+void staff_lists::hide_ticked_staff_rows() {
+    for (const std::string& yy : yy_numbers_of(staff_.take_ticked_rows())) {
         if (hidden_.insert(yy).second)
             hidden_view_.append_row({yy});
     }
-    personnel_.renumber();
+    staff_.renumber();
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The personnel list ("在线" and "离线" records) and the leavers list ("离职" records),
-// both loaded from the account's personnel table by one load, and the YY numbers hidden
+// The staff list ("在线" and "离线" records) and the resigned list ("离职" records),
+// both loaded from the account's staff table by one load, and the YY numbers hidden
 // from them until the program ends.
 //
 // A load queries in a refresh worker and hands every record to the GUI thread, which
@@ -8,9 +8,9 @@
 // rows arrive after a later load's, or after a command changed the lists, is dropped, so
 // loads never mix and never undo a command's change.
 
-#include "refresh.h"
+#include "lists/refresh.h"
+#include "models/report_model.h"
 #include "signin/session.h"
-#include "ui/report_list.h"
 
 #include <QObject>
 
@@ -24,7 +24,7 @@
 
 // The rows of both lists, numbered from 1 each.
 struct routed_staff_rows {
-    std::vector<report_cells> personnel;
+    std::vector<report_cells> staff;
     std::vector<report_cells> resigned;
 };
 
@@ -40,7 +40,7 @@ class staff_lists : public QObject {
     Q_OBJECT
 public:
     // `hidden_view` shows the hidden numbers (one column); nothing reads them from it.
-    staff_lists(report_model& personnel, report_model& resigned, report_model& hidden_view,
+    staff_lists(report_model& staff, report_model& resigned, report_model& hidden_view,
                 QObject* parent = nullptr);
 
     // For the main window's refresher.
@@ -50,12 +50,12 @@ public:
     // A command changed the lists or the records: loads that started before are dropped.
     void lists_changed();
 
-    // Takes the ticked personnel rows off the list, keeps their numbers out of every later
+    // Takes the ticked staff rows off the list, keeps their numbers out of every later
     // load, and renumbers the rest.
-    void hide_ticked_personnel();
+    void hide_ticked_staff_rows();
     const std::set<std::string>& hidden() const { return hidden_; }
 
-    report_model& personnel() { return personnel_; }
+    report_model& staff() { return staff_; }
     report_model& resigned() { return resigned_; }
 
 signals:
@@ -65,7 +65,7 @@ signals:
 private:
     void show_loaded(std::uint64_t generation, std::optional<std::vector<report_cells>> records);
 
-    report_model& personnel_;
+    report_model& staff_;
     report_model& resigned_;
     report_model& hidden_view_;
     std::set<std::string> hidden_;

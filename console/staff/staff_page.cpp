@@ -1,10 +1,10 @@
 #include "staff/staff_page.h"
 
+#include "lists/command_outcome.h"
+#include "lists/menu_item.h"
 #include "platform/qt_text.h"
 #include "queries/query_windows.h"
 #include "settings/department_position.h"
-#include "staff/command_outcome.h"
-#include "staff/menu_item.h"
 #include "staff/staff_clipboard.h"
 #include "staff/staff_columns.h"
 #include "staff/staff_commands.h"
@@ -20,9 +20,9 @@
 
 #include <utility>
 
-staff_page::staff_page(QWidget* owner, report_list& personnel, staff_lists& lists, staff_panel& panel,
+staff_page::staff_page(QWidget* owner, report_list& staff, staff_lists& lists, staff_panel& panel,
                        const session& signed_in, list_reloads reloads, const std::string& settings_path)
-    : QObject(owner), owner_(owner), personnel_(personnel), lists_(lists), panel_(panel), session_(signed_in),
+    : QObject(owner), owner_(owner), staff_(staff), lists_(lists), panel_(panel), session_(signed_in),
       reloads_(std::move(reloads)), settings_path_(settings_path),
       profile_lookup_({.window = owner,
                        .number_in_box = [this] { return panel_.yy_text(); },
@@ -31,7 +31,7 @@ staff_page::staff_page(QWidget* owner, report_list& personnel, staff_lists& list
                            panel_.show_looked_up_profile(yy, profile);
                        }}) {
     build_menu(owner);
-    connect(&personnel_, &QWidget::customContextMenuRequested, this, &staff_page::show_staff_menu);
+    connect(&staff_, &QWidget::customContextMenuRequested, this, &staff_page::show_staff_menu);
     connect(&panel_, &staff_panel::save_requested, this, &staff_page::save_staff_record);
     connect(&panel_, &staff_panel::add_lists_requested, this, &staff_page::add_department_and_position);
     connect(&panel_, &staff_panel::yy_box_left, this, &staff_page::look_up_profile_of_yy_box);
@@ -52,11 +52,11 @@ void staff_page::look_up_profile_of_yy_box() {
 void staff_page::build_menu(QWidget* owner) {
     menu_ = new QMenu(to_qstring("菜单"_gbk), owner);
     menu_->setObjectName("staff_menu");
-    report_model& rows = personnel_.rows();
+    report_model& rows = staff_.rows();
     connect(add_menu_item(menu_, "tick_all_rows", "全选人事"), &QAction::triggered, &rows, &report_model::tick_all);
     connect(add_menu_item(menu_, "invert_ticks", "反选人事"), &QAction::triggered, &rows, &report_model::invert_ticks);
     connect(add_menu_item(menu_, "hide_ticked_staff_rows", "删除本行"), &QAction::triggered, &lists_,
-            &staff_lists::hide_ticked_personnel);
+            &staff_lists::hide_ticked_staff_rows);
     connect(add_menu_item(menu_, "copy_staff_row", "复制本行"), &QAction::triggered, this, &staff_page::copy_staff_row);
     connect(add_menu_item(menu_, "delete_ticked_staff", "删除用户"), &QAction::triggered, this,
             &staff_page::delete_ticked_staff);
@@ -70,18 +70,17 @@ void staff_page::build_menu(QWidget* owner) {
             &query_windows::open_department_query);
     connect(add_menu_item(menu_, "attendance_query", "考勤查询"), &QAction::triggered, queries,
             &query_windows::open_attendance_query);
-    // Their commands are the workbook commands (excel/excel_commands.h).
-    add_menu_item(menu_, "import_staff_excel", "导入人事excel");
-    add_menu_item(menu_, "export_staff_excel", "导出人事excel");
+    import_excel_item_ = add_menu_item(menu_, "import_staff_excel", "导入人事excel");
+    export_excel_item_ = add_menu_item(menu_, "export_staff_excel", "导出人事excel");
 }
 
 void staff_page::show_staff_menu(const QPoint& at) {
     // The menu opens with or without a selected row.
-    const int row = personnel_.selected_row();
+    const int row = staff_.selected_row();
     selected_.reset();
     if (row >= 0)
-        selected_ = personnel_.rows().row(static_cast<std::size_t>(row));
-    menu_->popup(personnel_.viewport()->mapToGlobal(at));
+        selected_ = staff_.rows().row(static_cast<std::size_t>(row));
+    menu_->popup(staff_.viewport()->mapToGlobal(at));
 }
 
 void staff_page::copy_staff_row() {
@@ -93,12 +92,12 @@ void staff_page::delete_ticked_staff() {
     // (the busy window takes no ticks meanwhile), and a refresh then shows what the table
     // holds.
     list_command command;
-    command.run = [yy_numbers = ticked_yy_numbers(personnel_.rows())](const session& signed_in) {
+    command.run = [yy_numbers = ticked_yy_numbers(staff_.rows())](const session& signed_in) {
         return delete_members(signed_in, yy_numbers);
     };
     command.after_success = [this] {
-        personnel_.rows().take_ticked_rows();
-        personnel_.rows().renumber();
+        staff_.rows().take_ticked_rows();
+        staff_.rows().renumber();
         lists_.lists_changed();
         reloads_.start_refresh();
     };
@@ -151,7 +150,7 @@ void staff_page::store_panel_record(const std::optional<report_cells>& replaced,
 }
 
 void staff_page::show_stored(const report_cells& record, const std::optional<report_cells>& replaced) {
-    report_model& rows = personnel_.rows();
+    report_model& rows = staff_.rows();
     if (replaced) {
         // The row that was edited, found by its content; the others keep their numbers.
         for (std::size_t i = 0; i < rows.row_count(); ++i) {

@@ -1,14 +1,14 @@
 #pragma once
-// The personnel list's pop-up menu "菜单" and the personnel panel's buttons: each handler
+// The staff list's pop-up menu "菜单" and the staff panel's buttons: each handler
 // takes the row or the values it acts on, runs a command and shows the outcome.
 //
 // The row a command acts on is the one selected when the menu opened, taken whole at that
 // moment: a reload while the menu or a dialog is open never moves a command to another
 // member.
 
+#include "lists/list_reloads.h"
 #include "net/profile_lookup.h"
 #include "signin/session.h"
-#include "staff/list_reloads.h"
 #include "ui/profile_lookup_gate.h"
 #include "ui/report_list.h"
 
@@ -26,10 +26,12 @@ class staff_page : public QObject {
     Q_OBJECT
 public:
     // `owner` holds the menu and owns the message boxes; everything given outlives this.
-    staff_page(QWidget* owner, report_list& personnel, staff_lists& lists, staff_panel& panel,
+    staff_page(QWidget* owner, report_list& staff, staff_lists& lists, staff_panel& panel,
                const session& signed_in, list_reloads reloads, const std::string& settings_path);
 
-    QMenu& menu() { return *menu_; }
+    // The menu's workbook items, whose commands are the workbook commands (excel/).
+    QAction* import_excel_item() const { return import_excel_item_; }
+    QAction* export_excel_item() const { return export_excel_item_; }
 
 private:
     void build_menu(QWidget* owner);
@@ -51,13 +53,15 @@ private:
     void show_stored(const report_cells& record, const std::optional<report_cells>& replaced);
 
     QWidget* owner_;
-    report_list& personnel_;
+    report_list& staff_;
     staff_lists& lists_;
     staff_panel& panel_;
     const session session_;
     list_reloads reloads_;
     std::string settings_path_;
     QMenu* menu_ = nullptr;
+    QAction* import_excel_item_ = nullptr;
+    QAction* export_excel_item_ = nullptr;
     std::optional<report_cells> selected_;  // the row selected when the menu opened
     // The YY profile service, asked when the number box is left and while "修改资料" fills
     // the panel.

@@ -1,9 +1,9 @@
 #include "staff/staff_panel.h"
 
+#include "lists/join_date.h"
+#include "lists/placeholder_box.h"
 #include "platform/qt_text.h"
 #include "staff/drag_strip.h"
-#include "staff/join_date.h"
-#include "staff/placeholder_box.h"
 #include "staff/staff_columns.h"
 #include "text/date_time_text.h"
 #include "text/encoding.h"
@@ -49,7 +49,7 @@ std::string text_of_box(const QLineEdit* box) {
 staff_panel::staff_panel(QWidget* parent) : QGroupBox(parent) {
     setObjectName(text_of("分组框2"));
     setGeometry(384, 40, 784, 416);
-    setAutoFillBackground(true);  // it lies over the personnel list
+    setAutoFillBackground(true);  // it lies over the staff list
     build_profile_group();
     build_stored_group();
     auto* strip = place(new drag_strip(this), "透明标签1", {8, 0, 760, 40});

@@ -1,12 +1,12 @@
 #pragma once
-// The personnel panel "分组框2": the member's public profile ("基础信息", filled by the
+// The staff panel "分组框2": the member's public profile ("基础信息", filled by the
 // profile look-up; of it only the YY number and the nickname are stored) and the stored
 // fields ("附加信息"). It takes a record in (fill) and hands one out (values, and the
 // "添加/修改用户资料" button's signal); it runs no statement.
 
+#include "models/report_model.h"
 #include "settings/department_position.h"
 #include "ui/profile_boxes.h"
-#include "ui/report_list.h"
 
 #include <QGroupBox>
 

@@ -27,7 +27,7 @@ TEST_P(leave_row_test, writes_the_leave_row_with_the_padded_date) {
     EXPECT_EQ(attendance(),
               (std::vector<text_row>{{"小明", "技术部", "主持", "1001", "08:00-12:00", "×", GetParam().duty_date,
                                       GetParam().clock, "家中有事", " ", "请假", "请假", "请假", "aaaaaaaaaa"}}));
-    EXPECT_EQ(status_of("aaaaaaaaaa", "1001"), "离线");  // the personnel row is not touched
+    EXPECT_EQ(status_of("aaaaaaaaaa", "1001"), "离线");  // the staff row is not touched
     // A second request the same day.
     EXPECT_EQ(leave("1001"), gbk_texts({"你今天已请过假了！"}));
     EXPECT_EQ(attendance().size(), 1u);

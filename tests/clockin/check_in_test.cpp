@@ -125,7 +125,7 @@ TEST_F(check_in_test, resigned_in_the_first_account_still_checks_in_for_the_seco
 }
 
 TEST_F(check_in_test, a_failed_status_update_takes_the_attendance_row_back) {
-    // A personnel table without a status column: the row is found, the update fails.
+    // A staff table without a status column: the row is found, the update fails.
     db.execute("CREATE TABLE `aaaaaaaaab` (`昵称` varchar(255), `部门` varchar(255), `职位` varchar(255), "
                "`YY号` varchar(255), `在线时间` varchar(255))");
     db.execute("INSERT INTO `aaaaaaaaab` VALUES ('甲', '部', '职', '1001', '08:00-12:00')");

@@ -104,7 +104,7 @@ TEST_F(check_out_test, a_leave_on_a_two_digit_day_is_named_as_such) {
 }
 
 TEST_F(check_out_test, a_failed_update_leaves_the_record_as_it_was) {
-    // A personnel table without a status column: the staff update fails inside the transaction.
+    // A staff table without a status column: the staff update fails inside the transaction.
     db.execute("CREATE TABLE `aaaaaaaaab` (`YY号` varchar(255), `昵称` varchar(255))");
     db.execute("INSERT INTO `aaaaaaaaab` VALUES ('1001', '甲')");
     add_console_row("1001", "2024年3月5日", "√", "aaaaaaaaab", "09:00");

@@ -1,5 +1,5 @@
 #pragma once
-// A fresh database with personnel tables and members, a pinned clock, and readers for the
+// A fresh database with staff tables and members, a pinned clock, and readers for the
 // rows that the clock-in actions write. Expected values are UTF-8 (as the server holds
 // them); the actions' messages are GBK.
 
@@ -53,7 +53,7 @@ public:
 
     db_connection* c() const { return db.connection(); }
 
-    // A personnel table as registration creates it.
+    // A staff table as registration creates it.
     void add_staff_table(const std::string& name) const {
         std::string statement = create_staff_table_statement(name);
         ASSERT_FALSE(statement.empty()) << name;
@@ -121,7 +121,7 @@ inline std::vector<std::string> gbk_texts(std::initializer_list<const char*> tex
     return gbk_texts(std::vector<const char*>(texts));
 }
 
-// Two accounts' personnel tables, "aaaaaaaaaa" and "bbbbbbbbbb", in which the actions
+// Two accounts' staff tables, "aaaaaaaaaa" and "bbbbbbbbbb", in which the actions
 // look the member up.
 class two_accounts_database : public clockin_database {
 public:

@@ -1,4 +1,4 @@
-// Finding a member among the personnel tables.
+// Finding a member among the staff tables.
 
 #include "clockin_test_support.h"
 #include "member_lookup.h"
@@ -56,8 +56,8 @@ TEST_P(member_lookup_test, visits_the_tables_that_hold_the_number_in_the_servers
     EXPECT_EQ(walk(c(), "", GetParam()), std::make_pair(true, std::vector<visit>{{"bbbbbbbbbb", "无号"}}));
 }
 
-TEST_P(member_lookup_test, tables_that_are_not_personnel_tables_are_passed_over) {
-    // Listed before the personnel tables, in the same batch: neither may hide the member.
+TEST_P(member_lookup_test, tables_that_are_not_staff_tables_are_passed_over) {
+    // Listed before the staff tables, in the same batch: neither may hide the member.
     db.execute("CREATE TABLE `a_notes` (id INT, note varchar(20))");
     db.execute("INSERT INTO `a_notes` VALUES (1, '1001')");
     db.execute("CREATE TABLE `a_partial` (`YY号` varchar(255), `昵称` varchar(255))");

@@ -191,7 +191,7 @@ TEST_F(attendance_list_test, MarkingAMemberAsLeftReloadsTheAttendanceListToo) {
     open_window();
     refresh();
     add_row({.yy = "1001"});
-    choose(personnel(), 0, "添加离职");
+    choose(staff(), 0, "添加离职");
     EXPECT_EQ(shown, std::vector<std::string>{"添加成功|信息："});
     EXPECT_EQ(shown_column(attendance(), attendance_yy_column), std::vector<std::string>{"1001"});
 }

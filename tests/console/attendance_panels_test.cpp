@@ -165,7 +165,7 @@ TEST_F(attendance_panels_test, TheAddPanelReadsTheListsAgainAtEveryOpeningAndExi
     press("查询按钮5");
     EXPECT_FALSE(add_panel().isVisible());
 
-    // The lists grew meanwhile (the personnel panel or the member client wrote them).
+    // The lists grew meanwhile (the staff panel or the member client wrote them).
     ASSERT_TRUE(append_to_settings_list(path, gbk("职位"), gbk("组长")));
     choose(attendance(), -1, "添加考勤");
     EXPECT_EQ(items("组合框4"), (QStringList{"", q("主持"), q("组长")}));

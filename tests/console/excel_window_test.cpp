@@ -1,6 +1,6 @@
 // The workbook items of the lists' menus, through the main window against the real
 // database, with the file dialogs answered as a user would: each list's export read back
-// by our reader and by xlrd, and the personnel import (round trip, the reading rules, the
+// by our reader and by xlrd, and the staff import (round trip, the reading rules, the
 // counts it reports, a cancel, a file that is not a workbook).
 
 #include "staff_window_fixture.h"
@@ -56,7 +56,7 @@ protected:
     void import_file(const file_dialog_answer& path, bool expect_message = true) {
         shown.clear();
         answer_file_dialogs({path});
-        choose(personnel(), -1, "导入人事excel");
+        choose(staff(), -1, "导入人事excel");
         if (expect_message)
             QTRY_COMPARE_WITH_TIMEOUT(shown.size(), std::size_t(1), 20000);
         wait_for_refreshes();
@@ -83,7 +83,7 @@ TEST_F(excel_window_test, EachListIsExportedFromItsMenuWithItsTitles) {
 
     // Before the first refresh the lists are empty: the title row alone.
     answer_file_dialogs({folder.file("empty")});
-    choose(personnel(), -1, "导出人事excel");
+    choose(staff(), -1, "导出人事excel");
     sheet_rows empty;
     ASSERT_TRUE(read_xls(folder.file("empty.xls"), empty));
     EXPECT_EQ(utf8_rows(padded(empty)), std::vector<std::vector<std::string>>{staff_titles_utf8});
@@ -95,7 +95,7 @@ TEST_F(excel_window_test, EachListIsExportedFromItsMenuWithItsTitles) {
         const char* dialog;
         std::vector<std::string> titles;
         std::size_t rows;
-        int clicked_row;  // the leavers' menu opens on a row only
+        int clicked_row;  // the resigned menu opens on a row only
     };
     const list_case cases[] = {
         {"超级列表框1", "导出人事excel", "通用对话框1", staff_titles_utf8, 2, -1},
@@ -141,7 +141,7 @@ TEST_F(excel_window_test, ExportAndImportHoldTheWindowBusyUntilTheirFileWorkEnds
     open_window();
     refresh();
     answer_file_dialogs({folder.file("staff.xls")});
-    choose(personnel(), -1, "导出人事excel", false);
+    choose(staff(), -1, "导出人事excel", false);
     EXPECT_FALSE(window->isEnabled());
     EXPECT_EQ(window->cursor().shape(), Qt::WaitCursor);
     wait_for_command_end();
@@ -150,11 +150,11 @@ TEST_F(excel_window_test, ExportAndImportHoldTheWindowBusyUntilTheirFileWorkEnds
 
     shown.clear();
     answer_file_dialogs({folder.file("staff.xls")});
-    choose(personnel(), -1, "导入人事excel", false);
+    choose(staff(), -1, "导入人事excel", false);
     EXPECT_FALSE(window->isEnabled());
-    EXPECT_EQ(personnel().rows().row_count(), 0u) << "the rows come once the workbook is read";
+    EXPECT_EQ(staff().rows().row_count(), 0u) << "the rows come once the workbook is read";
     wait_for_command_end();
-    EXPECT_EQ(column(personnel(), yy_column), std::vector<std::string>{"0123"});
+    EXPECT_EQ(column(staff(), yy_column), std::vector<std::string>{"0123"});
     QTRY_COMPARE_WITH_TIMEOUT(shown.size(), std::size_t(1), 20000);
     EXPECT_EQ(shown, std::vector<std::string>{"导入成功，共1条|信息："});
     wait_for_refreshes();
@@ -165,13 +165,13 @@ TEST_F(excel_window_test, EachDialogRemembersItsOwnFile) {
     open_window();
     refresh();
     answer_file_dialogs({folder.file("staff.xls"), folder.file("attendance.xls")});
-    choose(personnel(), -1, "导出人事excel");
+    choose(staff(), -1, "导出人事excel");
     choose(list("超级列表框2"), -1, "导出考勤excel");
     answer_file_dialogs({std::nullopt, std::nullopt, std::nullopt, std::nullopt});
     choose(list("超级列表框2"), -1, "导出考勤excel");
-    choose(personnel(), -1, "导出人事excel");
+    choose(staff(), -1, "导出人事excel");
     choose(resigned(), 0, "导出离职人员excel");
-    choose(personnel(), -1, "导入人事excel");
+    choose(staff(), -1, "导入人事excel");
 
     const auto& dialogs = answered_file_dialogs();
     ASSERT_EQ(dialogs.size(), 6u);
@@ -188,7 +188,7 @@ TEST_F(excel_window_test, EachDialogRemembersItsOwnFile) {
     EXPECT_EQ(folder.entries(), (std::vector<std::string>{"attendance.xls", "staff.xls"}));
 }
 
-// An export of the personnel list, imported unchanged, gives back every record: the member
+// An export of the staff list, imported unchanged, gives back every record: the member
 // changed meanwhile gets the exported values again, the one removed meanwhile comes back.
 TEST_F(excel_window_test, ImportingAnExportRoundTripsEveryRecord) {
     add_member({"0123", "小明", "在线", "备注一"});
@@ -198,7 +198,7 @@ TEST_F(excel_window_test, ImportingAnExportRoundTripsEveryRecord) {
     open_window();
     refresh();
     answer_file_dialogs({folder.file("staff.xls")});
-    choose(personnel(), -1, "导出人事excel");
+    choose(staff(), -1, "导出人事excel");
 
     db().execute("UPDATE `" + own_table + "` SET `昵称`='改了', `地址`='别处' WHERE `YY号`='0123'");
     db().execute("DELETE FROM `" + own_table + "` WHERE `YY号`='2002'");
@@ -210,9 +210,9 @@ TEST_F(excel_window_test, ImportingAnExportRoundTripsEveryRecord) {
     // the address too.
     sheet_rows file;
     ASSERT_TRUE(read_xls(folder.file("staff.xls"), file));
-    EXPECT_EQ(as_sheet(personnel()), padded(file));
+    EXPECT_EQ(as_sheet(staff()), padded(file));
     for (int i = 0; i < 14; ++i)
-        EXPECT_EQ(personnel().header()->sectionSize(i), 80) << i;
+        EXPECT_EQ(staff().header()->sectionSize(i), 80) << i;
 }
 
 TEST_F(excel_window_test, ImportReplacesASingleRecordAddsBesideSeveralAndStopsAtABlankRow) {
@@ -239,7 +239,7 @@ TEST_F(excel_window_test, ImportReplacesASingleRecordAddsBesideSeveralAndStopsAt
     EXPECT_EQ(db().scalar("SELECT CONCAT(`备注`, '|', `状态`) FROM `" + own_table + "` WHERE `昵称`='第三'"),
               "续写的备注|在线");
     EXPECT_TRUE(stored("昵称", "5004").empty());
-    EXPECT_EQ(personnel().rows().row_count(), 2u);
+    EXPECT_EQ(staff().rows().row_count(), 2u);
 }
 
 // A member whose row cannot be stored (an address longer than the column) keeps the record
@@ -272,9 +272,9 @@ TEST_F(excel_window_test, AReloadDuringTheStoreChangesNothingItWrites) {
         // The store waits for the connection while the list is reloaded and changed.
         auto held = db_lock(connection);
         answer_file_dialogs({folder.file("import.xls")});
-        choose(personnel(), -1, "导入人事excel");
+        choose(staff(), -1, "导入人事excel");
         window->refresh_now();
-        personnel().rows().set_rows({{"1", "别的", "", "", "7003"}});
+        staff().rows().set_rows({{"1", "别的", "", "", "7003"}});
     }
     QTRY_COMPARE_WITH_TIMEOUT(shown.size(), std::size_t(1), 20000);
     wait_for_refreshes();
@@ -288,9 +288,9 @@ TEST_F(excel_window_test, CancelLeavesTheListEmptyAndTheRecordsAlone) {
     add_member({"8001", "甲", "在线"});
     open_window();
     refresh();
-    ASSERT_EQ(personnel().rows().row_count(), 1u);
+    ASSERT_EQ(staff().rows().row_count(), 1u);
     import_file(std::nullopt, false);
-    EXPECT_EQ(personnel().rows().row_count(), 0u);
+    EXPECT_EQ(staff().rows().row_count(), 0u);
     EXPECT_EQ(all_records().size(), 1u);
     EXPECT_TRUE(shown.empty());
 }
@@ -329,15 +329,15 @@ TEST_F(excel_window_test, ImportsWorkbooksOfOtherWriters) {
                              "续写的备注", ""}),
                   record_of({"王五", "二部", "管理", "10003", "", "", "", "", "", "", "", "", "在线"}),
               }));
-    EXPECT_EQ(personnel().rows().row_count(), 3u);
+    EXPECT_EQ(staff().rows().row_count(), 3u);
 
     import_file(office_fixture("writeexcel_formulas.xls"));
     EXPECT_EQ(shown, std::vector<std::string>{"导入成功，共5条|信息："});
     const char* const names[] = {"甲", "乙", "丙", "丁", "戊"};
     for (int i = 1; i <= 5; ++i)
         EXPECT_EQ(stored("昵称", std::to_string(20000 + i)), std::vector<std::string>{names[i - 1]}) << i;
-    EXPECT_EQ(personnel().rows().row(0).front(), "1");
-    EXPECT_EQ(personnel().rows().row(4).front(), "5");
+    EXPECT_EQ(staff().rows().row(0).front(), "1");
+    EXPECT_EQ(staff().rows().row(4).front(), "5");
 }
 
 // A workbook that cannot be read is refused with the reason, nothing is stored, and the
@@ -365,7 +365,7 @@ TEST_F(excel_window_test, RefusedWorkbooksSayWhy) {
         SCOPED_TRACE(name);
         import_file(folder.file(name));
         EXPECT_EQ(shown, std::vector<std::string>{message + "|信息："});
-        EXPECT_EQ(personnel().rows().row_count(), 0u);
+        EXPECT_EQ(staff().rows().row_count(), 0u);
         EXPECT_EQ(all_records().size(), 1u);
     }
     import_file(office_fixture("writeexcel_formulas.xls"));

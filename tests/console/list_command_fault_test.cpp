@@ -48,7 +48,7 @@ protected:
 
 struct command_case {
     const char* item;
-    bool on_leavers;  // the leavers list, else the personnel list
+    bool on_resigned;  // the resigned list, else the staff list
     bool ticked;      // acts on the ticked rows, else on the selected one
     const char* failure;
 };
@@ -71,7 +71,7 @@ TEST_F(list_command_fault_test, a_server_that_stops_mid_command_fails_it_and_cha
     };
     for (const command_case& c : cases) {
         SCOPED_TRACE(c.item);
-        report_list& list = c.on_leavers ? resigned() : personnel();
+        report_list& list = c.on_resigned ? resigned() : staff();
         if (c.ticked)
             list.rows().tick_all();
         const std::size_t rows_before = list.rows().row_count();
@@ -80,10 +80,10 @@ TEST_F(list_command_fault_test, a_server_that_stops_mid_command_fails_it_and_cha
 
         // The server stops answering once the command's transaction has begun.
         proxy.stall_after_statement("START TRANSACTION");
-        // The personnel list is the page in view.
-        paint_counter painted(personnel().viewport());
+        // The staff list is the page in view.
+        paint_counter painted(staff().viewport());
         QTimer repaint;
-        QObject::connect(&repaint, &QTimer::timeout, [&] { personnel().viewport()->update(); });
+        QObject::connect(&repaint, &QTimer::timeout, [&] { staff().viewport()->update(); });
         repaint.start(50);
         bool disabled_meanwhile = false;
         QTimer::singleShot(300, window.get(), [&] { disabled_meanwhile = !window->isEnabled(); });
@@ -105,11 +105,11 @@ TEST_F(list_command_fault_test, a_server_that_stops_mid_command_fails_it_and_cha
 
     // The server answers again: the delete is done.
     shown.clear();
-    personnel().rows().tick_all();
-    choose(personnel(), 0, "删除用户");
+    staff().rows().tick_all();
+    choose(staff(), 0, "删除用户");
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM `" + own_table + "` WHERE `状态` <> '离职'"), "0");
-    EXPECT_EQ(personnel().rows().row_count(), 0u);
+    EXPECT_EQ(staff().rows().row_count(), 0u);
 }
 
 // The server goes away between the delete and its commit: the delete is not kept.
@@ -119,11 +119,11 @@ TEST_F(list_command_fault_test, a_delete_whose_server_went_away_before_the_commi
     tcp_fault_proxy proxy(db().settings().port);
     open_window_through(proxy);
     const std::string id = session_id();
-    personnel().rows().tick_all();
+    staff().rows().tick_all();
     proxy.go_down_after_statement("DELETE FROM");
-    choose(personnel(), 0, "删除用户");
+    choose(staff(), 0, "删除用户");
     EXPECT_EQ(shown, std::vector<std::string>{"删除失败|信息："});
-    EXPECT_EQ(personnel().rows().row_count(), 10u);
+    EXPECT_EQ(staff().rows().row_count(), 10u);
     wait_until_gone(id);
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM `" + own_table + "`"), "10");
 }
@@ -137,17 +137,17 @@ TEST_F(ticked_delete_test, ten_thousand_ticked_rows_are_deleted_in_one_go) {
     db().execute("INSERT INTO `" + own_table + "` (`昵称`, `YY号`, `状态`) VALUES " + values);
     open_window();
     refresh();
-    ASSERT_EQ(personnel().rows().row_count(), 12000u);
-    personnel().rows().tick_all();
+    ASSERT_EQ(staff().rows().row_count(), 12000u);
+    staff().rows().tick_all();
     for (std::size_t i = 0; i < 12000; i += 6)  // 2000 rows stay, between the ticked ones
-        personnel().rows().set_ticked(i, false);
+        staff().rows().set_ticked(i, false);
 
-    choose(personnel(), 0, "删除用户", false);
+    choose(staff(), 0, "删除用户", false);
     EXPECT_FALSE(window->isEnabled()) << "the delete runs off the GUI thread";
     wait_for_command_end();
     EXPECT_TRUE(shown.empty());
-    EXPECT_EQ(personnel().rows().row_count(), 2000u);
-    EXPECT_EQ(column(personnel(), number_column), [] {
+    EXPECT_EQ(staff().rows().row_count(), 2000u);
+    EXPECT_EQ(column(staff(), number_column), [] {
         std::vector<std::string> numbers;
         for (int i = 1; i <= 2000; ++i)
             numbers.push_back(std::to_string(i));
@@ -156,7 +156,7 @@ TEST_F(ticked_delete_test, ten_thousand_ticked_rows_are_deleted_in_one_go) {
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM `" + own_table + "`"), "2000");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM `" + own_table + "` WHERE (`YY号` - 100000) % 6 = 0"), "2000");
     wait_for_refreshes();
-    EXPECT_EQ(personnel().rows().row_count(), 2000u);
+    EXPECT_EQ(staff().rows().row_count(), 2000u);
 }
 
 }  // namespace

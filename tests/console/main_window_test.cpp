@@ -1,10 +1,10 @@
 #include "console_fixture.h"
 #include "db/connection_settings.h"
 #include "link_label.h"
+#include "lists/refresh.h"
 #include "main_window.h"
 #include "message_popup.h"
 #include "paint_counter.h"
-#include "refresh.h"
 #include "tcp_fault_proxy.h"
 #include "ui/input_box.h"
 

@@ -25,7 +25,7 @@ protected:
         set_active_profile_service_settings(service.settings());
         // Quick passes, then a pause longer than any test: each test sees whole cycles.
         nickname_updater_setup quick;
-        quick.after_personnel = 0ms;
+        quick.after_staff = 0ms;
         quick.after_attendance = 0ms;
         quick.after_resigned = 1h;
         quick.passes_done = [this] { ++passes; };
@@ -95,7 +95,7 @@ TEST_F(nickname_updater_test, a_current_nickname_costs_one_request_and_no_statem
 }
 
 // A changed nickname goes into every record of that member only, and into every row that
-// shows the member; a member listed twice is asked once per pass; the leavers list is
+// shows the member; a member listed twice is asked once per pass; the resigned list is
 // walked too.
 TEST_F(nickname_updater_test, a_changed_nickname_is_stored_and_shown_for_that_member_only) {
     add_member({"5001", "旧昵称"});
@@ -114,14 +114,14 @@ TEST_F(nickname_updater_test, a_changed_nickname_is_stored_and_shown_for_that_me
     EXPECT_EQ(stored("昵称", "5002"), std::vector<std::string>{"留下"});
     EXPECT_EQ(stored("昵称", "5003"), std::vector<std::string>{"走了的新名"});
     EXPECT_EQ(writes(), (std::vector<std::string>{"staff:5001", "staff:5001", "staff:5003"}));
-    EXPECT_EQ(nicknames_shown(personnel(), "5001"), (std::vector<std::string>{"新昵称", "新昵称"}));
-    EXPECT_EQ(nicknames_shown(personnel(), "5002"), std::vector<std::string>{"留下"});
+    EXPECT_EQ(nicknames_shown(staff(), "5001"), (std::vector<std::string>{"新昵称", "新昵称"}));
+    EXPECT_EQ(nicknames_shown(staff(), "5002"), std::vector<std::string>{"留下"});
     EXPECT_EQ(nicknames_shown(resigned(), "5003"), std::vector<std::string>{"走了的新名"});
-    EXPECT_EQ(column(personnel(), number_column), (std::vector<std::string>{"1", "2", "3"}));
+    EXPECT_EQ(column(staff(), number_column), (std::vector<std::string>{"1", "2", "3"}));
 }
 
 // The placeholder of an attendance row added in the console becomes the member's nickname
-// within one cycle: in the attendance rows of every account and in the personnel table,
+// within one cycle: in the attendance rows of every account and in the staff table,
 // even for a member that no staff list shows.
 TEST_F(nickname_updater_test, an_attendance_placeholder_gets_the_nickname_within_one_cycle) {
     add_member({"5001", "旧昵称", ""});  // a status that shows in neither staff list
@@ -171,14 +171,14 @@ TEST_F(nickname_updater_test, nicknames_are_stored_whole_and_literally) {
     for (const nick_case& c : cases) {
         EXPECT_EQ(stored("昵称", c.yy), std::vector<std::string>{c.stored}) << c.yy;
         EXPECT_EQ(stored_of("昵称", c.yy), (std::vector<std::string>{c.stored, c.stored})) << c.yy;
-        EXPECT_EQ(nicknames_shown(personnel(), c.yy), std::vector<std::string>{c.shown}) << c.yy;
+        EXPECT_EQ(nicknames_shown(staff(), c.yy), std::vector<std::string>{c.shown}) << c.yy;
     }
     EXPECT_EQ(stored("昵称", "6000"), std::vector<std::string>{"旁人"});
     EXPECT_EQ(stored_of("昵称", "6000"), std::vector<std::string>{"旁人"});
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM `" + own_table + "`"), "6");
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM kaoqinbiao"), "11");
 
-    // The first cycle's statements, each finding the member's rows: the personnel pass's,
+    // The first cycle's statements, each finding the member's rows: the staff pass's,
     // then the attendance pass's two. Later cycles find the rows current and write nothing.
     std::vector<std::string> expected;
     for (const nick_case& c : cases)
@@ -209,11 +209,11 @@ TEST_F(nickname_updater_test, a_reload_in_the_middle_of_a_pass_never_puts_a_nick
     add_member({"5003", "丙"});
     add_member({"5001", "旧昵称"});
     window->staff().reload_now(window->current_session());
-    ASSERT_EQ(column(personnel(), yy_column), (std::vector<std::string>{"5002", "5003", "5001"}));
+    ASSERT_EQ(column(staff(), yy_column), (std::vector<std::string>{"5002", "5003", "5001"}));
 
     service.release_held();
     QTRY_COMPARE_WITH_TIMEOUT(passes.load(), 1, 10000);
-    EXPECT_EQ(column(personnel(), nickname_column), (std::vector<std::string>{"乙", "丙", "新昵称"}));
+    EXPECT_EQ(column(staff(), nickname_column), (std::vector<std::string>{"乙", "丙", "新昵称"}));
     EXPECT_EQ(stored("昵称", "5001"), std::vector<std::string>{"新昵称"});
     EXPECT_EQ(stored("昵称", "5002"), std::vector<std::string>{"乙"});
     EXPECT_EQ(stored("昵称", "5003"), std::vector<std::string>{"丙"});
@@ -227,9 +227,9 @@ TEST_F(nickname_updater_test, a_failed_statement_leaves_the_row_for_a_later_cycl
     refuse("UPDATE");
     nickname_updates->after_resigned = 0ms;  // cycle after cycle
     run_first_cycle();
-    // The personnel pass changed the personnel table and its row; the attendance row waits.
+    // The staff pass changed the staff table and its row; the attendance row waits.
     EXPECT_EQ(stored("昵称", "5001"), std::vector<std::string>{"新昵称"});
-    EXPECT_EQ(nicknames_shown(personnel(), "5001"), std::vector<std::string>{"新昵称"});
+    EXPECT_EQ(nicknames_shown(staff(), "5001"), std::vector<std::string>{"新昵称"});
     EXPECT_EQ(stored_of("昵称", "5001"), std::vector<std::string>{"待获取"});
     EXPECT_EQ(shown_column(attendance(), attendance_nickname_column), std::vector<std::string>{"待获取"});
 
@@ -254,7 +254,7 @@ TEST_F(nickname_updater_test, without_answers_nothing_changes_and_the_pauses_sta
             set_active_profile_service_settings({"127.0.0.1:" + std::to_string(free_loopback_port()), "0000000"});
         }
         nickname_updater_setup timed;
-        timed.after_personnel = 100ms;
+        timed.after_staff = 100ms;
         timed.after_attendance = 100ms;
         timed.after_resigned = 200ms;
         timed.passes_done = [this] { ++passes; };
@@ -272,7 +272,7 @@ TEST_F(nickname_updater_test, without_answers_nothing_changes_and_the_pauses_sta
         if (c.with_rows) {
             EXPECT_EQ(stored("昵称", "5001"), std::vector<std::string>{"旧昵称"});
             EXPECT_EQ(stored_of("昵称", "5001"), std::vector<std::string>{"待获取"});
-            EXPECT_EQ(nicknames_shown(personnel(), "5001"), std::vector<std::string>{"旧昵称"});
+            EXPECT_EQ(nicknames_shown(staff(), "5001"), std::vector<std::string>{"旧昵称"});
             EXPECT_EQ(nicknames_shown(resigned(), "5002"), std::vector<std::string>{"走了"});
         }
         restart();

@@ -1,4 +1,4 @@
-// The personnel and leavers lists through the main window: loading, the menus and their
+// The staff and resigned lists through the main window: loading, the menus and their
 // commands, as a user reaches them.
 #include "staff_window_fixture.h"
 
@@ -33,29 +33,29 @@ std::vector<std::string> row_numbers(std::size_t count) {
 TEST_F(staff_lists_test, ALoadSendsEachRecordToItsListByStatus) {
     struct record { const char* yy; const char* status; const char* list; };
     const record records[] = {
-        {"1001", "在线", "personnel"}, {"1002", "离职", "resigned"}, {"1003", "离线", "personnel"},
+        {"1001", "在线", "staff"}, {"1002", "离职", "resigned"}, {"1003", "离线", "staff"},
         {"1004", "", "none"},          {"1005", "请假", "none"},     {"1006", "离线 ", "none"},
-        {"1007", "离职", "resigned"},  {"1008", "在线", "personnel"},
+        {"1007", "离职", "resigned"},  {"1008", "在线", "staff"},
     };
     for (const record& r : records)
         add_member({r.yy, std::string("n") + r.yy, r.status});
     open_window();
     refresh();
 
-    std::vector<std::string> expected_personnel, expected_resigned;
+    std::vector<std::string> expected_staff, expected_resigned;
     for (const record& r : records) {
-        if (std::string(r.list) == "personnel")
-            expected_personnel.push_back(r.yy);
+        if (std::string(r.list) == "staff")
+            expected_staff.push_back(r.yy);
         if (std::string(r.list) == "resigned")
             expected_resigned.push_back(r.yy);
     }
-    EXPECT_EQ(column(personnel(), yy_column), expected_personnel);
+    EXPECT_EQ(column(staff(), yy_column), expected_staff);
     EXPECT_EQ(column(resigned(), yy_column), expected_resigned);
-    EXPECT_EQ(column(personnel(), number_column), row_numbers(expected_personnel.size()));
+    EXPECT_EQ(column(staff(), number_column), row_numbers(expected_staff.size()));
     EXPECT_EQ(column(resigned(), number_column), row_numbers(expected_resigned.size()));
 
     // Every column of a row, in the layout's order.
-    const report_cells& first = personnel().rows().row(0);
+    const report_cells& first = staff().rows().row(0);
     std::vector<std::string> cells;
     for (const std::string& cell : first)
         cells.push_back(gbk_to_utf8(cell));
@@ -68,15 +68,15 @@ TEST_F(staff_lists_test, EveryRecordOfALargeTeamIsShown) {
         add_member({yy, "n", yy < "2030" ? "离线" : "离职"});
     open_window();
     refresh();
-    EXPECT_EQ(column(personnel(), yy_column), numbers(2000, 30));
+    EXPECT_EQ(column(staff(), yy_column), numbers(2000, 30));
     EXPECT_EQ(column(resigned(), yy_column), numbers(2030, 10));
-    EXPECT_EQ(column(personnel(), number_column), row_numbers(30));
+    EXPECT_EQ(column(staff(), number_column), row_numbers(30));
 }
 
 TEST_F(staff_lists_test, TheListsKeepTheirTitlesWidthsAndPlaces) {
     open_window();
     const int widths[] = {40, 100, 50, 50, 100, 100, 100, 100, 80, 150, 100, 0, 150, 50};
-    for (report_list* l : {&personnel(), &resigned()}) {
+    for (report_list* l : {&staff(), &resigned()}) {
         EXPECT_EQ(l->geometry(), QRect(24, 8, 1192, 472));
         ASSERT_EQ(l->rows().columns().size(), 14u);
         for (int c = 0; c < 14; ++c)
@@ -93,28 +93,28 @@ TEST_F(staff_lists_test, TheMenusHoldTheirItemsInOrder) {
     add_member({"3001", "n", "离职"});
     open_window();
     refresh();
-    QMenu* staff = right_click(personnel(), -1);
-    ASSERT_TRUE(staff) << "the staff menu opens without a selected row";
-    EXPECT_EQ(staff->objectName(), "staff_menu");
-    EXPECT_EQ(staff->title(), QString::fromUtf8("菜单"));
+    QMenu* staff_menu = right_click(staff(), -1);
+    ASSERT_TRUE(staff_menu) << "the staff menu opens without a selected row";
+    EXPECT_EQ(staff_menu->objectName(), "staff_menu");
+    EXPECT_EQ(staff_menu->title(), QString::fromUtf8("菜单"));
     QStringList items;
-    for (QAction* a : staff->actions())
+    for (QAction* a : staff_menu->actions())
         items << a->text();
     EXPECT_EQ(items, QString::fromUtf8("全选人事 反选人事 删除本行 复制本行 删除用户 添加用户 添加离职 修改资料 部门查询 "
                                        "考勤查询 导入人事excel 导出人事excel").split(' '));
-    staff->close();
+    staff_menu->close();
 
-    EXPECT_EQ(right_click(resigned(), -1), nullptr) << "the leavers' menu needs a selected row";
-    QMenu* leavers = right_click(resigned(), 0);
-    ASSERT_TRUE(leavers);
-    EXPECT_EQ(leavers->objectName(), "resigned_menu");
-    EXPECT_EQ(leavers->title(), QString::fromUtf8("离职人员"));
+    EXPECT_EQ(right_click(resigned(), -1), nullptr) << "the resigned menu needs a selected row";
+    QMenu* resigned_menu = right_click(resigned(), 0);
+    ASSERT_TRUE(resigned_menu);
+    EXPECT_EQ(resigned_menu->objectName(), "resigned_menu");
+    EXPECT_EQ(resigned_menu->title(), QString::fromUtf8("离职人员"));
     items.clear();
-    for (QAction* a : leavers->actions())
+    for (QAction* a : resigned_menu->actions())
         items << a->text();
     EXPECT_EQ(items, QString::fromUtf8("全选离职 反选离职 复制离职信息 删除此用户 恢复离职 修改离职备注 导出离职人员excel")
                          .split(' '));
-    leavers->close();
+    resigned_menu->close();
 }
 
 TEST_F(staff_lists_test, TickAllAndInvertTicksOnBothLists) {
@@ -130,11 +130,11 @@ TEST_F(staff_lists_test, TickAllAndInvertTicksOnBothLists) {
             out.push_back(l.rows().is_ticked(i));
         return out;
     };
-    personnel().rows().set_ticked(1, true);
-    choose(personnel(), 0, "反选人事");
-    EXPECT_EQ(ticks(personnel()), (std::vector<bool>{true, false, true}));
-    choose(personnel(), 0, "全选人事");
-    EXPECT_EQ(ticks(personnel()), (std::vector<bool>{true, true, true}));
+    staff().rows().set_ticked(1, true);
+    choose(staff(), 0, "反选人事");
+    EXPECT_EQ(ticks(staff()), (std::vector<bool>{true, false, true}));
+    choose(staff(), 0, "全选人事");
+    EXPECT_EQ(ticks(staff()), (std::vector<bool>{true, true, true}));
     choose(resigned(), 0, "全选离职");
     EXPECT_EQ(ticks(resigned()), (std::vector<bool>{true, true}));
     choose(resigned(), 0, "反选离职");
@@ -146,17 +146,17 @@ TEST_F(staff_lists_test, HiddenRowsStayHiddenThroughEveryRefresh) {
         add_member({yy});
     open_window();
     refresh();
-    tick(personnel(), {"5002", "5003", "5005"});
-    choose(personnel(), 0, "删除本行");
-    EXPECT_EQ(column(personnel(), yy_column), (std::vector<std::string>{"5001", "5004", "5006"}));
-    EXPECT_EQ(column(personnel(), number_column), row_numbers(3)) << "renumbered";
+    tick(staff(), {"5002", "5003", "5005"});
+    choose(staff(), 0, "删除本行");
+    EXPECT_EQ(column(staff(), yy_column), (std::vector<std::string>{"5001", "5004", "5006"}));
+    EXPECT_EQ(column(staff(), number_column), row_numbers(3)) << "renumbered";
     EXPECT_EQ(column(list("超级列表框4"), number_column), (std::vector<std::string>{"5002", "5003", "5005"}));
 
     // Kept out of both lists by every later load; the records stay in the table.
     db().execute("UPDATE `" + own_table + "` SET `状态`='离职' WHERE `YY号` IN ('5003', '5004')");
     refresh();
     refresh();
-    EXPECT_EQ(column(personnel(), yy_column), (std::vector<std::string>{"5001", "5006"}));
+    EXPECT_EQ(column(staff(), yy_column), (std::vector<std::string>{"5001", "5006"}));
     EXPECT_EQ(column(resigned(), yy_column), std::vector<std::string>{"5004"});
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM `" + own_table + "`"), "6");
 
@@ -164,7 +164,7 @@ TEST_F(staff_lists_test, HiddenRowsStayHiddenThroughEveryRefresh) {
     restart();
     open_window();
     refresh();
-    EXPECT_EQ(column(personnel(), yy_column), (std::vector<std::string>{"5001", "5002", "5005", "5006"}));
+    EXPECT_EQ(column(staff(), yy_column), (std::vector<std::string>{"5001", "5002", "5005", "5006"}));
 }
 
 TEST_F(staff_lists_test, DeletingTickedRowsDeletesEveryRecordOfTheirNumbers) {
@@ -175,17 +175,17 @@ TEST_F(staff_lists_test, DeletingTickedRowsDeletesEveryRecordOfTheirNumbers) {
     add_member({"6004", "n", "离职"});
     open_window();
     refresh();
-    tick(personnel(), {"6001", "6003"});  // the first of 6001's two rows
+    tick(staff(), {"6001", "6003"});  // the first of 6001's two rows
     // The rows as the renumbering leaves them, before the reload.
     std::vector<std::string> left, numbered;
     QMetaObject::Connection renumbered =
-        QObject::connect(&personnel().rows(), &QAbstractItemModel::dataChanged, [&] {
+        QObject::connect(&staff().rows(), &QAbstractItemModel::dataChanged, [&] {
             if (left.empty()) {
-                left = column(personnel(), yy_column);
-                numbered = column(personnel(), number_column);
+                left = column(staff(), yy_column);
+                numbered = column(staff(), number_column);
             }
         });
-    choose(personnel(), 1, "删除用户");
+    choose(staff(), 1, "删除用户");
     QObject::disconnect(renumbered);
     EXPECT_EQ(left, (std::vector<std::string>{"6002", "6001"}))
         << "the ticked rows leave once deleted, the other row of 6001 until the reload";
@@ -193,18 +193,18 @@ TEST_F(staff_lists_test, DeletingTickedRowsDeletesEveryRecordOfTheirNumbers) {
     EXPECT_TRUE(stored("YY号", "6001").empty()) << "both records";
     EXPECT_TRUE(stored("YY号", "6003").empty());
     wait_for_refreshes();
-    EXPECT_EQ(column(personnel(), yy_column), std::vector<std::string>{"6002"});
+    EXPECT_EQ(column(staff(), yy_column), std::vector<std::string>{"6002"});
     EXPECT_EQ(column(resigned(), yy_column), std::vector<std::string>{"6004"});
     EXPECT_TRUE(shown.empty());
 
     // Nothing ticked: nothing changes.
-    choose(personnel(), 0, "删除用户");
+    choose(staff(), 0, "删除用户");
     wait_for_refreshes();
-    EXPECT_EQ(column(personnel(), yy_column), std::vector<std::string>{"6002"});
+    EXPECT_EQ(column(staff(), yy_column), std::vector<std::string>{"6002"});
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM `" + own_table + "`"), "2");
 }
 
-TEST_F(staff_lists_test, DeletingTickedLeaversReloadsBothListsAtOnce) {
+TEST_F(staff_lists_test, DeletingTickedResignedRowsReloadsBothListsAtOnce) {
     add_member({"6101", "n", "离职"});
     add_member({"6102", "n", "离职"});
     add_member({"6103", "n", "离职"});
@@ -215,7 +215,7 @@ TEST_F(staff_lists_test, DeletingTickedLeaversReloadsBothListsAtOnce) {
     tick(resigned(), {"6101", "6103"});
     choose(resigned(), 1, "删除此用户");
     EXPECT_EQ(column(resigned(), yy_column), std::vector<std::string>{"6102"});
-    EXPECT_EQ(column(personnel(), yy_column), (std::vector<std::string>{"6104", "6105"})) << "reloaded";
+    EXPECT_EQ(column(staff(), yy_column), (std::vector<std::string>{"6104", "6105"})) << "reloaded";
     EXPECT_TRUE(stored("YY号", "6101").empty());
     EXPECT_TRUE(stored("YY号", "6103").empty());
     EXPECT_TRUE(shown.empty());
@@ -243,14 +243,14 @@ TEST_F(staff_lists_reload_order, MarkingAsLeftAndRestoringMoveTheRowBetweenTheLi
     other_loads = 0;
 
     // The lists are reloaded (all of them) before the message shows.
-    std::vector<std::string> personnel_at_message, resigned_at_message;
+    std::vector<std::string> staff_at_message, resigned_at_message;
     on_message = [&] {
-        personnel_at_message = column(personnel(), yy_column);
+        staff_at_message = column(staff(), yy_column);
         resigned_at_message = column(resigned(), yy_column);
     };
-    choose(personnel(), row_of(personnel(), "7002"), "添加离职");
+    choose(staff(), row_of(staff(), "7002"), "添加离职");
     EXPECT_EQ(shown, std::vector<std::string>{"添加成功|信息："});
-    EXPECT_EQ(personnel_at_message, std::vector<std::string>{"7001"});
+    EXPECT_EQ(staff_at_message, std::vector<std::string>{"7001"});
     EXPECT_EQ(resigned_at_message, (std::vector<std::string>{"7002", "7002", "7003"}));
     EXPECT_EQ(other_loads, 1);
     EXPECT_EQ(stored("状态", "7002"), (std::vector<std::string>{"离职", "离职"}));
@@ -258,7 +258,7 @@ TEST_F(staff_lists_reload_order, MarkingAsLeftAndRestoringMoveTheRowBetweenTheLi
     shown.clear();
     choose(resigned(), row_of(resigned(), "7003"), "恢复离职");
     EXPECT_EQ(shown, std::vector<std::string>{"修改成功！|信息："});
-    EXPECT_EQ(personnel_at_message, (std::vector<std::string>{"7001", "7003"}));
+    EXPECT_EQ(staff_at_message, (std::vector<std::string>{"7001", "7003"}));
     EXPECT_EQ(resigned_at_message, (std::vector<std::string>{"7002", "7002"}));
     EXPECT_EQ(stored("状态", "7003"), std::vector<std::string>{"离线"});
     EXPECT_EQ(other_loads, 2);
@@ -275,10 +275,10 @@ TEST_F(staff_lists_reload_order, AFailedStatusChangeSaysSoAndReloadsNothing) {
                  "` FOR EACH ROW SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'refused'");
     db().execute("INSERT INTO `" + own_table + "` (`YY号`, `状态`) VALUES ('7103', '离线')");
 
-    choose(personnel(), 0, "添加离职");
+    choose(staff(), 0, "添加离职");
     choose(resigned(), 0, "恢复离职");
     EXPECT_EQ(shown, (std::vector<std::string>{"添加失败|信息：", "修改失败！|信息："}));
-    EXPECT_EQ(column(personnel(), yy_column), std::vector<std::string>{"7101"}) << "no reload";
+    EXPECT_EQ(column(staff(), yy_column), std::vector<std::string>{"7101"}) << "no reload";
     EXPECT_EQ(other_loads, 0);
     EXPECT_EQ(stored("状态", "7101"), std::vector<std::string>{"离线"});
     EXPECT_EQ(stored("状态", "7102"), std::vector<std::string>{"离职"});
@@ -288,12 +288,12 @@ TEST_F(staff_lists_test, MarkingAsLeftNeedsASelectedRow) {
     add_member({"7201"});
     open_window();
     refresh();
-    choose(personnel(), -1, "添加离职");
+    choose(staff(), -1, "添加离职");
     EXPECT_TRUE(shown.empty());
     EXPECT_EQ(stored("状态", "7201"), std::vector<std::string>{"离线"});
 }
 
-TEST_F(staff_lists_test, TheLeaversRemarkIsAskedForAndStored) {
+TEST_F(staff_lists_test, TheResignedRemarkIsAskedForAndStored) {
     struct remark_case {
         const char* name;
         std::optional<std::string> entered;  // UTF-8; none: Cancel
@@ -343,7 +343,7 @@ TEST_F(staff_lists_test, ACommandOnAMemberDeletedMeanwhileSaysItFailed) {
     on_message = [] {};
     db().execute("DELETE FROM `" + own_table + "`");
     choose(resigned(), 0, "修改离职备注");
-    choose(personnel(), 0, "添加离职");
+    choose(staff(), 0, "添加离职");
     EXPECT_EQ(shown, (std::vector<std::string>{"修改失败|信息：", "添加失败|信息："}));
     EXPECT_TRUE(stored("备注", "8001").empty());
 }
@@ -362,7 +362,7 @@ TEST_F(staff_lists_test, QuotesInValuesAndNumbersChangeOnlyTheirRecord) {
     EXPECT_EQ(stored("备注", "9001"), std::vector<std::string>{hostile});
     EXPECT_EQ(stored("备注", "9002"), std::vector<std::string>{"二"});
 
-    choose(personnel(), row_of(personnel(), hostile_number), "添加离职");
+    choose(staff(), row_of(staff(), hostile_number), "添加离职");
     EXPECT_EQ(stored("状态", hostile_number), std::vector<std::string>{"离职"});
     EXPECT_EQ(stored("状态", "9003"), std::vector<std::string>{"离线"});
     tick(resigned(), {hostile_number});
@@ -378,7 +378,7 @@ TEST_F(staff_lists_test, CopyingPutsTheLabelledRowOnTheClipboard) {
     refresh();
     QClipboard* clipboard = QGuiApplication::clipboard();
 
-    choose(personnel(), 0, "复制本行");
+    choose(staff(), 0, "复制本行");
     EXPECT_EQ(clipboard->text(), QString::fromUtf8("用户昵称：小明\r\n部门：部门\r\n职位：职位\r\nYY号：9101\r\nQQ号：10001\r\n"
                                                    "微信号：wx\r\n手机号：139\r\n在线时间：08:00-12:00\r\n"
                                                    "入会时间：2023年5月6日\r\n审核人/考核人：审核\r\n地址：某地\r\n备注："));
@@ -386,7 +386,7 @@ TEST_F(staff_lists_test, CopyingPutsTheLabelledRowOnTheClipboard) {
     EXPECT_TRUE(clipboard->text().endsWith(QString::fromUtf8("\r\n地址：某地\r\n备注：去读书")));
     EXPECT_TRUE(clipboard->text().startsWith(QString::fromUtf8("用户昵称：小红\r\n")));
 
-    choose(personnel(), -1, "复制本行");
+    choose(staff(), -1, "复制本行");
     EXPECT_EQ(clipboard->text(), QString::fromUtf8("用户昵称：\r\n部门：\r\n职位：\r\nYY号：\r\nQQ号：\r\n微信号：\r\n手机号：\r\n"
                                                    "在线时间：\r\n入会时间：\r\n审核人/考核人：\r\n地址：\r\n备注："));
 }
@@ -400,11 +400,11 @@ TEST_F(staff_lists_test, ACommandActsOnTheMemberItWasOpenedOn) {
     open_window();
     refresh();
 
-    QMenu* menu = right_click(personnel(), 0);
+    QMenu* menu = right_click(staff(), 0);
     ASSERT_TRUE(menu);
     db().execute("DELETE FROM `" + own_table + "` WHERE `YY号`='9201'");
     refresh();  // the menu stays open meanwhile
-    ASSERT_EQ(column(personnel(), yy_column), std::vector<std::string>{"9202"});
+    ASSERT_EQ(column(staff(), yy_column), std::vector<std::string>{"9202"});
     QAction* mark = menu->findChild<QAction*>("mark_resigned");
     ASSERT_TRUE(mark);
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(mark).center());
@@ -436,16 +436,16 @@ TEST_F(staff_lists_test, ALoadThatArrivesLateIsDropped) {
     list_update late = load(signed_in);
     late();
     early();
-    EXPECT_EQ(column(personnel(), yy_column), (std::vector<std::string>{"9401", "9402"}));
+    EXPECT_EQ(column(staff(), yy_column), (std::vector<std::string>{"9401", "9402"}));
 
     // A load read before a command changed the records does not undo the change.
     list_update before_delete = load(signed_in);
-    tick(personnel(), {"9401"});
-    choose(personnel(), 0, "删除用户");
+    tick(staff(), {"9401"});
+    choose(staff(), 0, "删除用户");
     before_delete();
-    EXPECT_EQ(column(personnel(), yy_column), std::vector<std::string>{"9402"});
+    EXPECT_EQ(column(staff(), yy_column), std::vector<std::string>{"9402"});
     wait_for_refreshes();
-    EXPECT_EQ(column(personnel(), yy_column), std::vector<std::string>{"9402"});
+    EXPECT_EQ(column(staff(), yy_column), std::vector<std::string>{"9402"});
 }
 
 TEST_F(staff_lists_test, TheFirstLoadIsReportedOnce) {
@@ -460,10 +460,10 @@ TEST_F(staff_lists_test, AFailedLoadEmptiesTheLists) {
     add_member({"9501"});
     open_window();
     refresh();
-    ASSERT_EQ(personnel().rows().row_count(), 1u);
+    ASSERT_EQ(staff().rows().row_count(), 1u);
     db().execute("DROP TABLE `" + own_table + "`");
     refresh();
-    EXPECT_EQ(personnel().rows().row_count(), 0u);
+    EXPECT_EQ(staff().rows().row_count(), 0u);
 }
 
 }  // namespace

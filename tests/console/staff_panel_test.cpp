@@ -1,4 +1,4 @@
-// The personnel panel through the main window: its controls, placeholders, department and
+// The staff panel through the main window: its controls, placeholders, department and
 // position lists, and adding, saving and editing members as a user does.
 #include "staff_window_fixture.h"
 
@@ -48,7 +48,7 @@ protected:
         wait_until_not_busy();
     }
     void edit(int row) {
-        choose(personnel(), row, "修改资料");
+        choose(staff(), row, "修改资料");
         wait_until_not_busy();
     }
 
@@ -154,12 +154,12 @@ TEST_F(staff_panel_test, TheControlsHaveTheirNamesKindsPlacesTextsAndLabels) {
 
 TEST_F(staff_panel_test, AddUserShowsThePanelAsItWasAndExitHidesIt) {
     open_window();
-    choose(personnel(), -1, "添加用户");
+    choose(staff(), -1, "添加用户");
     EXPECT_TRUE(panel().isVisible());
     type("YY号编辑框", "123");
     click("查询按钮1");
     EXPECT_FALSE(panel().isVisible());
-    choose(personnel(), -1, "添加用户");
+    choose(staff(), -1, "添加用户");
     EXPECT_EQ(text("YY号编辑框"), "123") << "nothing is cleared";
     EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM `" + own_table + "`"), "0") << "nothing is saved";
 }
@@ -168,7 +168,7 @@ TEST_F(staff_panel_test, APlaceholderGoesOnTheFirstClickAndAFilledNumberStays) {
     add_member({"3001"});
     open_window();
     refresh();
-    choose(personnel(), -1, "添加用户");
+    choose(staff(), -1, "添加用户");
 
     // QQ on the release of the button, phone and WeChat on the press.
     QLineEdit& qq = control("QQ号编辑框1");
@@ -203,7 +203,7 @@ TEST_F(staff_panel_test, APlaceholderGoesOnTheFirstClickAndAFilledNumberStays) {
 
 TEST_F(staff_panel_test, ReachingAPlaceholderBoxByTabOnlyTurnsItsTextBlack) {
     open_window();
-    choose(personnel(), -1, "添加用户");
+    choose(staff(), -1, "添加用户");
     window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
     auto& add = control<QPushButton>("按钮2");
@@ -229,7 +229,7 @@ TEST_F(staff_panel_test, ReachingAPlaceholderBoxByTabOnlyTurnsItsTextBlack) {
 
 TEST_F(staff_panel_test, ThePanelMovesWithTheMouseOnItsTitleStrip) {
     open_window();
-    choose(personnel(), -1, "添加用户");
+    choose(staff(), -1, "添加用户");
     QWidget& strip = control<QLabel>("透明标签1");
     QWidget& page = *panel().parentWidget();
     QTest::mousePress(&strip, Qt::LeftButton, {}, QPoint(10, 10));
@@ -276,7 +276,7 @@ TEST_F(staff_panel_test, AddingADepartmentAndPositionFollowsTheListRule) {
             ASSERT_TRUE(write_setting(path, gbk("职位"), gbk(c.positions)));
         }
         open_window();
-        choose(personnel(), -1, "添加用户");
+        choose(staff(), -1, "添加用户");
         control<QComboBox>("组合框1").setEditText(q(c.typed_department));
         control<QComboBox>("组合框2").setEditText(q(c.typed_position));
         click("按钮2");
@@ -293,7 +293,7 @@ TEST_F(staff_panel_test, AddingADepartmentAndPositionFollowsTheListRule) {
 TEST_F(staff_panel_test, AddWithEmptyTextsStillRefillsTheCombos) {
     open_window();
     write_setting(settings_file_path(), gbk("部门"), gbk("，甲，乙"));
-    choose(personnel(), -1, "添加用户");
+    choose(staff(), -1, "添加用户");
     EXPECT_TRUE(items("组合框1").isEmpty()) << "filled when the window opened";
     click("按钮2");
     EXPECT_EQ(items("组合框1"), (QStringList{"", q("甲"), q("乙")}));
@@ -306,7 +306,7 @@ TEST_F(staff_panel_test, SavingTwiceLeavesOneRecordHoldingTheSecondSave) {
     add_member({"4002", "twin"});
     open_window();
     refresh();
-    choose(personnel(), -1, "添加用户");
+    choose(staff(), -1, "添加用户");
     type("YY号编辑框", "4100");
     control<QComboBox>("组合框1").setEditText(q("运营"));
     control<QComboBox>("组合框2").setEditText(q("主持"));
@@ -321,9 +321,9 @@ TEST_F(staff_panel_test, SavingTwiceLeavesOneRecordHoldingTheSecondSave) {
     // Never-clicked placeholders are stored as nothing.
     EXPECT_EQ(record("4100"), (std::vector<std::string>{"", "运营", "主持", "4100", "123", "", "", "01:00-24:00",
                                                          "2024年2月3日", "张三", "北京", "第一次", "离线"}));
-    EXPECT_EQ(column(personnel(), yy_column), (std::vector<std::string>{"4001", "4002", "4002", "4100"}))
+    EXPECT_EQ(column(staff(), yy_column), (std::vector<std::string>{"4001", "4002", "4002", "4100"}))
         << "shown at once";
-    EXPECT_EQ(column(personnel(), number_column), (std::vector<std::string>{"1", "2", "3", "4"}));
+    EXPECT_EQ(column(staff(), number_column), (std::vector<std::string>{"1", "2", "3", "4"}));
 
     type("备注编辑框1", "第二次");
     type("在线时间编辑框1", "09:00");
@@ -331,28 +331,28 @@ TEST_F(staff_panel_test, SavingTwiceLeavesOneRecordHoldingTheSecondSave) {
     EXPECT_EQ(stored("备注", "4100"), std::vector<std::string>{"第二次"});
     EXPECT_EQ(stored("在线时间", "4100"), std::vector<std::string>{"09:00-24:00"});
     wait_for_refreshes();
-    EXPECT_EQ(column(personnel(), yy_column), (std::vector<std::string>{"4001", "4002", "4002", "4100"}));
+    EXPECT_EQ(column(staff(), yy_column), (std::vector<std::string>{"4001", "4002", "4002", "4100"}));
 
     // A number with two records keeps one: the panel's.
     type("YY号编辑框", "4002");
     save();
     EXPECT_EQ(stored("备注", "4002"), std::vector<std::string>{"第二次"});
     wait_for_refreshes();
-    EXPECT_EQ(column(personnel(), yy_column), (std::vector<std::string>{"4001", "4100", "4002"}));
+    EXPECT_EQ(column(staff(), yy_column), (std::vector<std::string>{"4001", "4100", "4002"}));
 }
 
 TEST_F(staff_panel_test, AFailedSaveKeepsTheOldRecordAndSaysSo) {
     add_member({"4201", "旧", "在线", "旧备注"});
     open_window();
     refresh();
-    choose(personnel(), -1, "添加用户");
+    choose(staff(), -1, "添加用户");
     type("YY号编辑框", "4201");
     type("备注编辑框1", std::string(300, 'x').c_str());  // longer than the column
     save();
     EXPECT_EQ(shown, std::vector<std::string>{"添加失败|信息："});
     EXPECT_EQ(stored("备注", "4201"), std::vector<std::string>{"旧备注"});
     EXPECT_EQ(stored("状态", "4201"), std::vector<std::string>{"在线"});
-    EXPECT_EQ(column(personnel(), yy_column), std::vector<std::string>{"4201"}) << "no row for a failed save";
+    EXPECT_EQ(column(staff(), yy_column), std::vector<std::string>{"4201"}) << "no row for a failed save";
 }
 
 TEST_F(staff_panel_test, EditFillsThePanelAndRewritesTheRecordAtOnce) {
@@ -365,10 +365,10 @@ TEST_F(staff_panel_test, EditFillsThePanelAndRewritesTheRecordAtOnce) {
     refresh();
     // What the list shows the moment the rewritten row is put in, before any reload.
     std::vector<std::string> numbers_shown, yy_shown;
-    QObject::connect(&personnel().rows(), &QAbstractItemModel::rowsInserted, window.get(), [&] {
+    QObject::connect(&staff().rows(), &QAbstractItemModel::rowsInserted, window.get(), [&] {
         if (numbers_shown.empty()) {
-            numbers_shown = column(personnel(), number_column);
-            yy_shown = column(personnel(), yy_column);
+            numbers_shown = column(staff(), number_column);
+            yy_shown = column(staff(), yy_column);
         }
     });
     edit(1);
@@ -473,10 +473,10 @@ TEST_F(staff_panel_test, KeptTextsStayWithTheRecordTheyCameFrom) {
     const carry_case cases[] = {
         {"add user", "5509",
          [this] {
-             choose(personnel(), -1, "添加用户");
+             choose(staff(), -1, "添加用户");
              type("YY号编辑框", "5509");
          }},
-        {"edit another row", "5502", [this] { edit(row_of(personnel(), "5502")); }},
+        {"edit another row", "5502", [this] { edit(row_of(staff(), "5502")); }},
         {"another number typed", "5509",
          [this] {
              control("YY号编辑框").clear();
@@ -495,7 +495,7 @@ TEST_F(staff_panel_test, KeptTextsStayWithTheRecordTheyCameFrom) {
         add_member(plain);
         open_window();
         refresh();
-        edit(row_of(personnel(), "5501"));
+        edit(row_of(staff(), "5501"));
         ASSERT_EQ(stored("在线时间", "5501"), std::vector<std::string>{"0800"});
         ASSERT_EQ(stored("入会时间", "5501"), std::vector<std::string>{"去年"});
         wait_for_refreshes();
@@ -517,7 +517,7 @@ TEST_F(staff_panel_test, EditNeedsASelectedRow) {
     add_member({"5301", "n", "在线"});
     open_window();
     refresh();
-    choose(personnel(), -1, "修改资料");
+    choose(staff(), -1, "修改资料");
     EXPECT_FALSE(panel().isVisible());
     EXPECT_EQ(stored("状态", "5301"), std::vector<std::string>{"在线"});
     EXPECT_TRUE(shown.empty());
@@ -532,7 +532,7 @@ TEST_F(staff_panel_test, AFailedEditKeepsTheRecordAndSaysSo) {
     edit(0);
     EXPECT_EQ(shown, std::vector<std::string>{"修改失败|信息："});
     EXPECT_EQ(stored("状态", "5401"), std::vector<std::string>{"在线"}) << "the delete was rolled back";
-    EXPECT_EQ(column(personnel(), yy_column), std::vector<std::string>{"5401"});
+    EXPECT_EQ(column(staff(), yy_column), std::vector<std::string>{"5401"});
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The personnel panel asks the YY profile service: when the YY number box is left, and
+// The staff panel asks the YY profile service: when the YY number box is left, and
 // when "修改资料" opens a record, whose nickname is then rewritten from the service.
 
 #include "staff_window_fixture.h"
@@ -52,7 +52,7 @@ protected:
 
 TEST_F(staff_profile_lookup_test, leaving_the_number_box_fills_the_profile_boxes_and_the_picture) {
     open_window();
-    choose(personnel(), -1, "添加用户");
+    choose(staff(), -1, "添加用户");
     box("性别编辑框").setText(q("男"));
     box("YY号编辑框").setText("5001");
     leave_yy_box();
@@ -82,7 +82,7 @@ TEST_F(staff_profile_lookup_test, a_late_answer_for_another_number_is_dropped) {
     slow.mode = reply_mode::silent;
     service.set_profile_reply("7007", slow);
     open_window();
-    choose(personnel(), -1, "添加用户");
+    choose(staff(), -1, "添加用户");
     box("YY号编辑框").setText("7007");
     leave_yy_box();
     box("YY号编辑框").setText("5001");
@@ -97,7 +97,7 @@ TEST_F(staff_profile_lookup_test, an_empty_box_looks_up_the_selected_row) {
     add_member({"5001", "旧昵称"});
     open_window();
     refresh();
-    choose(personnel(), 0, "添加用户");
+    choose(staff(), 0, "添加用户");
     box("YY号编辑框").clear();
     leave_yy_box();
     EXPECT_EQ(box("YY号编辑框").text(), q("5001"));
@@ -111,12 +111,12 @@ TEST_F(staff_profile_lookup_test, edit_rewrites_the_record_with_the_services_nic
     add_member({"5002", "留下的昵称"});
     open_window();
     refresh();
-    choose(personnel(), row_of(personnel(), "5001"), "修改资料");
+    choose(staff(), row_of(staff(), "5001"), "修改资料");
     wait_until_not_busy();
     EXPECT_EQ(stored("昵称", "5001"), std::vector<std::string>{"新昵称"});
     EXPECT_EQ(box("签名编辑框").text(), q("签名"));
     wait_for_refreshes();
-    choose(personnel(), row_of(personnel(), "5002"), "修改资料");
+    choose(staff(), row_of(staff(), "5002"), "修改资料");
     wait_until_not_busy();
     EXPECT_EQ(stored("昵称", "5002"), std::vector<std::string>{"留下的昵称"});
     EXPECT_TRUE(shown.empty());

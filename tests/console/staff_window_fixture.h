@@ -1,5 +1,5 @@
 #pragma once
-// The main window over the account's own personnel table, with helpers that write records
+// The main window over the account's own staff table, with helpers that write records
 // as the other programs do, drive the lists' menus as a user does (a right click, then an
 // item) and record the message and input boxes.
 
@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-// One personnel record; values UTF-8.
+// One staff record; values UTF-8.
 struct member {
     std::string yy;
     std::string nickname = "昵称";
@@ -120,7 +120,7 @@ protected:
         EXPECT_TRUE(found) << name;
         return *found;
     }
-    report_list& personnel() { return list("超级列表框1"); }
+    report_list& staff() { return list("超级列表框1"); }
     report_list& resigned() { return list("超级列表框3"); }
 
     // One column of every row (UTF-8).

@@ -104,7 +104,7 @@ TEST_F(legacy_upgrade, keeps_every_stored_value_adds_what_is_missing_and_a_secon
 
     const script_run first = run_upgrade_script_as_owner(settings);
     ASSERT_EQ(first.status, 0) << first.errors;
-    // One line per account and table it changed, saying what and why; personnel tables
+    // One line per account and table it changed, saying what and why; staff tables
     // first, userer last.
     EXPECT_EQ(subjects(first.output),
               (texts{app_user + "@127.0.0.1", "qwertyuiop", "zxcvbnmasd", "liuyan", "kaoqinbiao", "userer"}));
@@ -153,10 +153,10 @@ TEST_F(legacy_upgrade, keeps_every_stored_value_adds_what_is_missing_and_a_secon
     db_close(app);
 }
 
-// A copy of the old tables loaded into a database made anew (utf8mb4): the personnel tables
+// A copy of the old tables loaded into a database made anew (utf8mb4): the staff tables
 // of accounts registered afterwards take the old tables' character set, so that the values
 // a member's rows copy into kaoqinbiao fit there.
-TEST(legacy_upgrade_copy, new_personnel_tables_take_the_character_set_of_the_old_tables) {
+TEST(legacy_upgrade_copy, new_staff_tables_take_the_character_set_of_the_old_tables) {
     auto db = legacy_database();
     db->execute("ALTER DATABASE CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci");
     auto changes = upgrade_tables(db->connection());
@@ -192,7 +192,7 @@ TEST_F(legacy_upgrade, a_stop_in_the_middle_leaves_each_table_as_it_was_or_upgra
     }
     const std::vector<stop_case> cases = {
         {"cut before any change", "SET @app_user", "", "Lost connection"},
-        {"cut after a personnel table", "ALTER TABLE `qwertyuiop`", "", "Lost connection"},
+        {"cut after a staff table", "ALTER TABLE `qwertyuiop`", "", "Lost connection"},
         {"cut after the attendance table", "ALTER TABLE `kaoqinbiao`", "", "Lost connection"},
         {"cut after the last table", "ALTER TABLE `userer`", "", "Lost connection"},
         {"an application user the server does not know", "", "nobody_here", "has no account on this server"},

@@ -1,4 +1,4 @@
-// The schema script and the personnel tables.
+// The schema script and the staff tables.
 
 #include "db/connection.h"
 #include "records/staff_tables.h"
@@ -69,7 +69,7 @@ TEST(schema_test, an_attendance_table_without_its_id_gains_one_numbering_the_row
     EXPECT_EQ(db.scalar("SELECT id FROM kaoqinbiao WHERE `YY号` = '4004'"), "4");
 }
 
-TEST(schema_test, a_personnel_table_is_created_with_its_thirteen_columns) {
+TEST(schema_test, a_staff_table_is_created_with_its_thirteen_columns) {
     test_database db;
     const std::string statement = create_staff_table_statement("qwertyuiop");
     EXPECT_EQ(statement.rfind("CREATE TABLE `qwertyuiop` (`昵称`  varchar(255) NULL ,`部门`", 0), 0u);

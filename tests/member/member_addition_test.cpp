@@ -1,4 +1,4 @@
-// "添加用户": the row written into the signed-in account's personnel table, a member
+// "添加用户": the row written into the signed-in account's staff table, a member
 // replaced, failures that leave nothing behind, and the connection opened afresh in place
 // for every addition.
 
@@ -156,7 +156,7 @@ TEST_F(member_addition_test, a_failed_addition_says_so_and_leaves_nothing_half_w
               "0");
 }
 
-// An account without a personnel table of its own: nothing is written anywhere.
+// An account without a staff table of its own: nothing is written anywhere.
 TEST_F(member_addition_test, an_account_without_a_table_adds_nothing) {
     const std::int64_t lost = add_account("carol", "secret", "5550003", "");
     auto window = open_profile_window(lost);

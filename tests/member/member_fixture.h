@@ -1,6 +1,6 @@
 #pragma once
 // What the member client's tests share: a fresh database per suite with one account and
-// its personnel table, a run directory of the test's own (data.ini), a fake profile
+// its staff table, a run directory of the test's own (data.ini), a fake profile
 // service, the message boxes and the program's end caught, and helpers that drive and
 // read the profile window.
 
@@ -37,14 +37,14 @@ protected:
 
     const test_database& db() const { return *database; }
 
-    // An account with a hashed password and its own personnel table, created unless the
+    // An account with a hashed password and its own staff table, created unless the
     // table name is empty; its id. Texts GBK (the status as well).
     std::int64_t add_account(const std::string& user, const std::string& password, const std::string& yy,
                              const std::string& table, const std::string& status = {});
     void create_staff_table(const std::string& table);
 
     // The session that a sign-in hands over for that account (signed in by user name): its
-    // own personnel table read.
+    // own staff table read.
     session session_of(std::int64_t account_id) const;
     // A profile window for the account, with the program's end caught, waited for until its
     // combo boxes are filled.

@@ -104,7 +104,7 @@ struct sign_in_case {
 };
 
 // By user name and by YY number: the profile window opens for the account that matched
-// and reads its personnel table; the sign-in window is gone; the account stays "在线",
+// and reads its staff table; the sign-in window is gone; the account stays "在线",
 // also once the profile window is closed, which ends the program.
 TEST_F(member_sign_in_test, signing_in_opens_the_profile_window_and_destroys_the_sign_in_window) {
     const sign_in_case cases[] = {{"user name", "alice", login_column_kind::user},

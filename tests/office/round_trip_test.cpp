@@ -37,7 +37,7 @@ void expect_round_trip(const sheet_rows& rows) {
         }
 }
 
-TEST(RoundTrip, PersonnelListWithChineseNumbersAndEmptyCells) {
+TEST(RoundTrip, StaffListWithChineseNumbersAndEmptyCells) {
     expect_round_trip(gbk_rows({
         {"编号", "昵称", "部门", "职位", "YY号", "QQ号", "微信号", "手机号", "在线时间",
          "入会时间", "审核人/考核人", "地址", "备注", "状态"},

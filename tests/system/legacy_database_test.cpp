@@ -161,7 +161,7 @@ TEST_F(legacy_database, the_console_shows_every_old_member_row_and_message_of_an
     upgrade();
     struct list_case {
         std::int64_t account;
-        texts personnel, resigned, attendance;  // YY numbers in list order
+        texts staff, resigned, attendance;  // YY numbers in list order
     };
     const std::vector<list_case> cases = {
         {1, {"60001", "60002", "60004"}, {"60003"}, {"60004", "60001", "60001", "60002", "60004", "60002", "60001"}},
@@ -173,7 +173,7 @@ TEST_F(legacy_database, the_console_shows_every_old_member_row_and_message_of_an
         auto records = load_staff_records(signed_in);
         ASSERT_TRUE(records);
         const routed_staff_rows lists = route_staff_records(*records, {});
-        EXPECT_EQ(cells(lists.personnel, yy_column), expected.personnel);
+        EXPECT_EQ(cells(lists.staff, yy_column), expected.staff);
         EXPECT_EQ(cells(lists.resigned, yy_column), expected.resigned);
         auto attendance = load_attendance_records(signed_in);
         ASSERT_TRUE(attendance);
@@ -228,7 +228,7 @@ TEST_F(legacy_database, the_monthly_grid_and_the_nickname_updater_see_the_old_ro
 
 TEST_F(legacy_database, the_kiosk_and_the_member_client_write_into_the_old_tables) {
     upgrade();
-    // A personnel table in utf8mb4 beside the old ones in the 3-byte utf8: the kiosk asks
+    // A staff table in utf8mb4 beside the old ones in the 3-byte utf8: the kiosk asks
     // them all at once.
     db->execute(create_staff_table_statement("mmmmmmmmmm"));
     db->execute("ALTER TABLE mmmmmmmmmm CONVERT TO CHARACTER SET utf8mb4");
@@ -244,7 +244,7 @@ TEST_F(legacy_database, the_kiosk_and_the_member_client_write_into_the_old_table
     EXPECT_EQ(db->scalar("SELECT `状态` FROM zxcvbnmasd WHERE `YY号` = '60101'"), "离线");
     EXPECT_EQ(utf8_of(check_in(c(), "70001")), texts{"今天上档成功！"});
 
-    // The member client adds a profile to the old personnel table.
+    // The member client adds a profile to the old staff table.
     staff_row added;
     added.nickname = "小新";
     added.yy = "60005";

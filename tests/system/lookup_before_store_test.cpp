@@ -1,5 +1,5 @@
 // The three windows that store what the YY profile look-up fills (the registration page,
-// the console's personnel panel, the member client's profile window) keep one rule: what
+// the console's staff panel, the member client's profile window) keep one rule: what
 // a click stores is the service's answer for the number in the YY box at the moment of the
 // click, however fast the click comes, and the window stays alive while it waits.
 
@@ -52,7 +52,7 @@ struct driven_window {
     bool idle() const { return window->isEnabled() && running_worker_count() == idle_workers; }
 };
 
-enum class window_kind { registration, personnel_panel, member_client };
+enum class window_kind { registration, staff_panel, member_client };
 enum class timing { reply_before_click, reply_after_click, service_down };
 
 struct lookup_case {
@@ -71,9 +71,9 @@ const lookup_case cases[] = {
     {"registration_answer_before_click", window_kind::registration, timing::reply_before_click, "乙"},
     {"registration_click_before_answer", window_kind::registration, timing::reply_after_click, "乙"},
     {"registration_no_service", window_kind::registration, timing::service_down, "查询失败"},
-    {"panel_answer_before_click", window_kind::personnel_panel, timing::reply_before_click, "乙"},
-    {"panel_click_before_answer", window_kind::personnel_panel, timing::reply_after_click, "乙"},
-    {"panel_no_service", window_kind::personnel_panel, timing::service_down, ""},
+    {"panel_answer_before_click", window_kind::staff_panel, timing::reply_before_click, "乙"},
+    {"panel_click_before_answer", window_kind::staff_panel, timing::reply_after_click, "乙"},
+    {"panel_no_service", window_kind::staff_panel, timing::service_down, ""},
     {"member_client_answer_before_click", window_kind::member_client, timing::reply_before_click, "乙"},
     {"member_client_click_before_answer", window_kind::member_client, timing::reply_after_click, "乙"},
     {"member_client_no_service", window_kind::member_client, timing::service_down, ""},
@@ -85,7 +85,7 @@ QString first_members_nickname(const lookup_case& c) {
         return q("甲");
     switch (c.kind) {
     case window_kind::registration: return q("查询失败");
-    case window_kind::personnel_panel: return q("旧昵称");  // the record keeps its own
+    case window_kind::staff_panel: return q("旧昵称");  // the record keeps its own
     case window_kind::member_client: return {};
     }
     return {};
@@ -134,7 +134,7 @@ protected:
     driven_window open(window_kind kind) {
         switch (kind) {
         case window_kind::registration: return open_registration_page();
-        case window_kind::personnel_panel: return open_personnel_panel();
+        case window_kind::staff_panel: return open_staff_panel();
         case window_kind::member_client: return open_member_client();
         }
         return {};
@@ -170,7 +170,7 @@ protected:
         return d;
     }
 
-    driven_window open_personnel_panel() {
+    driven_window open_staff_panel() {
         open_window();
         refresh();
         auto* panel = window->findChild<QGroupBox*>(q("分组框2"));
@@ -183,7 +183,7 @@ protected:
         d.idle_workers = 1;  // the message poller
         // "修改资料" on the member: the panel shows the record, rewritten at once.
         d.show_member = [this, d](const std::string& yy) {
-            choose(personnel(), row_of(personnel(), yy), "修改资料");
+            choose(staff(), row_of(staff(), yy), "修改资料");
             wait_until_idle(d);
             // The offscreen platform leaves the activation with the closed menu; a desktop
             // gives it back to the window.

@@ -1,7 +1,7 @@
 // A member's message travels from the clock-in client's own action to the console's
 // pop-up.
 
-#include "../console/console_fixture.h"
+#include "../console_core/console_fixture.h"
 #include "clockin_actions.h"
 #include "main_window.h"
 #include "message_popup.h"

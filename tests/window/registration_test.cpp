@@ -1,4 +1,4 @@
-// Registering an account: the account row, its personnel table, and the refusals.
+// Registering an account: the account row, its staff table, and the refusals.
 
 #include "signin_fixture.h"
 
@@ -113,7 +113,7 @@ struct registration_case {
 };
 
 // A registration stores the row (YY number and channel in UTF-8 like every other text,
-// the password hashed) and creates a 10-letter table with the 13 personnel columns.
+// the password hashed) and creates a 10-letter table with the 13 staff columns.
 TEST_F(registration_test, registers_the_account_and_creates_its_table) {
     const std::vector<registration_case> cases = {
         {"chinese_texts", {"新用户"_gbk, "口令"_gbk, "口令"_gbk, "自动获取"_gbk, "一二三"_gbk, "频道一"_gbk}},

@@ -1,10 +1,10 @@
 #pragma once
-// The workbook items of the lists' menus: "导出人事excel" and "导入人事excel" (personnel),
-// "导出考勤excel" (attendance) and "导出离职人员excel" (leavers), each with its own file
+// The workbook items of the lists' menus: "导出人事excel" and "导入人事excel" (staff),
+// "导出考勤excel" (attendance) and "导出离职人员excel" (resigned), each with its own file
 // dialog, which remembers its last file for the life of the window.
 
+#include "models/report_model.h"
 #include "signin/session.h"
-#include "ui/report_list.h"
 #include "ui/xls_file_dialog.h"
 
 #include <QObject>
@@ -12,12 +12,12 @@
 #include <string>
 #include <vector>
 
-class QMenu;
+class QAction;
 class QWidget;
 
 // The lists and their titles (GBK) given outlive this object; the session is copied.
 struct excel_lists {
-    report_model& personnel;
+    report_model& staff;
     report_model& attendance;
     report_model& resigned;
     const std::vector<std::string>& staff_titles;
@@ -25,12 +25,19 @@ struct excel_lists {
     const std::vector<std::string>& resigned_titles;
 };
 
-class excel_commands : public QObject {
+// The workbook items of the lists' menus, as the pages built them; they outlive this.
+struct excel_menu_items {
+    QAction* export_staff_excel = nullptr;
+    QAction* import_staff_excel = nullptr;
+    QAction* export_attendance_excel = nullptr;
+    QAction* export_resigned_excel = nullptr;
+};
+
+class excel_menu : public QObject {
     Q_OBJECT
 public:
-    // Connects the items of the three menus (found by their command names).
-    excel_commands(QWidget* owner, excel_lists lists, const session& signed_in, QMenu& staff_menu,
-                   QMenu& attendance_menu, QMenu& resigned_menu);
+    // Connects the items to the commands.
+    excel_menu(QWidget* owner, excel_lists lists, const session& signed_in, const excel_menu_items& items);
 
     void export_staff_excel();
     void import_staff_excel();
@@ -38,8 +45,8 @@ public:
     void export_resigned_excel();
 
 signals:
-    // The personnel list was emptied for an import: loads started before must not fill it.
-    void personnel_replaced();
+    // The staff list was emptied for an import: loads started before must not fill it.
+    void staff_list_replaced();
 
 private:
     QWidget* owner_;

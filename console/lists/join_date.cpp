@@ -1,4 +1,4 @@
-#include "staff/join_date.h"
+#include "lists/join_date.h"
 
 #include "text/encoding.h"
 

@@ -1,4 +1,4 @@
-#include "labelled_lines.h"
+#include "lists/labelled_lines.h"
 
 #include "text/encoding.h"
 

@@ -1,4 +1,4 @@
-#include "excel/import_command.h"
+#include "excel/import_handler.h"
 
 #include "excel/sheet_import.h"
 #include "excel/staff_import.h"
@@ -27,19 +27,6 @@ struct read_workbook {
 
 }  // namespace
 
-std::string import_failure_text(const office_result& read) {
-    switch (read.kind) {
-    case office_error::not_a_workbook:
-        return "导入失败，不是excel工作簿"_gbk;
-    case office_error::password_protected:
-        return "导入失败，excel工作簿有密码保护"_gbk;
-    case office_error::cannot_open:
-        return "导入失败，无法打开文件："_gbk + utf8_to_gbk(read.reason);
-    default:
-        return "导入失败，excel工作簿已损坏"_gbk;
-    }
-}
-
 void replace_list_columns(report_model& list, const std::vector<std::string>& titles, int width) {
     while (!list.columns().empty())
         list.remove_column(list.columns().size() - 1);
@@ -47,14 +34,14 @@ void replace_list_columns(report_model& list, const std::vector<std::string>& ti
         list.insert_column(list.columns().size(), {title, width});
 }
 
-void import_staff_command(QWidget* owner, xls_file_dialog& dialog, report_model& personnel,
-                          const std::vector<std::string>& titles, const session& signed_in) {
-    personnel.set_rows({});
+void handle_staff_import(QWidget* owner, xls_file_dialog& dialog, report_model& staff,
+                         const std::vector<std::string>& titles, const session& signed_in) {
+    staff.set_rows({});
     const std::optional<std::string> path = dialog.ask(owner);
     if (!path)
         return;
     // The workbook is read off the GUI thread while the window is busy (still painting).
-    const QPointer<report_model> list(&personnel);
+    const QPointer<report_model> list(&staff);
     start_busy_work(
         owner,
         [path = *path, columns = titles.size()] {

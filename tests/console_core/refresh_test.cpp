@@ -1,4 +1,4 @@
-#include "refresh.h"
+#include "lists/refresh.h"
 
 #include "platform/workers.h"
 

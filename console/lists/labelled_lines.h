@@ -2,7 +2,7 @@
 // A list row as the clipboard gets it: one line per chosen column, its label followed by
 // the cell, CR LF between lines and no line break after the last. GBK.
 
-#include "ui/report_list.h"
+#include "models/report_model.h"
 
 #include <cstddef>
 #include <initializer_list>

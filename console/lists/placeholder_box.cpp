@@ -1,4 +1,4 @@
-#include "staff/placeholder_box.h"
+#include "lists/placeholder_box.h"
 
 #include "platform/qt_text.h"
 

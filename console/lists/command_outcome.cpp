@@ -1,4 +1,4 @@
-#include "staff/command_outcome.h"
+#include "lists/command_outcome.h"
 
 #include "ui/busy_work.h"
 #include "ui/message_box.h"

@@ -1,4 +1,4 @@
-#include "leavers/resigned_commands.h"
+#include "resigned/resigned_commands.h"
 
 #include "db/transaction.h"
 #include "records/staff_list.h"

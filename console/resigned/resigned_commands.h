@@ -1,13 +1,13 @@
 #pragma once
-// The commands of the leavers list, over the session's own personnel table, each taking
+// The commands of the resigned list, over the session's own staff table, each taking
 // the YY number it acts on. They block on the server (run them off the GUI thread) and
-// change records in a transaction of their own, as the personnel list's commands do.
+// change records in a transaction of their own, as the staff list's commands do.
 
 #include "signin/session.h"
 
 #include <string>
 
-// Every record of the number goes back to the personnel list as "离线"; true when it
+// Every record of the number goes back to the staff list as "离线"; true when it
 // committed and some record changed.
 bool restore_member(const session& signed_in, const std::string& yy);
 

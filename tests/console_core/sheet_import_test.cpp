@@ -1,7 +1,6 @@
-// Reading a personnel workbook's rows into list rows: where a row starts, what a row with
+// Reading a staff workbook's rows into list rows: where a row starts, what a row with
 // a blank first cell continues, and where the reading stops.
 
-#include "excel/import_command.h"
 #include "excel/sheet_import.h"
 
 #include "text/encoding.h"

@@ -1,9 +1,9 @@
-#include "leavers/resigned_page.h"
+#include "resigned/resigned_page.h"
 
-#include "leavers/resigned_commands.h"
+#include "lists/command_outcome.h"
+#include "lists/menu_item.h"
 #include "platform/qt_text.h"
-#include "staff/command_outcome.h"
-#include "staff/menu_item.h"
+#include "resigned/resigned_commands.h"
 #include "staff/staff_clipboard.h"
 #include "staff/staff_columns.h"
 #include "staff/staff_commands.h"
@@ -39,7 +39,7 @@ void resigned_page::build_menu(QWidget* owner) {
             &resigned_page::restore_resigned);
     connect(add_menu_item(menu_, "edit_resigned_remark", "修改离职备注"), &QAction::triggered, this,
             &resigned_page::edit_resigned_remark);
-    add_menu_item(menu_, "export_resigned_excel", "导出离职人员excel");  // wired by excel_commands
+    export_excel_item_ = add_menu_item(menu_, "export_resigned_excel", "导出离职人员excel");
 }
 
 void resigned_page::show_resigned_menu(const QPoint& at) {

@@ -1,10 +1,10 @@
-// The personnel commands as plain functions over the records, without a window.
+// The staff commands as plain functions over the records, without a window.
 #include "console_fixture.h"
 
-#include "leavers/resigned_commands.h"
+#include "lists/join_date.h"
 #include "records/staff_list.h"
 #include "records/staff_tables.h"
-#include "staff/join_date.h"
+#include "resigned/resigned_commands.h"
 #include "staff/staff_columns.h"
 #include "staff/staff_commands.h"
 #include "staff/staff_lists.h"

@@ -1,5 +1,5 @@
-// "部门查询": the search over the personnel list's rows, and its window opened from the
-// personnel list's menu.
+// "部门查询": the window of the search over the staff list's rows, opened from the staff
+// list's menu.
 #include "staff_window_fixture.h"
 
 #include "queries/department_query.h"
@@ -23,74 +23,7 @@ QString q(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
-std::vector<std::string> gbk_titles() {
-    std::vector<std::string> titles;
-    for (const report_column& column : staff_list_columns())
-        titles.push_back(column.title);
-    return titles;
-}
-
-TEST(DepartmentQuerySearch, TheConditionChoosesTheFirstTitleHoldingIt) {
-    const std::vector<std::string> titles = gbk_titles();
-    const struct {
-        const char* condition;
-        std::size_t column;
-    } cases[] = {
-        {"昵称", 1}, {"部门", 2}, {"职位", 3}, {"考核人", 10}, {"审核人", 10},
-        {"yy", 4},      // Latin letters in any case
-        {"号", 0},      // "编号" comes before "YY号", "QQ号", "微信号", "手机号"
-        {"", 0},        // held by every title: the first
-        {"无此列", 0},  // held by none: the row number
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(search_column(titles, utf8_to_gbk(c.condition)), c.column) << c.condition;
-    EXPECT_EQ(search_column({}, "x"), 0u);
-}
-
-TEST(DepartmentQuerySearch, CellsHoldTheTextIgnoringLatinCaseOnly) {
-    const struct {
-        const char* cell;
-        const char* text;
-        bool holds;
-    } cases[] = {
-        {"ABC", "abc", true}, {"xAbcx", "abc", true}, {"ab", "abc", false},
-        {"技术部", "技术", true}, {"技术部", "术部", true}, {"技术部", "运营", false},
-        {"x", "", true}, {"", "", false},  // an empty text is in every cell that is not empty
-        // a match never starts on a character's second byte: "獍" is 0xAB 0x48
-        {"獍", "H", false}, {"獍", "h", false},
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(holds_ignoring_case(utf8_to_gbk(c.cell), utf8_to_gbk(c.text)), c.holds)
-            << c.cell << " / " << c.text;
-}
-
-// Personnel rows of the staff layout, the row number first (UTF-8 values converted).
-report_cells staff_cells(int number, const char* nickname, const char* department, const char* position,
-                         const std::string& yy, const char* reviewer) {
-    report_cells cells = {std::to_string(number), utf8_to_gbk(nickname), utf8_to_gbk(department),
-                          utf8_to_gbk(position), yy, "qq" + yy, "wx", "139", "08:00-12:00", "2023年5月6日"_gbk,
-                          utf8_to_gbk(reviewer), "某地"_gbk, "备注"_gbk, "离线"_gbk};
-    return cells;
-}
-
-TEST(DepartmentQuerySearch, MatchesAreNumberedFromOneAndCarryTheRowsValues) {
-    const std::vector<report_cells> rows = {
-        staff_cells(1, "ABC", "技术部", "主持", "1001", "张三"),
-        staff_cells(2, "小红", "运营部", "管理", "1002", "李四"),
-        staff_cells(3, "xAbcx", "技术部", "管理", "1003", ""),
-        {"4", "abc"},  // a short row: the missing cells are empty
-    };
-    const auto found = department_query_rows(gbk_titles(), rows, "昵称"_gbk, "abc");
-    ASSERT_EQ(found.size(), 3u);
-    report_cells expected = rows[2];
-    expected[0] = "2";
-    EXPECT_EQ(found[1], expected);
-    EXPECT_EQ(found[0][0], "1");
-    EXPECT_EQ(found[2], (report_cells{"3", "abc", "", "", "", "", "", "", "", "", "", "", "", ""}));
-    EXPECT_TRUE(department_query_rows(gbk_titles(), {}, "昵称"_gbk, "").empty());
-}
-
-// One personnel record with the values the search looks at; the rest fixed (UTF-8).
+// One staff record with the values the search looks at; the rest fixed (UTF-8).
 struct person {
     std::string yy;
     std::string nickname;
@@ -111,7 +44,7 @@ protected:
 
     // The window that "部门查询" opens.
     department_query_window& open_query() {
-        choose(personnel(), -1, "部门查询");
+        choose(staff(), -1, "部门查询");
         auto* found = window->findChild<department_query_window*>();
         EXPECT_TRUE(found);
         EXPECT_TRUE(found->isVisible());
@@ -223,10 +156,10 @@ TEST_F(department_window_test, EachConditionSearchesItsColumnIgnoringLatinCase) 
             numbering.push_back(std::to_string(i));
         EXPECT_EQ(found_column(w, number_column), numbering) << c.text;
     }
-    // A found row carries the personnel row's values.
+    // A found row carries the staff row's values.
     search(w, 0, "小红");
     ASSERT_EQ(w.results().rows().row_count(), 1u);
-    report_cells expected = personnel().rows().row(static_cast<std::size_t>(row_of(personnel(), "1002")));
+    report_cells expected = staff().rows().row(static_cast<std::size_t>(row_of(staff(), "1002")));
     expected[number_column] = "1";
     EXPECT_EQ(w.results().rows().row(0), expected);
 }
@@ -236,7 +169,7 @@ TEST_F(department_window_test, AConditionNoTitleHoldsSearchesTheRowNumbers) {
         add_person({std::to_string(1000 + i), "m" + std::to_string(i)});
     open_window();
     refresh();
-    ASSERT_EQ(personnel().rows().row_count(), 25u);
+    ASSERT_EQ(staff().rows().row_count(), 25u);
     department_query_window& w = open_query();
 
     combo(w).setEditText(q("无此列"));
@@ -246,7 +179,7 @@ TEST_F(department_window_test, AConditionNoTitleHoldsSearchesTheRowNumbers) {
     std::vector<std::string> matched;
     for (std::size_t i = 0; i < w.results().rows().row_count(); ++i) {
         const std::string yy = w.results().rows().cell(i, yy_column);
-        matched.push_back(personnel().rows().cell(static_cast<std::size_t>(row_of(personnel(), yy)), number_column));
+        matched.push_back(staff().rows().cell(static_cast<std::size_t>(row_of(staff(), yy)), number_column));
     }
     EXPECT_EQ(matched, expected);
     EXPECT_EQ(found_column(w, number_column).back(), "12");
@@ -289,7 +222,7 @@ TEST_F(department_window_test, ASearchUsesTheRowsOfItsPressAndALaterPressReplace
     type_into(w, "编辑框1", "甲"_gbk);
     click(w, "按钮1");
     // The list is reloaded meanwhile: the search still sees the rows of its press.
-    personnel().rows().set_rows({});
+    staff().rows().set_rows({});
     let_it_go();
     QTRY_COMPARE_WITH_TIMEOUT(w.results().rows().row_count(), std::size_t(1), 10000);
     EXPECT_EQ(found_column(w, yy_column), std::vector<std::string>{"1001"});

@@ -4,7 +4,7 @@
 // read in the same worker and shown before the message; on failure the failure is said and
 // nothing reloads.
 
-#include "refresh.h"
+#include "lists/refresh.h"
 #include "signin/session.h"
 
 #include <functional>

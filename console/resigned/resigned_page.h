@@ -1,16 +1,17 @@
 #pragma once
-// The leavers list's pop-up menu "离职人员": it opens only on a selected row, which its
+// The resigned list's pop-up menu "离职人员": it opens only on a selected row, which its
 // commands take whole when it opens, so a reload meanwhile never moves them to another
 // member.
 
+#include "lists/list_reloads.h"
 #include "signin/session.h"
-#include "staff/list_reloads.h"
 #include "ui/report_list.h"
 
 #include <QObject>
 
 #include <optional>
 
+class QAction;
 class QMenu;
 class staff_lists;
 
@@ -20,7 +21,8 @@ public:
     resigned_page(QWidget* owner, report_list& resigned, staff_lists& lists, const session& signed_in,
                   list_reloads reloads);
 
-    QMenu& menu() { return *menu_; }
+    // The menu's workbook item, whose command is a workbook command (excel/).
+    QAction* export_excel_item() const { return export_excel_item_; }
 
 private:
     void build_menu(QWidget* owner);
@@ -37,5 +39,6 @@ private:
     const session session_;
     list_reloads reloads_;
     QMenu* menu_ = nullptr;
+    QAction* export_excel_item_ = nullptr;
     std::optional<report_cells> selected_;
 };

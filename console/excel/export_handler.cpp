@@ -1,4 +1,4 @@
-#include "excel/export_command.h"
+#include "excel/export_handler.h"
 
 #include "excel/list_export.h"
 #include "text/encoding.h"
@@ -8,8 +8,8 @@
 #include <optional>
 #include <utility>
 
-void export_list_command(QWidget* owner, xls_file_dialog& dialog, const report_model& list,
-                         std::vector<std::string> titles) {
+void handle_list_export(QWidget* owner, xls_file_dialog& dialog, const report_model& list,
+                        std::vector<std::string> titles) {
     const std::optional<std::string> path = dialog.ask(owner);
     if (!path)
         return;
