@@ -1,9 +1,11 @@
 #include "clockin_window.h"
 
-#include "db/connection.h"
+#include "db/program_database.h"
+#include "platform/background.h"
 #include "platform/qt_text.h"
 #include "platform/workers.h"
 #include "records/schema_check.h"
+#include "signin/session.h"
 #include "text/date_time_text.h"
 #include "text/encoding.h"
 #include "ui/message_box.h"
@@ -50,7 +52,8 @@ QPushButton* add_button(QWidget* box, const char* name, const char* text, int x,
 
 }  // namespace
 
-clockin_window::clockin_window(QWidget* parent) : QWidget(parent) {
+clockin_window::clockin_window(program_database& database, QWidget* parent)
+    : QWidget(parent), database_(database) {
     setObjectName(QStringLiteral("窗口EX1"));
     setWindowTitle(to_qstring("考勤打卡"_gbk));
     setGeometry(50, 50, 437, 314);
@@ -78,22 +81,22 @@ clockin_window::clockin_window(QWidget* parent) : QWidget(parent) {
     connect(clock_, &QTimer::timeout, this, [this] { tick_clockin_clock(); });
 
     connect(check_in_button, &QPushButton::clicked, this, [this] {
-        start_action([yy = from_qstring(yy_box_->text())](db_connection* c) { return check_in(c, yy); });
+        start_action([yy = from_qstring(yy_box_->text())](const session& s) { return check_in(s.connection, yy); });
     });
     connect(check_out_button, &QPushButton::clicked, this, [this] {
-        start_action([yy = from_qstring(yy_box_->text())](db_connection* c) { return check_out(c, yy); });
+        start_action([yy = from_qstring(yy_box_->text())](const session& s) { return check_out(s.connection, yy); });
     });
     connect(leave_button, &QPushButton::clicked, this, [this] {
-        start_action([yy = from_qstring(yy_box_->text())](db_connection* c) { return ask_for_leave(c, yy); });
+        start_action([yy = from_qstring(yy_box_->text())](const session& s) { return ask_for_leave(s.connection, yy); });
     });
     connect(message_button, &QPushButton::clicked, this, [this] {
         start_action([yy = from_qstring(yy_box_->text()), text = from_qstring(message_box_->text())](
-                         db_connection* c) { return leave_message(c, yy, text); });
+                         const session& s) { return leave_message(s.connection, yy, text); });
     });
 }
 
 void clockin_window::init_clockin_window() {
-    if (const database_opening opening = open_program_database(); opening != database_opening::opened) {
+    if (const database_opening opening = open_program_database(database_); opening != database_opening::opened) {
         show_message(database_opening_message(opening));
         return;
     }
@@ -111,32 +114,29 @@ void clockin_window::tick_clockin_clock() {
     clock_box_->setText(to_qstring(message_time_text()));
 }
 
-void clockin_window::start_action(std::function<clockin_messages(db_connection*)> action) {
-    QPointer<clockin_window> window(this);
-    start_worker([window, action = std::move(action)] {
+void clockin_window::start_action(std::function<clockin_messages(const session&)> action) {
+    const QPointer<clockin_window> window(this);
+    start_worker([window, &database = database_, action = std::move(action)] {
         std::string failure;
-        db_connection* connection = clockin_connection(failure);
+        db_connection* connection = clockin_connection(database, failure);
         if (!connection) {
             show_message(failure);
             return;
         }
         // A kiosk that started without the database gets its clock once it is back.
-        try_run_on_gui_thread([window] {
-            if (window)
-                window->start_clock();
-        });
-        for (const std::string& message : action(connection))
+        post_to_gui(window, [window] { window->start_clock(); });
+        for (const std::string& message : action(session{connection, {}, {}}))
             show_message(message);
     });
 }
 
-db_connection* clockin_connection(std::string& failure) {
+db_connection* clockin_connection(program_database& database, std::string& failure) {
     // One try at a time: two presses must not open two connections.
     static std::mutex opening;
     std::lock_guard lock(opening);
-    if (db_connection* open = program_connection())
+    if (db_connection* open = database.connection())
         return open;
-    const database_opening opened = open_program_database();
+    const database_opening opened = open_program_database(database);
     failure = database_opening_message(opened);
-    return opened == database_opening::opened ? program_connection() : nullptr;
+    return opened == database_opening::opened ? database.connection() : nullptr;
 }

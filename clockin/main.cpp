@@ -2,26 +2,28 @@
 
 #include "clockin_window.h"
 
-#include "platform/workers.h"
+#include "db/program_database.h"
+#include "platform/logging.h"
+#include "platform/program_exit.h"
 
 #include <QApplication>
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    clockin_window window;
-    window.show();
-    window.init_clockin_window();
-    const int code = app.exec();
-    // Every statement of a worker times out, so they all end; the process ends only then.
-    // Should one still run after that, the process ends without destroying its static
-    // objects under it.
-    if (!stop_all_workers(std::chrono::seconds(60))) {
-        std::fflush(nullptr);
-        std::_Exit(code);
+    use_program_log_format();
+    // The kiosk's one connection: opened at the start (or by the first action once the
+    // database is back); closed last, after every worker has ended.
+    program_database database;
+    int code = 0;
+    {
+        clockin_window window(database);
+        window.show();
+        window.init_clockin_window();
+        code = app.exec();
     }
-    return code;
+    // Every statement of a worker times out, so they all end; the connection closes only
+    // then.
+    return end_of_main(code, database, std::chrono::seconds(60));
 }

@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/sql_quote.h"
+#include "platform/logging.h"
 #include "platform/workers.h"
 #include "records/attendance.h"
 
@@ -106,10 +107,20 @@ std::unique_ptr<member_lock> member_lock::acquire(db_connection* connection, con
     // Numbers that the server holds equal ("e1001", "É1001 ") must share one lock, or two
     // presses could both pass the day's test: the key is the server's own comparison.
     std::optional<std::string> key = attendance_yy_key(connection, yy);
-    if (!key || !take_in_process(connection, *key, deadline))
+    if (!key)
         return nullptr;
+    const long long waited_ms = patience.count();
+    if (!take_in_process(connection, *key, deadline)) {
+        if (!stop_requested())
+            qCWarning(log_clockin, "the member's lock was not taken: another action of this program held it for %lld ms",
+                      waited_ms);
+        return nullptr;
+    }
     std::string name = server_lock_name(connection, *key);
     if (!take_on_server(connection, name, deadline)) {
+        if (!stop_requested())
+            qCWarning(log_clockin, "the member's lock was not taken: the server refused it, or another program held it for %lld ms",
+                      waited_ms);
         release_in_process(connection, *key);
         return nullptr;
     }

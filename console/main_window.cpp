@@ -1,6 +1,5 @@
 #include "main_window.h"
 
-#include "account_table.h"
 #include "attendance/add_attendance_panel.h"
 #include "attendance/attendance_columns.h"
 #include "attendance/attendance_list.h"
@@ -105,19 +104,16 @@ main_window::main_window(session signed_in, main_window_setup setup)
 
     connect(&auto_refresh_timer_, &QTimer::timeout, this, &main_window::start_refresh);
 
-    // Read before the window takes any command, so that nothing is ever written under an
-    // empty owner; the poller then works with this name.
-    const std::string own_table = load_own_staff_table(session_);
-    if (!own_table.empty())
-        setWindowTitle(to_qstring(own_table));
-    poller_ = start_message_poller(session_.connection, own_table, present_in_popup, setup_.poll_interval);
+    if (!session_.own_staff_table.empty())
+        setWindowTitle(to_qstring(session_.own_staff_table));
+    poller_ = start_message_poller(session_.connection, session_.own_staff_table, present_in_popup,
+                                   setup_.poll_interval);
 }
 
 main_window::~main_window() {
     if (!closed_) {
         closed_ = true;
-        clock_timer_.stop();
-        auto_refresh_timer_.stop();
+        stop_starting_work();
         shut_down_console(session_.connection, session_.account.id);
     }
 }
@@ -277,16 +273,19 @@ void main_window::show_resigned_tab() {
 }
 
 void main_window::start_refresh() {
-    refresher_.start(session_);
+    if (closed_)
+        return;
+    ++refreshes_;
+    refresher_.start(refresh_context_.get(), session_, [this] { --refreshes_; });
 }
 
 void main_window::start_nickname_updater_once() {
     if (nickname_updater_ || closed_ || !setup_.nickname_updates)
         return;
-    // Stopped with every other worker when the console shuts down, before the connection
-    // is closed.
-    nickname_updater_ = start_nickname_updater(
-        session_, {&lists_[0]->rows(), &lists_[1]->rows(), &lists_[2]->rows()}, *setup_.nickname_updates);
+    // Its pass is stopped with every other worker when the console shuts down, before the
+    // connection is closed.
+    nickname_updater_ = new nickname_updater(
+        session_, {&lists_[0]->rows(), &lists_[1]->rows(), &lists_[2]->rows()}, *setup_.nickname_updates, this);
 }
 
 void main_window::refresh_now() {
@@ -323,23 +322,42 @@ void main_window::minimise_main_window() {
 }
 
 void main_window::closeEvent(QCloseEvent* event) {
-    event->accept();
+    if (shut_down_) {
+        event->accept();
+        return;
+    }
+    // The window stays up, busy, until the console has shut down; then it closes.
+    event->ignore();
     close_main_window();
+}
+
+void main_window::stop_starting_work() {
+    clock_timer_.stop();
+    auto_refresh_timer_.stop();
+    if (nickname_updater_)
+        nickname_updater_->stop();
+    refresh_context_.reset();
+    refreshes_ = 0;
 }
 
 void main_window::close_main_window() {
     if (closed_)
         return;
     closed_ = true;
-    clock_timer_.stop();
-    auto_refresh_timer_.stop();
+    stop_starting_work();
     if (QWidget* popup = current_message_popup())
         popup->close();
-    // Marking the account "离线" waits on the server: the window stays painted meanwhile.
-    run_while_busy(this, [this] { shut_down_console(session_.connection, session_.account.id); });
-    session_.connection = nullptr;
-    if (setup_.end_program)
-        setup_.end_program(0);
-    else
-        end_program(0);
+    // Marking the account "离线" waits on the server: it runs off the GUI thread, and the
+    // window stays painted, taking no input, meanwhile.
+    start_busy_work(
+        this,
+        [connection = session_.connection, id = session_.account.id] { shut_down_console(connection, id); },
+        [this] {
+            shut_down_ = true;
+            close();
+            if (setup_.end_program)
+                setup_.end_program(0);
+            else
+                end_program(0);
+        });
 }

@@ -4,6 +4,12 @@
 // with the server's version and a clock. Handlers stay thin; the work is in refresh.h,
 // message_poller.h, account_table.h, shutdown.h, the lists' folders (staff/, leavers/,
 // attendance/) and the nickname updater (nicknames/).
+//
+// Its handlers return at once: work runs off the GUI thread and comes back to the window
+// (background.h), which meanwhile goes on painting; where it must not take input it is busy
+// (disabled, a wait cursor). That holds for the exit too: closing the window shuts the
+// console down off the GUI thread, with the window busy and still shown, and only then
+// ends the program.
 
 #include "nicknames/nickname_updater.h"
 #include "platform/workers.h"
@@ -15,6 +21,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -35,7 +42,9 @@ class staff_panel;
 struct main_window_setup {
     std::string remote_version;  // GBK, shown in the status bar
     std::chrono::milliseconds poll_interval{15000};
-    // Ends the program once the window has shut the console down (tests record it).
+    // Ends the program once the window has shut the console down (every worker stopped,
+    // the account marked "离线"); the program's main then closes the connection. Empty:
+    // end_program(code). Tests record it.
     std::function<void(int)> end_program;
     // The nickname updater that the first load of the personnel lists starts; none: it is
     // not started.
@@ -45,8 +54,10 @@ struct main_window_setup {
 class main_window : public QMainWindow {
     Q_OBJECT
 public:
-    // Reads the account's own personnel table into the session before any command can run.
+    // `signed_in` is complete (its own personnel table read at the sign-in).
     main_window(session signed_in, main_window_setup setup);
+    // A window destroyed without having been closed shuts the console down here, on the
+    // GUI thread (no worker needs that thread any more to end).
     ~main_window() override;
 
     void update_status_clock();
@@ -77,6 +88,8 @@ public:
     attendance_list& attendance() { return *attendance_list_; }
     // True once the first load of the personnel lists has started the nickname updater.
     bool nickname_updater_started() const { return nickname_updater_ != nullptr; }
+    // True while a refresh has not shown its last list yet.
+    bool refreshing() const { return refreshes_ > 0; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -89,6 +102,9 @@ private:
     void build_attendance_list(QWidget* page, QWidget* client);
     void select_tab(int page, link_label* chosen);
     void close_main_window();
+    // From the exit on, the window starts no work of its own: its timers stop, and so do the
+    // nickname updater's next pass and every refresh's next step.
+    void stop_starting_work();
 
     void start_refresh();
     void start_nickname_updater_once();
@@ -116,7 +132,11 @@ private:
     QTimer auto_refresh_timer_;
     std::string auto_refresh_mode_;
     int refresh_interval_ = 0;
+    // The refreshes' context: gone at the exit, and with it the next step of every refresh.
+    std::unique_ptr<QObject> refresh_context_ = std::make_unique<QObject>();
+    int refreshes_ = 0;
     worker_ptr poller_;
-    worker_ptr nickname_updater_;
-    bool closed_ = false;
+    nickname_updater* nickname_updater_ = nullptr;
+    bool closed_ = false;     // the exit has begun
+    bool shut_down_ = false;  // the exit's shutdown is over
 };

@@ -1,9 +1,10 @@
 #include "message_popup.h"
 
+#include "platform/background.h"
 #include "platform/qt_text.h"
-#include "platform/workers.h"
 #include "text/encoding.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QPointer>
@@ -81,5 +82,11 @@ message_popup* current_message_popup() {
 }
 
 bool present_in_popup(const shown_message& message) {
-    return try_run_on_gui_thread([&message] { show_message_popup(message); });
+    // The exit has begun: the message stays unread for the next run.
+    if (stop_requested())
+        return false;
+    // The poller does not wait for the GUI thread: the pop-up shows the message as soon as
+    // that thread gets to it.
+    post_to_gui(QPointer<QCoreApplication>(QCoreApplication::instance()), [message] { show_message_popup(message); });
+    return true;
 }

@@ -29,6 +29,7 @@ private:
 void show_message_popup(const shown_message& message);
 // The open pop-up, or none (closing it destroys it).
 message_popup* current_message_popup();
-// A presenter for the poller: shows the message on the GUI thread; false when the poller
-// was asked to stop before it was shown.
+// A presenter for the poller, from its worker: hands the message to the GUI thread, which
+// shows it in the pop-up, without waiting for that; false (nothing shown) once the poller
+// was asked to stop.
 bool present_in_popup(const shown_message& message);

@@ -1,18 +1,44 @@
 #include "refresh.h"
 
+#include "platform/background.h"
+
+#include <QPointer>
+
 #include <cctype>
 #include <climits>
+#include <memory>
+#include <utility>
 
 namespace {
 
-void run_loaders(const std::vector<list_loader>& loaders, const session& signed_in) {
-    for (const list_loader& load : loaders) {
-        if (stop_requested())
-            return;
-        list_update update = load(signed_in);
-        if (update && !try_run_on_gui_thread(update))
-            return;
+struct loaded {
+    list_update update;
+    bool stopped = false;  // the program asked the work to stop: no further loader
+};
+
+void run_from(std::shared_ptr<const std::vector<list_loader>> loaders, std::size_t next,
+              const QPointer<QObject>& context, const session& signed_in, std::function<void()> done) {
+    if (next >= loaders->size() || !context) {
+        if (done && context)
+            done();
+        return;
     }
+    run_in_background(
+        context.data(),
+        [loaders, next, signed_in] {
+            loaded result;
+            if (!stop_requested())
+                result.update = (*loaders)[next](signed_in);
+            result.stopped = stop_requested();
+            return result;
+        },
+        [loaders, next, context, signed_in, done = std::move(done)](loaded result) mutable {
+            if (result.update)
+                result.update();
+            if (result.stopped)
+                next = loaders->size();
+            run_from(loaders, next + 1, context, signed_in, std::move(done));
+        });
 }
 
 }  // namespace
@@ -21,9 +47,9 @@ void list_refresher::add_loader(list_loader loader) {
     loaders_.push_back(std::move(loader));
 }
 
-worker_ptr list_refresher::start(const session& signed_in) const {
-    // The worker gets its own copies: the window may go while it runs.
-    return start_worker([loaders = loaders_, signed_in] { run_loaders(loaders, signed_in); });
+void list_refresher::start(QObject* context, const session& signed_in, std::function<void()> done) const {
+    // The refresh gets its own copies: loaders may be added while it runs.
+    run_from(std::make_shared<const std::vector<list_loader>>(loaders_), 0, context, signed_in, std::move(done));
 }
 
 list_loader list_refresher::combined() const {

@@ -1,13 +1,10 @@
 #include "shutdown.h"
 
 #include "account_table.h"
-#include "db/connection.h"
 #include "platform/workers.h"
 
 bool shut_down_console(db_connection* connection, std::int64_t account_id) {
     const bool all_ended = stop_all_workers();
     mark_account_offline(connection, account_id);
-    if (all_ended)
-        db_close(connection);
     return all_ended;
 }

@@ -3,13 +3,19 @@
 
 #include "member_start.h"
 
-#include "platform/workers.h"
+#include "db/program_database.h"
+#include "platform/logging.h"
+#include "platform/program_exit.h"
 
 #include <QApplication>
 #include <QPointer>
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    use_program_log_format();
+    // The member client's one connection: the sign-in window opens it, each addition opens
+    // it afresh in place; closed last, after every worker has ended.
+    program_database database;
 
     std::unique_ptr<profile_entry_window> profile;  // goes before the application
     // Holds the version row and, after a Yes, the update window in the member's size; it
@@ -17,7 +23,7 @@ int main(int argc, char** argv) {
     version_check_state version_check = member_version_check();
     login_window_setup login_setup = member_login_window_setup(profile);
     login_setup.check_version = version_check_hook(version_check);
-    QPointer<login_window> login = new login_window(login_setup);
+    QPointer<login_window> login = new login_window(database, login_setup);
 
     int code = 0;
     if (login->init_login_window()) {
@@ -32,6 +38,7 @@ int main(int argc, char** argv) {
             }
     }
     delete login.data();
-    stop_all_workers();
-    return code;
+    profile.reset();
+    version_check.window.reset();
+    return end_of_main(code, database);
 }

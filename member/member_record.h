@@ -6,11 +6,9 @@
 
 #include <QDate>
 
-#include <chrono>
 #include <string>
 
-struct db_connection;
-class own_staff_table_slot;
+struct session;
 
 // The texts of the window's boxes (GBK, as they stand) and the calendar's date.
 struct member_form {
@@ -36,11 +34,10 @@ staff_row member_staff_row(const member_form& form);
 
 enum class member_addition { added, failed, no_connection };
 
-// Waits (at most `table_wait`) for the account's personnel table, opens the connection
-// afresh in place of the old one, then writes the row, replacing any row of the same YY
+// Opens the session's connection afresh in place of the old one (which is closed), then
+// writes the row into the account's personnel table, replacing any row of the same YY
 // number. Without a table nothing is written; without a connection nothing is tried.
-member_addition add_member_record(db_connection* connection, const own_staff_table_slot& own_table,
-                                  const member_form& form, std::chrono::milliseconds table_wait);
+member_addition add_member_record(const session& signed_in, const member_form& form);
 
 // "加入成功", "加入失败" or "数据库连接失败！" (GBK).
 std::string member_addition_message(member_addition outcome);

@@ -4,6 +4,7 @@
 #include "profile_entry_layout.h"
 
 #include "net/profile_lookup.h"
+#include "platform/background.h"
 #include "platform/program_exit.h"
 #include "platform/qt_text.h"
 #include "platform/workers.h"
@@ -57,18 +58,13 @@ profile_entry_window::profile_entry_window(session signed_in, profile_window_set
 }
 
 void profile_entry_window::init_profile_window() {
-    QPointer<profile_entry_window> self(this);
     const int filling = ++combo_fillings_;
-    start_worker([self, filling, path = settings_file_path()] {
-        const department_position_lists lists = read_department_position_lists(path);
-        try_run_on_gui_thread([&] {
-            if (self && self->combo_fillings_ == filling)
-                self->apply_combo_lists(lists);
+    run_in_background(
+        this, [path = settings_file_path()] { return read_department_position_lists(path); },
+        [this, filling](const department_position_lists& lists) {
+            if (combo_fillings_ == filling)
+                apply_combo_lists(lists);
         });
-    });
-    start_worker([connection = session_.connection, id = session_.account.id, slot = own_table_] {
-        fetch_member_staff_table(connection, id, *slot);
-    });
 }
 
 void profile_entry_window::fill_profile_combos() {
@@ -98,17 +94,13 @@ void profile_entry_window::add_member_department_and_position() {
 
 void profile_entry_window::add_member_record() {
     profile_lookup_.when_known([this] {
-        start_worker([connection = session_.connection, slot = own_table_, form = read_form(),
-                      wait = setup_.staff_table_wait, end = setup_.end_program] {
-            const member_addition outcome = ::add_member_record(connection, *slot, form, wait);
+        // The worker says the outcome itself: its box blocks only it, never the window.
+        start_worker([signed_in = session_, form = read_form(), window = QPointer<profile_entry_window>(this)] {
+            const member_addition outcome = ::add_member_record(signed_in, form);
             show_message(member_addition_message(outcome));
-            if (outcome != member_addition::no_connection)
-                return;
             // Without a connection the program cannot go on.
-            if (end)
-                try_run_on_gui_thread([&] { end(1); });
-            else
-                ::end_program(1);
+            if (outcome == member_addition::no_connection)
+                post_to_gui(window, [window] { window->end_program(1); });
         });
     });
 }

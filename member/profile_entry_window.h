@@ -2,10 +2,8 @@
 // The member client's only working window after sign-in: a YY number's public profile is
 // looked up into the left group, the membership data typed into the right one, and
 // "添加用户" adds the whole as one row to the signed-in account's personnel table.
-// Handlers read the controls and hand the work to workers (member_record.h,
+// Handlers read the controls and hand the work off the GUI thread (member_record.h,
 // department_position.h, profile_lookup.h); widgets are touched on the GUI thread only.
-
-#include "own_staff_table.h"
 
 #include "net/profile_lookup.h"
 #include "signin/session.h"
@@ -14,7 +12,6 @@
 
 #include <QWidget>
 
-#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -28,8 +25,6 @@ struct department_position_lists;
 struct member_form;
 
 struct profile_window_setup {
-    // How long an addition waits for the account's personnel table while it is not known.
-    std::chrono::milliseconds staff_table_wait{30000};
     // Ends the program (the window closed, the connection lost for good). Empty:
     // end_program(code).
     std::function<void(int)> end_program;
@@ -38,11 +33,12 @@ struct profile_window_setup {
 class profile_entry_window : public QWidget {
     Q_OBJECT
 public:
-    // Opens at 50,50 and starts init_profile_window.
+    // Opens at 50,50 and starts init_profile_window. `signed_in` is complete (its own
+    // personnel table read at the sign-in).
     explicit profile_entry_window(session signed_in, profile_window_setup setup = {},
                                   QWidget* parent = nullptr);
 
-    // Fills the combo boxes and reads the account's personnel table, each in a worker.
+    // Fills the combo boxes from data.ini, read off the GUI thread.
     void init_profile_window();
     // Refills both combo boxes from data.ini (on the GUI thread).
     void fill_profile_combos();
@@ -53,8 +49,6 @@ public:
     void add_member_record();
 
     const session& current_session() const { return session_; }
-    // The account's personnel table once the worker has read it.
-    std::optional<std::string> own_staff_table() const { return own_table_->known(); }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -68,7 +62,6 @@ private:
 
     session session_;
     profile_window_setup setup_;
-    std::shared_ptr<own_staff_table_slot> own_table_ = std::make_shared<own_staff_table_slot>();
     // Counts the fillings of the combo boxes, so that the worker's filling, when it comes
     // after a later one, does not put back an older list.
     int combo_fillings_ = 0;

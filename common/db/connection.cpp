@@ -2,6 +2,8 @@
 
 #include "db/connection_settings.h"
 #include "db/server_address.h"
+#include "db/statement_text.h"
+#include "platform/logging.h"
 
 #include <errmsg.h>
 #include <mysql.h>
@@ -9,7 +11,6 @@
 #include <poll.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 
 struct db_connection {
@@ -45,7 +46,7 @@ MYSQL* open_handle(const std::string& host, const std::string& user, const std::
     if (!mysql_real_connect(handle, absent_if_empty(host), absent_if_empty(user),
                             absent_if_empty(password), absent_if_empty(database), port, nullptr,
                             CLIENT_FOUND_ROWS)) {
-        std::fprintf(stderr, "database connection failed: %s\n", mysql_error(handle));
+        qCWarning(log_db, "database connection failed: %s", mysql_error(handle));
         mysql_close(handle);
         return nullptr;
     }
@@ -74,8 +75,49 @@ void reopen_if_closed(db_connection* connection) {
         return;
     if (connection->handle)
         mysql_close(connection->handle);
+    qCDebug(log_db, "the connection is closed or was closed by the server: opening it again");
     connection->handle = open_handle(connection->host, connection->user, connection->password,
                                      connection->database, connection->port, connection->io_timeout);
+}
+
+db_failure failure_of_code(unsigned code) {
+    if (code == 0)
+        return db_failure::none;
+    // The client library's own codes: the answer never came.
+    if ((code >= CR_MIN_ERROR && code <= CR_MAX_ERROR) || code >= 5000)
+        return db_failure::unanswered;
+    switch (code) {
+    // The server's codes that end a statement whatever it said.
+    case ER_OUTOFMEMORY:
+    case ER_OUT_OF_RESOURCES:
+    case ER_SERVER_SHUTDOWN:
+    case ER_ABORTING_CONNECTION:
+    case ER_NET_READ_ERROR:
+    case ER_NET_WRITE_INTERRUPTED:
+    case ER_LOCK_WAIT_TIMEOUT:
+    case ER_LOCK_DEADLOCK:
+    case ER_QUERY_INTERRUPTED:
+    case ER_CONNECTION_KILLED:
+    case ER_STATEMENT_TIMEOUT:
+        return db_failure::unanswered;
+    default:
+        return db_failure::refused;
+    }
+}
+
+// Says which statement failed and the server's reason; the caller holds the connection's
+// lock, so the error is this statement's.
+void log_statement_failure(const db_connection* connection, std::string_view statement) {
+    const std::string kind = statement_kind(statement);
+    if (!connection->handle) {
+        qCWarning(log_db, "%s not sent: no connection to the server", kind.c_str());
+        return;
+    }
+    const unsigned code = mysql_errno(connection->handle);
+    const std::string reason = server_error_without_values(code, mysql_error(connection->handle));
+    qCWarning(log_db, "%s %s (error %u: %s)", kind.c_str(),
+              failure_of_code(code) == db_failure::unanswered ? "got no answer" : "refused by the server", code,
+              reason.c_str());
 }
 
 // The escaping that holds for any ASCII-compatible character set (UTF-8 included), for
@@ -121,18 +163,6 @@ std::int64_t leading_number(const std::string& text) {
     }
 }
 
-struct program_connection_slot {
-    std::mutex mutex;
-    db_connection* current = nullptr;
-    // Replaced connections stay open: a thread may still be using one.
-    std::vector<db_connection*> retired;
-};
-
-program_connection_slot& slot() {
-    static program_connection_slot instance;
-    return instance;
-}
-
 }  // namespace
 
 db_connection* db_open(const std::string& host, const std::string& user,
@@ -161,12 +191,6 @@ void db_close(db_connection* connection) {
             mysql_close(connection->handle);
         connection->handle = nullptr;
     }
-    auto& program = slot();
-    {
-        std::lock_guard lock(program.mutex);
-        if (program.current == connection)
-            program.current = nullptr;
-    }
     delete connection;
 }
 
@@ -181,9 +205,11 @@ bool db_execute(db_connection* connection, std::string_view statement) {
         return false;
     std::lock_guard lock(connection->mutex);
     reopen_if_closed(connection);
-    if (!connection->handle)
-        return false;
-    return mysql_real_query(connection->handle, statement.data(), statement.size()) == 0;
+    qCDebug(log_db, "%s", statement_kind(statement).c_str());
+    if (connection->handle && mysql_real_query(connection->handle, statement.data(), statement.size()) == 0)
+        return true;
+    log_statement_failure(connection, statement);
+    return false;
 }
 
 result_ptr db_store_result(db_connection* connection) {
@@ -216,7 +242,10 @@ result_ptr db_query(db_connection* connection, std::string_view statement) {
     auto unit = db_lock(connection);
     if (!db_execute(connection, statement))
         return nullptr;
-    return db_store_result(connection);
+    result_ptr result = db_store_result(connection);
+    if (!result && connection->handle && mysql_errno(connection->handle) != 0)
+        log_statement_failure(connection, statement);
+    return result;
 }
 
 bool db_query_rows(db_connection* connection, std::string_view statement,
@@ -228,6 +257,8 @@ bool db_query_rows(db_connection* connection, std::string_view statement,
         if (!db_execute(connection, statement) || !connection->handle)
             return false;
         stored.reset(mysql_store_result(connection->handle));
+        if (!stored && mysql_errno(connection->handle) != 0)
+            log_statement_failure(connection, statement);
     }
     // The stored rows are the client's own: reading them needs the connection no more.
     if (!stored)
@@ -264,29 +295,7 @@ db_failure db_last_failure(db_connection* connection) {
     std::lock_guard lock(connection->mutex);
     if (!connection->handle)
         return db_failure::unanswered;
-    const unsigned code = mysql_errno(connection->handle);
-    if (code == 0)
-        return db_failure::none;
-    // The client library's own codes: the answer never came.
-    if ((code >= CR_MIN_ERROR && code <= CR_MAX_ERROR) || code >= 5000)
-        return db_failure::unanswered;
-    switch (code) {
-    // The server's codes that end a statement whatever it said.
-    case ER_OUTOFMEMORY:
-    case ER_OUT_OF_RESOURCES:
-    case ER_SERVER_SHUTDOWN:
-    case ER_ABORTING_CONNECTION:
-    case ER_NET_READ_ERROR:
-    case ER_NET_WRITE_INTERRUPTED:
-    case ER_LOCK_WAIT_TIMEOUT:
-    case ER_LOCK_DEADLOCK:
-    case ER_QUERY_INTERRUPTED:
-    case ER_CONNECTION_KILLED:
-    case ER_STATEMENT_TIMEOUT:
-        return db_failure::unanswered;
-    default:
-        return db_failure::refused;
-    }
+    return failure_of_code(mysql_errno(connection->handle));
 }
 
 std::size_t db_row_count(const result_ptr& result) {
@@ -370,30 +379,19 @@ connection_settings db_connection_settings(db_connection* connection) {
     return settings;
 }
 
-db_connection* program_connection() {
-    auto& program = slot();
-    std::lock_guard lock(program.mutex);
-    return program.current;
-}
-
 db_connection* connect_database() {
     const connection_settings settings = active_connection_settings();
     db_connection* opened = nullptr;
     // The code holds no password: without one in connection.ini there is no connection.
     if (!settings.problem.empty())
-        std::fprintf(stderr, "database connection failed: %s\n", settings.problem.c_str());
+        qCWarning(log_db, "database connection failed: %s", settings.problem.c_str());
     else if (settings.password.empty())
-        std::fprintf(stderr, "database connection failed: connection.ini gives no password\n");
+        qCWarning(log_db, "database connection failed: connection.ini gives no password");
     else if (settings.port == 0)
-        std::fprintf(stderr, "database connection failed: the port in connection.ini is not a number in 1..65535\n");
+        qCWarning(log_db, "database connection failed: the port in connection.ini is not a number in 1..65535");
     else
         opened = db_open(settings.host, settings.user, settings.password, settings.database, settings.port,
                          settings.io_timeout_seconds);
-    auto& program = slot();
-    std::lock_guard lock(program.mutex);
-    if (program.current)
-        program.retired.push_back(program.current);
-    program.current = opened;
     return opened;
 }
 

@@ -107,11 +107,9 @@ std::string db_database_name(db_connection* connection);
 // time-out), so that further sessions to the same place can be opened; defaults when none.
 connection_settings db_connection_settings(db_connection* connection);
 
-// The program's one connection: opened by connect_database, used by every window and
-// thread of the program.
-db_connection* program_connection();
-// Opens the connection with the settings of connection.ini and makes it the program's
-// one connection (none on failure). A connection held before stays open but unused.
+// Opens a connection with the settings of connection.ini; none on failure (the reason then
+// on standard error). The caller owns it: a program holds its one connection in its
+// program_database (db/program_database.h).
 db_connection* connect_database();
 
 // Escapes a UTF-8 text for a quoted SQL string on this connection.

@@ -1,6 +1,8 @@
 #include "db/query_helpers.h"
 
 #include "db/connection.h"
+#include "db/statement_text.h"
+#include "platform/logging.h"
 
 #include <cstdint>
 
@@ -23,5 +25,10 @@ std::size_t max_statement_bytes(db_connection* connection) {
 bool execute_on_some_row(db_connection* connection, const std::string& statement) {
     // The statement and the reading of its count stay together on the connection.
     auto unit = db_lock(connection);
-    return db_execute(connection, statement) && db_affected_rows(connection) > 0;
+    if (!db_execute(connection, statement))
+        return false;
+    if (db_affected_rows(connection) > 0)
+        return true;
+    qCWarning(log_db, "%s found no row to change: the record is gone", statement_kind(statement).c_str());
+    return false;
 }

@@ -2,10 +2,10 @@
 
 #include "db/connection_settings.h"
 #include "net/url_parts.h"
+#include "platform/logging.h"
 #include "text/encoding.h"
 #include "text/gbk_text.h"
 
-#include <cstdio>
 #include <mutex>
 #include <optional>
 
@@ -57,7 +57,7 @@ profile_service_settings load_profile_service_settings(const std::string& ini_pa
     profile_service_settings settings;
     const connection_ini_section profile = read_connection_ini_section(ini_path, "profile");
     if (!profile.problem.empty())
-        std::fprintf(stderr, "profile service settings not read, the defaults stand: %s\n", profile.problem.c_str());
+        qCWarning(log_net, "profile service settings not read, the defaults stand: %s", profile.problem.c_str());
     if (std::string host = profile.value("host"); is_host_and_port(host))
         settings.host = host;
     if (std::string number = profile.value("number"); is_seven_digits(number))

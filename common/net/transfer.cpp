@@ -1,12 +1,14 @@
 #include "net/transfer.h"
 
 #include "net/url_parts.h"
+#include "platform/logging.h"
 #include "platform/workers.h"
 
 #include <curl/curl.h>
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <memory>
 #include <mutex>
 
@@ -144,6 +146,61 @@ CURLcode perform(CURL* easy, const transfer_request& request) {
     return outcome;
 }
 
+// What each host's last exchange said, so that a service that fails the same way for every
+// member of a list is logged once (the repeats as debug messages), until it answers again or
+// fails another way.
+class exchange_log {
+public:
+    void failed(const std::string& verb, const std::string& host, const std::string& why) {
+        bool repeated = false;
+        {
+            std::lock_guard lock(mutex_);
+            if (last_failure_.size() > 64)
+                last_failure_.clear();
+            std::string& said = last_failure_[host];
+            repeated = said == why;
+            said = why;
+        }
+        if (repeated)
+            qCDebug(log_net, "%s %s failed again: %s", verb.c_str(), host.c_str(), why.c_str());
+        else
+            qCWarning(log_net, "%s %s failed: %s", verb.c_str(), host.c_str(), why.c_str());
+    }
+    void answered(const std::string& verb, const std::string& host, int status) {
+        {
+            std::lock_guard lock(mutex_);
+            last_failure_.erase(host);
+        }
+        qCDebug(log_net, "%s %s: status %d", verb.c_str(), host.c_str(), status);
+    }
+
+private:
+    std::mutex mutex_;
+    std::map<std::string, std::string> last_failure_;
+};
+
+exchange_log& exchanges() {
+    static exchange_log* log = new exchange_log;  // never destroyed: workers may log at exit
+    return *log;
+}
+
+// Logs how the exchange ended: libcurl's reason, a limit or the status, with the host alone.
+void log_outcome(const transfer_request& request, CURLcode outcome, bool over_limit, long status) {
+    const std::string host = url_host_for_log(request.url);
+    if (outcome == CURLE_ABORTED_BY_CALLBACK && should_stop(request)) {
+        qCDebug(log_net, "%s %s stopped", request.verb.c_str(), host.c_str());
+    } else if (over_limit) {
+        exchanges().failed(request.verb, host, "the answer is over its size limit");
+    } else if (outcome != CURLE_OK) {
+        exchanges().failed(request.verb, host,
+                           std::string(curl_easy_strerror(outcome)) + " (curl error " + std::to_string(outcome) + ")");
+    } else if (status >= 400) {
+        exchanges().failed(request.verb, host, "the server answered with status " + std::to_string(status));
+    } else {
+        exchanges().answered(request.verb, host, static_cast<int>(status));
+    }
+}
+
 bool is_token_character(unsigned char c) {
     if (c >= '0' && c <= '9')
         return true;
@@ -237,13 +294,15 @@ transfer_result run_transfer(const transfer_request& request) {
     set_method(e, request);
 
     CURLcode outcome = perform(e, request);
+    long status = 0;
+    if (outcome == CURLE_OK && !state.over_limit)
+        curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
+    log_outcome(request, outcome, state.over_limit, status);
     if (outcome != CURLE_OK || state.over_limit) {
         transfer_result failed;
         failed.error = outcome == CURLE_OK ? CURLE_WRITE_ERROR : outcome;
         return failed;
     }
-    long status = 0;
-    curl_easy_getinfo(e, CURLINFO_RESPONSE_CODE, &status);
     result.status = static_cast<int>(status);
     result.completed = true;
     return result;

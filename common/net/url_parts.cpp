@@ -3,6 +3,7 @@
 #include "net/marker_text.h"
 #include "text/gbk_text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -75,6 +76,14 @@ std::string url_host(const std::string& url, bool domain_only, bool keep_port,
             host = labels[labels.size() - 2] + "." + labels.back();
     }
     return without_port(host, keep_port);
+}
+
+std::string url_host_for_log(const std::string& url) {
+    std::string host = url_host(url, false, true);
+    host.resize(std::min(host.size(), host.find_first_of("?#")));
+    if (std::size_t at = host.rfind('@'); at != std::string::npos)
+        host.erase(0, at + 1);
+    return host;
 }
 
 int url_port(const std::string& url) {

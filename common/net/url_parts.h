@@ -11,6 +11,9 @@
 std::string url_host(const std::string& url, bool domain_only = false, bool keep_port = false,
                      std::optional<int> label_count = std::nullopt);
 
+// The host and its ":port" for a log line: never a user, a password, a path or a query.
+std::string url_host_for_log(const std::string& url);
+
 // The port after the host's last ":" (as atoi reads it); else 443 for "https", 80 else.
 int url_port(const std::string& url);
 

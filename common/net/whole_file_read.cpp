@@ -1,7 +1,9 @@
 #include "net/whole_file_read.h"
 
 #include "net/header_text.h"
+#include "net/url_parts.h"
 #include "net/web_request.h"
+#include "platform/logging.h"
 #include "text/gbk_text.h"
 
 #include <charconv>
@@ -53,12 +55,22 @@ std::optional<std::string> read_whole_file(const whole_file_options& options) {
     request.should_stop = options.should_stop;
     std::string body = web_request(request);
 
-    if (request.status < 200 || request.status > 299 || body.empty())
+    // A failed exchange and an error status were logged with the exchange.
+    if (request.status == 0 || request.status >= 400)
         return std::nullopt;
+    const std::string host = url_host_for_log(options.url);
+    if (request.status < 200 || request.status > 299 || body.empty()) {
+        qCWarning(log_net, "download from %s: no file in the answer (status %d, %zu bytes)", host.c_str(),
+                  request.status, body.size());
+        return std::nullopt;
+    }
     const announced_end end = end_of_body(request.response_headers);
     if (end.chunked)
         return body;
-    if (!end.length || *end.length != body.size())
+    if (!end.length || *end.length != body.size()) {
+        qCWarning(log_net, "download from %s: %zu bytes arrived, the server announced %s", host.c_str(),
+                  body.size(), end.length ? std::to_string(*end.length).c_str() : "no length");
         return std::nullopt;
+    }
     return body;
 }

@@ -1,5 +1,7 @@
 #include "platform/background.h"
 
+#include "platform/logging.h"
+
 #include <QCoreApplication>
 #include <QThreadPool>
 
@@ -21,8 +23,8 @@ void report_escaped_exception() {
     try {
         throw;
     } catch (const std::exception& e) {
-        qWarning("background work ended by an exception: %s", e.what());
+        qCWarning(log_platform, "background work ended by an exception: %s", e.what());
     } catch (...) {
-        qWarning("background work ended by an unknown exception");
+        qCWarning(log_platform, "background work ended by an unknown exception");
     }
 }

@@ -1,10 +1,12 @@
 #include "platform/program_exit.h"
 
+#include "db/program_database.h"
 #include "platform/workers.h"
 
 #include <QCoreApplication>
 #include <QThread>
 
+#include <cstdio>
 #include <cstdlib>
 
 void end_program(int code) {
@@ -20,4 +22,12 @@ void end_program(int code) {
         return;
     }
     std::exit(code);
+}
+
+int end_of_main(int code, program_database& database, std::chrono::milliseconds patience) {
+    if (!database.close_once_workers_end(patience)) {
+        std::fflush(nullptr);
+        std::_Exit(code);
+    }
+    return code;
 }

@@ -1,16 +1,20 @@
 #pragma once
 // The desktop's secret store (the Secret Service on Linux desktops), through QtKeychain.
 //
-// The calls are synchronous for the caller: each runs its job in a local event loop and
-// gives up after `timeout` (a store that waits for a user's answer counts as absent). Call
-// them on a thread that has a Qt event loop: the GUI thread.
+// Each call starts a job and returns at once. The job answers through the GUI thread's event
+// loop; its outcome comes to `then` there, only while `context` lives (no nested loop waits
+// for it). A store that has not answered after `timeout` (one that waits for a user's
+// answer, say) counts as absent, and a late answer is dropped. Call them on the GUI thread.
+// `then` may run before the call returns, when the store answers at once.
 //
 // Secrets are bytes (GBK texts stay GBK). Nothing is ever written anywhere else when the
 // store is missing: there is no plain-file fallback.
 
 #include <chrono>
-#include <optional>
+#include <functional>
 #include <string>
+
+class QObject;
 
 enum class secret_status { found, not_found, unavailable };
 
@@ -21,13 +25,14 @@ struct secret_lookup {
 
 inline constexpr std::chrono::milliseconds secret_store_timeout{5000};
 
-// Keeps `value` under `key`; false when no secret store took it.
-bool store_secret(const std::string& key, const std::string& value,
+// Keeps `value` under `key`; `then(false)` when no secret store took it.
+void store_secret(const std::string& key, const std::string& value, QObject* context,
+                  std::function<void(bool kept)> then,
                   std::chrono::milliseconds timeout = secret_store_timeout);
-secret_lookup read_secret(const std::string& key,
-                          std::chrono::milliseconds timeout = secret_store_timeout);
-// Removes the secret; true when it is gone (also when there was none).
-bool delete_secret(const std::string& key,
+void read_secret(const std::string& key, QObject* context, std::function<void(secret_lookup)> then,
+                 std::chrono::milliseconds timeout = secret_store_timeout);
+// Removes the secret; `then(true)` when it is gone (also when there was none).
+void delete_secret(const std::string& key, QObject* context, std::function<void(bool gone)> then,
                    std::chrono::milliseconds timeout = secret_store_timeout);
 
 // The service name under which this system's secrets are filed.

@@ -1,9 +1,9 @@
 #include "platform/workers.h"
 
+#include "platform/logging.h"
+
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QThread>
-#include <QTimer>
 #include <QtGlobal>
 
 #include <algorithm>
@@ -75,32 +75,6 @@ void finish(const worker_ptr& w) {
     registry_changed.notify_all();
 }
 
-// A nested event loop until `duration` has passed; false when the application quits first.
-bool wait_with_events(std::chrono::milliseconds duration) {
-    using clock = std::chrono::steady_clock;
-    const auto deadline = clock::now() + duration;
-    for (;;) {
-        auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - clock::now());
-        if (left.count() <= 0)
-            return true;
-        // A QTimer takes an int of milliseconds: long waits go in steps of a day.
-        auto step = std::min<std::chrono::milliseconds>(left, std::chrono::hours(24));
-        QEventLoop loop;
-        QTimer timer;
-        timer.setTimerType(Qt::PreciseTimer);
-        timer.setSingleShot(true);
-        bool fired = false;
-        QObject::connect(&timer, &QTimer::timeout, &loop, [&] {
-            fired = true;
-            loop.quit();
-        });
-        timer.start(step);
-        loop.exec();
-        if (!fired)
-            return false;  // the application is quitting: its exit ends nested loops too
-    }
-}
-
 }  // namespace
 
 worker_ptr reserve_worker() {
@@ -136,9 +110,9 @@ worker_ptr start_worker(std::function<void()> body) {
                     body();
                 } catch (const std::exception& failure) {
                     // Thrown out of a thread it would end the program: the worker ends instead.
-                    qWarning("a worker stopped on an error: %s", failure.what());
+                    qCWarning(log_platform, "a worker stopped on an error: %s", failure.what());
                 } catch (...) {
-                    qWarning("a worker stopped on an error");
+                    qCWarning(log_platform, "a worker stopped on an error");
                 }
             });
         }).detach();
@@ -202,8 +176,11 @@ bool wait_or_stop(std::chrono::milliseconds duration) {
     }
     if (duration.count() <= 0)
         return true;
-    if (is_gui_thread())
-        return wait_with_events(duration);
+    if (is_gui_thread()) {
+        qCWarning(log_platform, "a wait of %lld ms on the GUI thread was refused: it would stop the windows",
+                  static_cast<long long>(duration.count()));
+        return false;
+    }
     std::this_thread::sleep_for(duration);
     return true;
 }
@@ -213,52 +190,10 @@ waker current_waker() {
 }
 
 bool wait_until_or_stop(const std::function<bool()>& ready) {
+    if (is_gui_thread())
+        return ready();  // the GUI thread never waits
     std::shared_ptr<wait_point> point = this_thread_wait_point();
     std::unique_lock lock(point->mutex);
     point->wake.wait(lock, [&] { return point->stop || ready(); });
     return ready();
-}
-
-bool try_run_on_gui_thread(const std::function<void()>& call) {
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app || is_gui_thread()) {
-        call();
-        return true;
-    }
-    if (stop_requested())
-        return false;
-
-    enum phase : int { pending, running, done, dropped };
-    struct call_state {
-        std::atomic<int> phase{pending};
-        const std::function<void()>* call;
-        waker wake;
-    };
-    auto state = std::make_shared<call_state>();
-    state->call = &call;
-    state->wake = current_waker();
-
-    QMetaObject::invokeMethod(app, [state] {
-        int expected = pending;
-        if (!state->phase.compare_exchange_strong(expected, running))
-            return;  // the caller gave up; its `call` may be gone
-        (*state->call)();
-        state->phase = done;
-        state->wake();
-    }, Qt::QueuedConnection);
-
-    if (wait_until_or_stop([&] { return state->phase == done; }))
-        return true;
-    int expected = pending;
-    if (state->phase.compare_exchange_strong(expected, dropped))
-        return false;
-    // Already running on the GUI thread, where it uses the caller's data: wait it out.
-    std::shared_ptr<wait_point> point = this_thread_wait_point();
-    std::unique_lock lock(point->mutex);
-    point->wake.wait(lock, [&] { return state->phase == done; });
-    return true;
-}
-
-void run_on_gui_thread(const std::function<void()>& call) {
-    try_run_on_gui_thread(call);
 }

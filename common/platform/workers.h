@@ -34,26 +34,20 @@ std::size_t running_worker_count();
 // In a worker: true once it was asked to stop. False on any other thread.
 bool stop_requested();
 // In a worker: waits `duration` or until asked to stop; true when the whole time passed.
-// On the GUI thread: a wait that keeps events flowing; false only when the application
-// quits meanwhile. On another thread: a plain sleep, true.
+// On another thread but the GUI thread: a plain sleep, true. The GUI thread never waits:
+// its windows would stop painting and answering, so a call there returns false at once
+// (and says so on standard error); a delayed or repeated step there is a QTimer. A
+// duration of zero or less does not wait anywhere (in a worker it still tells whether the
+// worker was asked to stop).
 bool wait_or_stop(std::chrono::milliseconds duration);
-
-// Runs `call` on the GUI thread and waits for it (from the GUI thread, or when there is no
-// application object: runs it at once). A worker asked to stop gives up waiting for a call
-// that has not started yet, and the call is then dropped (see try_run_on_gui_thread).
-void run_on_gui_thread(const std::function<void()>& call);
 
 // True on the thread that owns the Qt application object (false when there is none).
 bool is_gui_thread();
 
-// run_on_gui_thread that tells whether the call ran. A worker gives up once it is asked to
-// stop: a call not yet started never runs then (one already running is waited for). So a
-// worker never holds up the GUI thread while that thread waits in stop_all_workers.
-bool try_run_on_gui_thread(const std::function<void()>& call);
-
-// Waiting on another thread: the thread that makes `ready` true afterwards calls the waker
-// that the waiting thread took from current_waker(). In a worker the wait also ends when
-// the worker is asked to stop. True when `ready` holds.
+// Waiting on another thread (a worker waiting for the answer to its message box): the
+// thread that makes `ready` true afterwards calls the waker that the waiting thread took
+// from current_waker(). In a worker the wait also ends when the worker is asked to stop.
+// True when `ready` holds. Never on the GUI thread, which must not wait for anyone.
 using waker = std::function<void()>;
 waker current_waker();
 bool wait_until_or_stop(const std::function<bool()>& ready);

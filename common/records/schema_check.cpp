@@ -1,14 +1,15 @@
 #include "records/schema_check.h"
 
 #include "db/connection.h"
+#include "db/program_database.h"
 #include "db/sql_quote.h"
+#include "platform/logging.h"
 #include "text/encoding.h"
 
 #include <sodium.h>
 
 #include <algorithm>
 #include <cctype>
-#include <cstdio>
 
 namespace {
 
@@ -48,8 +49,8 @@ std::optional<std::vector<std::string>> missing_schema_parts(db_connection* conn
     return missing;
 }
 
-database_opening open_program_database() {
-    db_connection* connection = connect_database();
+database_opening open_program_database(program_database& database) {
+    db_connection* connection = database.open();
     if (!connection)
         return database_opening::connection_failed;
     const auto missing = missing_schema_parts(connection);
@@ -58,10 +59,10 @@ database_opening open_program_database() {
     std::string parts;
     for (const std::string& part : *missing)
         parts += (parts.empty() ? "" : ", ") + part;
-    std::fprintf(stderr, "%s (database %s lacks %s)\n",
-                 gbk_to_utf8(database_opening_message(database_opening::needs_upgrade)).c_str(),
-                 db_database_name(connection).c_str(), parts.c_str());
-    db_close(connection);
+    qCWarning(log_records, "%s (database %s lacks %s)",
+              gbk_to_utf8(database_opening_message(database_opening::needs_upgrade)).c_str(),
+              db_database_name(connection).c_str(), parts.c_str());
+    database.close();
     return database_opening::needs_upgrade;
 }
 

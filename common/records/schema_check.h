@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+class program_database;
 struct db_connection;
 
 // The parts the tables lack, as "table.column" (UTF-8): userer.id, userer.pass (missing, or
@@ -19,11 +20,11 @@ std::optional<std::vector<std::string>> missing_schema_parts(db_connection* conn
 // How the program's start found its database.
 enum class database_opening { opened, connection_failed, needs_upgrade };
 
-// Opens the program's one connection (connect_database) and checks the database once. One
-// that needs its upgrade is closed again and reported on standard error with what it
-// lacks; one whose check could not be made counts as opened (its statements then fail on
-// their own).
-database_opening open_program_database();
+// Opens the program's one connection into `database` (in place of one it held) and checks
+// the database once. One that needs its upgrade is closed again and reported on standard
+// error with what it lacks; one whose check could not be made counts as opened (its
+// statements then fail on their own).
+database_opening open_program_database(program_database& database);
 
 // What the user is told (GBK): "数据库连接失败！", or "数据库需要升级" with the command that
 // upgrades it; empty when the database was opened.

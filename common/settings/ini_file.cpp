@@ -1,5 +1,6 @@
 #include "settings/ini_file.h"
 
+#include "platform/logging.h"
 #include "settings/settings_file_read.h"
 #include "text/gbk_text.h"
 
@@ -8,10 +9,10 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -90,13 +91,13 @@ std::vector<std::string> split_lines(const std::string& content) {
     return lines;
 }
 
-// The whole file; std::nullopt, with the reason on standard error, when it is there but
+// The whole file; std::nullopt, with the reason logged, when it is there but
 // cannot be read (a folder, unreadable, too large for a settings file). A missing file is
 // empty.
 std::optional<std::string> read_file(const std::string& path) {
     settings_file_content content = read_settings_file(path);
     if (content.state == settings_file_content::outcome::refused) {
-        std::fprintf(stderr, "settings file %s not read: %s\n", path.c_str(), content.reason.c_str());
+        qCWarning(log_settings, "settings file %s not read: %s", path.c_str(), content.reason.c_str());
         return std::nullopt;
     }
     return std::move(content.bytes);
@@ -116,6 +117,13 @@ bool write_all(int fd, const std::string& content) {
     return true;
 }
 
+// Logs why the settings file was not written: the system's reason, as errno tells it.
+bool not_written(const std::string& path, const char* step) {
+    const std::string reason = std::generic_category().message(errno);
+    qCWarning(log_settings, "settings file %s not written: %s: %s", path.c_str(), step, reason.c_str());
+    return false;
+}
+
 // Writes the content to a new file beside `path` and renames it over `path`.
 bool replace_file(const std::string& path, const std::string& content) {
     static unsigned long counter = 0;  // guarded by profile_mutex
@@ -125,16 +133,21 @@ bool replace_file(const std::string& path, const std::string& content) {
          std::to_string(++counter) + ".tmp");
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
-        return false;
+        return not_written(path, "creating its new content");
     struct stat old_file;
     if (::stat(path.c_str(), &old_file) == 0)
         ::fchmod(fd, old_file.st_mode & 07777);
-    bool ok = write_all(fd, content) && ::fsync(fd) == 0;
-    ok = ::close(fd) == 0 && ok;
-    if (ok && ::rename(temporary.c_str(), path.c_str()) == 0)
+    const char* failed = nullptr;
+    if (!write_all(fd, content) || ::fsync(fd) != 0)
+        failed = "writing its new content";
+    if (::close(fd) != 0 && !failed)
+        failed = "writing its new content";
+    if (!failed && ::rename(temporary.c_str(), path.c_str()) == 0)
         return true;
+    const int error = errno;
     ::unlink(temporary.c_str());
-    return false;
+    errno = error;
+    return not_written(path, failed ? failed : "putting the new content in its place");
 }
 
 struct key_position {

@@ -1,5 +1,6 @@
 #include "signin/password_hash.h"
 
+#include "platform/logging.h"
 #include "text/encoding.h"
 
 #include <sodium.h>
@@ -14,12 +15,16 @@ bool sodium_ready() {
 }  // namespace
 
 std::string hash_password(std::string_view gbk_password) {
-    if (!sodium_ready())
+    if (!sodium_ready()) {
+        qCWarning(log_signin, "no password hash: libsodium could not be initialised");
         return {};
+    }
     char hash[crypto_pwhash_STRBYTES];
     if (crypto_pwhash_str(hash, gbk_password.data(), gbk_password.size(),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+        qCWarning(log_signin, "no password hash: not enough memory for it");
         return {};
+    }
     return hash;
 }
 

@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/table_exists.h"
+#include "platform/logging.h"
 #include "platform/random_text.h"
 #include "records/accounts.h"
 #include "records/staff_tables.h"
@@ -76,8 +77,12 @@ registration_outcome register_new_account(db_connection* connection, const regis
         return registration_outcome::already_exists;
 
     const std::string table = draw_free_table_name(connection, draw_name);
+    if (table.empty()) {
+        qCWarning(log_signin, "registration failed: no free name found for the account's personnel table");
+        return registration_outcome::failed;
+    }
     const std::string hash = hash_password(form.password);
-    if (table.empty() || hash.empty())
+    if (hash.empty())
         return registration_outcome::failed;
 
     inserted_account account =
@@ -87,6 +92,7 @@ registration_outcome register_new_account(db_connection* connection, const regis
     if (!db_execute(connection, create_staff_table_statement(table))) {
         // An account without its personnel table is of no use: take it back. Its table name
         // was checked to be no other account's, so it names the row when the id is unknown.
+        qCWarning(log_signin, "registration failed: the account's personnel table was not made");
         if (account.id > 0)
             delete_account(connection, account.id);
         else

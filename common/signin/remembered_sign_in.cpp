@@ -4,6 +4,8 @@
 #include "settings/settings_file.h"
 #include "text/encoding.h"
 
+#include <utility>
+
 namespace {
 
 const std::string& tick() {
@@ -16,6 +18,13 @@ const std::string& cross() {
     return mark;
 }
 
+// The password that the secret store holds, to `then` (empty when none).
+void read_remembered_password(QObject* context, std::function<void(std::string)> then) {
+    read_secret(remembered_password_key(), context, [then = std::move(then)](const secret_lookup& secret) {
+        then(secret.status == secret_status::found ? secret.value : std::string());
+    });
+}
+
 }  // namespace
 
 std::string remembered_password_key() {
@@ -23,39 +32,40 @@ std::string remembered_password_key() {
     return "sign-in password " + settings_file_path();
 }
 
-remembered_sign_in load_remembered_sign_in() {
+remembered_sign_in load_remembered_sign_in(QObject* context, std::function<void(std::string password)> password_then) {
     const std::string path = settings_file_path();
     remembered_sign_in remembered;
     remembered.name = read_setting(path, "user");
     remembered.remember = read_setting(path, "zhuantai") == tick();
 
     const std::string left_in_file = read_setting(path, "pass");
-    if (!left_in_file.empty()) {
-        if (remembered.remember)
-            store_secret(remembered_password_key(), left_in_file);
-        write_setting(path, "pass", "");
-    }
-    if (remembered.remember) {
-        secret_lookup secret = read_secret(remembered_password_key());
-        if (secret.status == secret_status::found)
-            remembered.password = secret.value;
+    if (!remembered.remember) {
+        if (!left_in_file.empty())
+            write_setting(path, "pass", "");
+        password_then({});
+    } else if (left_in_file.empty()) {
+        read_remembered_password(context, std::move(password_then));
+    } else {
+        // Into the secret store first, out of the file then; what the store holds afterwards
+        // is what the box shows.
+        store_secret(remembered_password_key(), left_in_file, context,
+                     [path, context, then = std::move(password_then)](bool) mutable {
+                         write_setting(path, "pass", "");
+                         read_remembered_password(context, std::move(then));
+                     });
     }
     return remembered;
 }
 
-bool remember_sign_in(bool remember, const std::string& name, const std::string& password) {
+void remember_sign_in(bool remember, const std::string& name, const std::string& password, QObject* context,
+                      std::function<void(bool kept)> then) {
     const std::string path = settings_file_path();
-    bool kept = false;
+    write_setting(path, "user", remember ? name : std::string());
+    write_setting(path, "pass", "");
+    write_setting(path, "zhuantai", remember ? tick() : cross());
     if (remember) {
-        kept = store_secret(remembered_password_key(), password);
-        write_setting(path, "user", name);
-        write_setting(path, "pass", "");
-        write_setting(path, "zhuantai", tick());
-    } else {
-        delete_secret(remembered_password_key());
-        write_setting(path, "user", "");
-        write_setting(path, "pass", "");
-        write_setting(path, "zhuantai", cross());
+        store_secret(remembered_password_key(), password, context, std::move(then));
+        return;
     }
-    return kept;
+    delete_secret(remembered_password_key(), context, [then = std::move(then)](bool) { then(false); });
 }

@@ -1,7 +1,12 @@
 #pragma once
-// What a signed-in program works with: its connection, the account that signed in and the
-// account's own personnel table. The sign-in hands it to the program's next window, which
-// hands it on to each command, worker and list; nothing of it lives in a global.
+// What a program works with: its connection, the account that signed in and the account's
+// own personnel table. It is complete before any window or worker receives it (the sign-in
+// reads the table) and does not change afterwards: each window, command, worker and list
+// is handed a copy; nothing of it lives in a global. The program's main owns the
+// connection (db/program_database.h).
+//
+// The same type serves the three programs. The clock-in client signs nobody in: its
+// session holds the connection alone (no account, id 0, no table).
 
 #include "signin/signed_in_account.h"
 
@@ -12,5 +17,10 @@ struct db_connection;
 struct session {
     db_connection* connection = nullptr;
     signed_in_account account;
-    std::string own_staff_table;  // GBK; read once the next window opens (userer.banquan)
+    std::string own_staff_table;  // GBK; userer.banquan of the account, read at the sign-in
 };
+
+// The session of an account that has just signed in on `connection`: its own personnel
+// table read by the account's id (empty when the row is gone or the read failed, and then
+// no statement writes into a table). Off the GUI thread: it waits on the server.
+session signed_in_session(db_connection* connection, const signed_in_account& account);

@@ -1,12 +1,8 @@
 #include "ui/busy_work.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QPointer>
 #include <QWidget>
-
-#include <exception>
-#include <thread>
 
 namespace {
 
@@ -51,33 +47,4 @@ busy_hold hold_busy(QWidget* window) {
         else if (QCoreApplication* app = QCoreApplication::instance())
             QMetaObject::invokeMethod(app, release, Qt::QueuedConnection);
     });
-}
-
-void run_while_busy(QWidget* window, const std::function<void()>& work) {
-    if (!QCoreApplication::instance()) {
-        work();
-        return;
-    }
-    const bool was_enabled = window && window->isEnabled();
-    if (window)
-        window->setEnabled(false);
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QEventLoop loop;
-    std::exception_ptr failure;
-    std::thread worker([&] {
-        try {
-            work();
-        } catch (...) {
-            failure = std::current_exception();  // for the caller, once the window is back
-        }
-        // Queued: it runs once the loop below handles events, never before it started.
-        QMetaObject::invokeMethod(&loop, [&loop] { loop.quit(); }, Qt::QueuedConnection);
-    });
-    loop.exec();
-    worker.join();
-    QApplication::restoreOverrideCursor();
-    if (window)
-        window->setEnabled(was_enabled);
-    if (failure)
-        std::rethrow_exception(failure);
 }

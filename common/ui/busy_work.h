@@ -8,7 +8,6 @@
 
 #include <QWidget>
 
-#include <functional>
 #include <memory>
 #include <utility>
 
@@ -35,7 +34,3 @@ void start_busy_work(QWidget* window, Work work, Then then) {
         });
     }
 }
-
-// Returns once `work` has returned. Without an application object the work runs at once.
-// What `work` throws is thrown again here, on the calling thread, never in the worker.
-void run_while_busy(QWidget* window, const std::function<void()>& work);

@@ -1,6 +1,6 @@
 #include "ui/login_window.h"
 
-#include "db/connection.h"
+#include "db/program_database.h"
 #include "net/profile_lookup.h"
 #include "platform/program_exit.h"
 #include "platform/qt_text.h"
@@ -22,6 +22,7 @@
 #include <QTabWidget>
 
 #include <initializer_list>
+#include <utility>
 
 namespace {
 
@@ -81,8 +82,8 @@ login_window_setup console_login_window_setup() {
     return setup;
 }
 
-login_window::login_window(login_window_setup setup, QWidget* parent)
-    : QWidget(parent), setup_(std::move(setup)),
+login_window::login_window(program_database& database, login_window_setup setup, QWidget* parent)
+    : QWidget(parent), database_(database), setup_(std::move(setup)),
       name_lookup_({.window = this,
                     .number_in_box = [this] { return box_text("编辑框10"); },
                     .look_up = setup_.look_up_nickname,
@@ -180,13 +181,18 @@ std::string login_window::box_text(const char* name) const {
 }
 
 bool login_window::init_login_window() {
-    remembered_sign_in remembered = load_remembered_sign_in();
+    // The secret store answers through the event loop: the window takes no sign-in before
+    // the password box holds what it remembers.
+    const remembered_sign_in remembered =
+        load_remembered_sign_in(this, [this, busy = hold_busy(this)](const std::string& password) mutable {
+            box("编辑框2")->setText(to_qstring(password));
+            busy.reset();
+        });
     box("编辑框1")->setText(to_qstring(remembered.name));
-    box("编辑框2")->setText(to_qstring(remembered.password));
     remember_->setChecked(remembered.remember);
 
     // A database that still needs its upgrade would refuse every sign-in: it says so instead.
-    if (const database_opening opening = open_program_database(); opening != database_opening::opened) {
+    if (const database_opening opening = open_program_database(database_); opening != database_opening::opened) {
         show_message(database_opening_message(opening), {}, message_buttons::ok, this);
         quit_program();
         return false;
@@ -208,31 +214,51 @@ void login_window::quit_program() {
 }
 
 void login_window::log_in() {
-    db_connection* connection = program_connection();
     const std::string name = box_text("编辑框1");
     const std::string password = box_text("编辑框2");
-    sign_in_result result;
-    run_while_busy(this, [&] { result = sign_in(connection, name, password); });
-    if (result.outcome != sign_in_outcome::signed_in) {
-        show_message(sign_in_message(result.outcome), {}, message_buttons::ok, this);
-        return;
-    }
-    // The secret store answers on the GUI thread.
-    remember_sign_in(remember_->isChecked(), name, password);
-    const session signed_in_session{connection, result.account, {}};
-    emit signed_in(signed_in_session);
-    if (setup_.after_sign_in)
-        setup_.after_sign_in(*this, signed_in_session);
+    // The session is made whole in the same work: the account's own table is read before
+    // any window or worker receives it.
+    start_busy_work(
+        this,
+        [connection = database_.connection(), name, password]() -> std::pair<sign_in_outcome, session> {
+            const sign_in_result result = sign_in(connection, name, password);
+            if (result.outcome != sign_in_outcome::signed_in)
+                return {result.outcome, {}};
+            return {result.outcome, signed_in_session(connection, result.account)};
+        },
+        [this, name, password](const std::pair<sign_in_outcome, session>& result) {
+            if (result.first != sign_in_outcome::signed_in) {
+                show_message(sign_in_message(result.first), {}, message_buttons::ok, this);
+                return;
+            }
+            finish_sign_in(result.second, name, password);
+        });
+}
+
+void login_window::finish_sign_in(const session& whole, const std::string& name, const std::string& password) {
+    // The secret store answers through the event loop; the window stays busy until it has,
+    // and the program's next window opens only then.
+    remember_sign_in(remember_->isChecked(), name, password, this,
+                     [this, whole, busy = hold_busy(this)](bool) mutable {
+                         busy.reset();
+                         emit signed_in(whole);
+                         if (setup_.after_sign_in)
+                             setup_.after_sign_in(*this, whole);
+                     });
 }
 
 void login_window::change_password() {
-    db_connection* connection = program_connection();
     const std::string name = box_text("编辑框4");
     const std::string old_password = box_text("编辑框3");
     const std::string new_password = box_text("编辑框5");
-    password_change_outcome outcome = password_change_outcome::failed;
-    run_while_busy(this, [&] { outcome = change_account_password(connection, name, old_password, new_password); });
-    show_message(password_change_message(outcome), {}, message_buttons::ok, this);
+    start_busy_work(
+        this,
+        [connection = database_.connection(), name, old_password, new_password] {
+            return change_account_password(connection, name, old_password, new_password);
+        },
+        [this](password_change_outcome outcome) {
+            show_message(password_change_message(outcome), {}, message_buttons::ok, this);
+        });
 }
 
 void login_window::register_account() {
@@ -246,7 +272,7 @@ void login_window::register_account() {
         form.name = box_text("编辑框9");
         form.channel = box_text("编辑框11");
         start_busy_work(
-            this, [connection = program_connection(), form] { return register_new_account(connection, form); },
+            this, [connection = database_.connection(), form] { return register_new_account(connection, form); },
             [this](registration_outcome outcome) {
                 show_message(registration_message(outcome), {}, message_buttons::ok, this);
             });

@@ -4,7 +4,11 @@
 // plain functions of sign_in.h, password_change.h and registration.h and show the outcome.
 //
 // The programs differ in the window's size and in what follows a sign-in; both are given
-// in login_window_setup.
+// in login_window_setup. The program's main owns the connection (program_database); the
+// window opens it at the start.
+//
+// Each action returns at once: its work runs off the GUI thread while the window is busy
+// (disabled, a wait cursor, still painting), and its outcome is shown when it is back.
 
 #include "signin/session.h"
 #include "ui/profile_lookup_gate.h"
@@ -20,12 +24,14 @@ class QCheckBox;
 class QLineEdit;
 class QTabWidget;
 class login_window;
+class program_database;
 
 struct login_window_setup {
     QPoint position{50, 50};
     QSize size{454, 450};
     // Runs after a successful sign-in, after signed_in() was emitted (the member client
-    // opens its profile window and destroys this one; use deleteLater for that).
+    // opens its profile window and destroys this one; use deleteLater for that). The
+    // session is complete: the account's own personnel table has been read.
     std::function<void(login_window&, const session&)> after_sign_in;
     // The version check that follows the connection at start. False: the sign-in window is
     // not to be shown (the check has ended the program or opened the update window).
@@ -44,15 +50,17 @@ login_window_setup console_login_window_setup();
 class login_window : public QWidget {
     Q_OBJECT
 public:
-    explicit login_window(login_window_setup setup = console_login_window_setup(),
+    // `database` (the program's, owned by its main) outlives the window.
+    explicit login_window(program_database& database, login_window_setup setup = console_login_window_setup(),
                           QWidget* parent = nullptr);
 
     // Start-up: the sign-in boxes from the remembered sign-in, then the database
-    // connection and the version check. On a failed connection it shows
-    // "数据库连接失败！" and ends the program; a database that needs its upgrade is told
-    // the same way ("数据库需要升级"). False when the window is not to be shown
-    // (that, or the version check said so); the caller then returns to its event loop or
-    // out of main without showing it.
+    // connection (opened into the program's database) and the version check. On a failed
+    // connection it shows "数据库连接失败！" and ends the program; a database that needs its
+    // upgrade is told the same way ("数据库需要升级"). False when the window is not to be
+    // shown (that, or the version check said so); the caller then returns to its event
+    // loop or out of main without showing it. The window stays busy until the secret store
+    // has given the remembered password.
     bool init_login_window();
 
     // Shows page 1 "登录", 2 "修改密码" or 3 "注册".
@@ -64,8 +72,11 @@ public:
     void register_account();
     void fill_name_from_yy();
 
+    // The program's database, whose connection the actions use.
+    program_database& database() const { return database_; }
+
 signals:
-    // A sign-in succeeded: the program's session, without its own personnel table yet.
+    // A sign-in succeeded: the program's session, complete.
     void signed_in(const session& signed_in);
 
 private:
@@ -73,7 +84,9 @@ private:
     std::string box_text(const char* name) const;
     void build_page_buttons();
     void build_pages();
+    void finish_sign_in(const session& whole, const std::string& name, const std::string& password);
 
+    program_database& database_;
     login_window_setup setup_;
     QTabWidget* pages_ = nullptr;
     QCheckBox* remember_ = nullptr;

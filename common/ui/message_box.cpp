@@ -67,11 +67,12 @@ message_answer ask_here(const message_request& request, QWidget* owner) {
 }
 
 // Off the GUI thread: the box is shown on the GUI thread without blocking it (not modal,
-// so the windows stay usable) and only this thread waits for the answer. A worker asked
-// to stop stops waiting and its box is closed.
+// so the windows stay usable) and only this thread waits for the answer. A worker asked to
+// stop stops waiting and its box is closed, or never shown when it was not up yet.
 message_answer ask_from_other_thread(const message_request& request, QWidget* owner) {
     struct pending_answer {
         std::atomic<bool> answered{false};
+        std::atomic<bool> abandoned{false};
         message_answer answer = message_answer::ok;
         QPointer<QMessageBox> box;  // touched on the GUI thread only
         waker wake;
@@ -79,22 +80,26 @@ message_answer ask_from_other_thread(const message_request& request, QWidget* ow
     auto pending = std::make_shared<pending_answer>();
     pending->wake = current_waker();
 
-    bool shown = try_run_on_gui_thread([&] {
-        if (message_box_hook hook = current_hook()) {
-            pending->answer = hook(request);
+    QMetaObject::invokeMethod(QCoreApplication::instance(), [pending, request, owner = QPointer<QWidget>(owner)] {
+        if (pending->abandoned)
+            return;  // the worker no longer waits: nobody would read the answer
+        auto answer = [&pending](message_answer given) {
+            pending->answer = given;
             pending->answered = true;
+            pending->wake();
+        };
+        if (message_box_hook hook = current_hook()) {
+            answer(hook(request));
             return;
         }
         if (!widgets_available()) {
-            pending->answer = unanswered(request.buttons);
-            pending->answered = true;
+            answer(unanswered(request.buttons));
             return;
         }
         QMessageBox* box = make_box(request, owner);
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->setWindowModality(Qt::NonModal);  // a message box is application-modal otherwise
-        message_buttons buttons = request.buttons;
-        QObject::connect(box, &QDialog::finished, box, [pending, box, buttons] {
+        QObject::connect(box, &QDialog::finished, box, [pending, box, buttons = request.buttons] {
             pending->answer = answer_of(box, buttons);
             pending->answered = true;
             pending->wake();
@@ -103,10 +108,13 @@ message_answer ask_from_other_thread(const message_request& request, QWidget* ow
         box->show();
         box->raise();
         box->activateWindow();
-    });
-    if (shown && wait_until_or_stop([&] { return pending->answered.load(); }))
+    }, Qt::QueuedConnection);
+
+    if (wait_until_or_stop([&] { return pending->answered.load(); }))
         return pending->answer;
 
+    // Posted after the showing above, so it finds the box up, or keeps it from coming up.
+    pending->abandoned = true;
     QMetaObject::invokeMethod(QCoreApplication::instance(), [pending] {
         if (pending->box)
             pending->box->close();

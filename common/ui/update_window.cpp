@@ -1,6 +1,7 @@
 #include "ui/update_window.h"
 
-#include "db/connection.h"
+#include "db/program_database.h"
+#include "platform/background.h"
 #include "platform/program_exit.h"
 #include "platform/qt_text.h"
 #include "text/encoding.h"
@@ -46,10 +47,10 @@ update_window::update_window(version_record version, update_window_setup setup,
 }
 
 update_window::~update_window() {
-    // The update is abandoned: the old program stays, and nothing more is shown or ended.
-    closing_ = true;
+    // The update is abandoned: the download is asked to stop (it then keeps the old
+    // program), and its outcome finds no window. The program's end waits for it.
     if (download_)
-        stop_worker(download_);
+        stop_worker(download_, std::chrono::milliseconds(0));
 }
 
 void update_window::start_self_update() {
@@ -67,21 +68,17 @@ void update_window::start_self_update() {
     plan.executable_path = setup_.executable_path.empty()
                                ? QCoreApplication::applicationFilePath().toStdString()
                                : setup_.executable_path;
-    download_ = start_worker([this, plan] {
+    download_ = start_worker([window = QPointer<update_window>(this), plan] {
         update_outcome outcome = download_update(plan, [](const std::string& text, const std::string& title) {
             if (!stop_requested())
                 show_message(text, title);
         });
-        // The destructor waits for this worker, so the window is still there; a call
-        // still queued when it goes is dropped with it.
-        QMetaObject::invokeMethod(this, [this, outcome] { finish(outcome); }, Qt::QueuedConnection);
+        post_to_gui(window, [window, outcome] { window->finish(outcome); });
     });
 }
 
 void update_window::finish(update_outcome outcome) {
     download_.reset();
-    if (closing_)
-        return;
     end_program_with(outcome == update_outcome::updated ? 0 : 1);
 }
 
@@ -130,8 +127,9 @@ bool update_window::eventFilter(QObject* watched, QEvent* event) {
     return QWidget::eventFilter(watched, event);
 }
 
-bool check_version_at_start(version_check_state& state, std::function<void()> close_sign_in) {
-    version_check_outcome outcome = check_version(program_connection(), state.version, [] {
+bool check_version_at_start(version_check_state& state, db_connection* connection,
+                            std::function<void()> close_sign_in) {
+    version_check_outcome outcome = check_version(connection, state.version, [] {
         return show_message("版本更新了是否在线更新！"_gbk, "系统消息！"_gbk, message_buttons::yes_no) ==
                message_answer::yes;
     });
@@ -147,21 +145,18 @@ bool check_version_at_start(version_check_state& state, std::function<void()> cl
     case version_check_outcome::take_update:
         break;
     }
-    // A window belongs to the GUI thread, wherever the check ran.
-    run_on_gui_thread([&] {
-        state.window = std::make_unique<update_window>(state.version, state.setup, std::move(close_sign_in));
-        state.window->show();
-        // The update starts once the program is back in its event loop, never inside the
-        // sign-in window's own start-up.
-        QTimer::singleShot(0, state.window.get(), &update_window::start_self_update);
-    });
+    state.window = std::make_unique<update_window>(state.version, state.setup, std::move(close_sign_in));
+    state.window->show();
+    // The update starts once the program is back in its event loop, never inside the
+    // sign-in window's own start-up.
+    QTimer::singleShot(0, state.window.get(), &update_window::start_self_update);
     return false;
 }
 
 std::function<bool(login_window&)> version_check_hook(version_check_state& state) {
     return [&state](login_window& login) {
         QPointer<login_window> sign_in(&login);
-        return check_version_at_start(state, [sign_in] {
+        return check_version_at_start(state, login.database().connection(), [sign_in] {
             if (sign_in)
                 sign_in->hide();
         });

@@ -29,6 +29,7 @@
 
 class QLabel;
 class login_window;
+struct db_connection;
 
 struct update_window_layout {
     QSize window_size;
@@ -56,7 +57,7 @@ public:
     // `close_sign_in` takes the sign-in window away when the update starts.
     update_window(version_record version, update_window_setup setup,
                   std::function<void()> close_sign_in = {}, QWidget* parent = nullptr);
-    ~update_window() override;  // stops a download that still runs; the old program stays
+    ~update_window() override;  // asks a download that still runs to stop; the old program stays
 
     // Takes the sign-in window away, starts the blink and the download (once).
     void start_self_update();
@@ -86,7 +87,6 @@ private:
     QTimer blink_timer_;
     worker_ptr download_;
     bool started_ = false;
-    bool closing_ = false;
     std::optional<QPoint> drag_offset_;  // while the window is dragged by hand
 };
 
@@ -98,11 +98,14 @@ struct version_check_state {
     std::unique_ptr<update_window> window;
 };
 
-// The check on the program's connection: the same version returns true. Otherwise it asks
-// "版本更新了是否在线更新！": No ends the program, Yes opens the update window, which
-// calls `close_sign_in` when it starts; both return false (the sign-in window is not shown).
-bool check_version_at_start(version_check_state& state, std::function<void()> close_sign_in = {});
+// The check on the program's connection, on the GUI thread at the program's start: the same
+// version returns true. Otherwise it asks "版本更新了是否在线更新！": No ends the program, Yes
+// opens the update window, which calls `close_sign_in` when it starts; both return false
+// (the sign-in window is not shown).
+bool check_version_at_start(version_check_state& state, db_connection* connection,
+                            std::function<void()> close_sign_in = {});
 
-// The same as the sign-in window's check_version hook; the sign-in window is hidden when
-// the update starts. `state` must outlive the sign-in window.
+// The same as the sign-in window's check_version hook, on the connection that the sign-in
+// window has opened; the sign-in window is hidden when the update starts. `state` must
+// outlive the sign-in window.
 std::function<bool(login_window&)> version_check_hook(version_check_state& state);

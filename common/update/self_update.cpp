@@ -2,6 +2,7 @@
 
 #include "net/whole_file_read.h"
 #include "office/replaced_file.h"
+#include "platform/logging.h"
 #include "text/encoding.h"
 #include "update/program_image.h"
 #include "update/update_file.h"
@@ -9,8 +10,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <optional>
+#include <system_error>
 
 namespace {
 
@@ -21,23 +24,38 @@ mode_t executable_mode(const std::string& executable_path) {
     return mode | S_IRWXU;
 }
 
+bool not_stored(const std::string& path, const std::string& reason) {
+    qCWarning(log_update, "update failed: the new executable %s could not be stored: %s", path.c_str(),
+              reason.c_str());
+    return false;
+}
+
+std::string system_reason() {
+    return std::generic_category().message(errno);
+}
+
 }  // namespace
 
 bool store_update_file(const std::string& path, const std::string& bytes,
                        const std::string& executable_path) {
     replaced_file file(path);
-    if (!file.open())
-        return false;
+    if (office_result opened = file.open(); !opened)
+        return not_stored(path, opened.error);
     if (std::fwrite(bytes.data(), 1, bytes.size(), file.file()) != bytes.size())
-        return false;
+        return not_stored(path, system_reason());
     // Executable before it gets its name, so the name never shows a half-made program.
     if (::fchmod(::fileno(file.file()), executable_mode(executable_path)) != 0)
-        return false;
-    return static_cast<bool>(file.commit());
+        return not_stored(path, system_reason());
+    if (office_result committed = file.commit(); !committed)
+        return not_stored(path, committed.error);
+    return true;
 }
 
 bool delete_own_executable(const std::string& executable_path) {
-    return ::unlink(executable_path.c_str()) == 0;
+    if (::unlink(executable_path.c_str()) == 0)
+        return true;
+    qCWarning(log_update, "the old executable %s stays: %s", executable_path.c_str(), system_reason().c_str());
+    return false;
 }
 
 update_outcome download_update(const self_update_plan& plan, const update_notice& tell) {
@@ -50,8 +68,11 @@ update_outcome download_update(const self_update_plan& plan, const update_notice
         return update_outcome::failed;
     };
     std::optional<std::string> target = update_file_path(plan.executable_path, plan.remote_version);
-    if (!target)
+    if (!target) {
+        qCWarning(log_update, "update failed: the new version's name makes no file name beside %s",
+                  plan.executable_path.c_str());
         return fail();
+    }
 
     whole_file_options download;
     download.url = gbk_to_utf8(plan.download_url);
@@ -60,19 +81,17 @@ update_outcome download_update(const self_update_plan& plan, const update_notice
     download.should_stop = plan.should_stop;
     std::optional<std::string> bytes = read_whole_file(download);
     if (!bytes) {
-        std::fprintf(stderr, "update failed: the download did not arrive whole\n");
+        qCWarning(log_update, "update failed: the download did not arrive whole");
         return fail();
     }
     // An error page sent with a success status, or a program for another machine, would
     // leave the user with nothing that runs.
     if (!is_program_for_this_machine(*bytes)) {
-        std::fprintf(stderr, "update failed: the download is not a program of this machine\n");
+        qCWarning(log_update, "update failed: the download is not a program of this machine");
         return fail();
     }
-    if (!store_update_file(*target, *bytes, plan.executable_path)) {
-        std::fprintf(stderr, "update failed: the new executable could not be stored\n");
+    if (!store_update_file(*target, *bytes, plan.executable_path))
         return fail();
-    }
 
     tell("更新成功！"_gbk, {});
     delete_own_executable(plan.executable_path);

@@ -36,11 +36,6 @@ list_loader attendance_list::loader() {
     };
 }
 
-void attendance_list::reload_now(const session& signed_in) {
-    if (list_update update = loader()(signed_in))
-        update();
-}
-
 void attendance_list::show_loaded(std::uint64_t generation, std::optional<std::vector<report_cells>> records) {
     if (generation <= shown_generation_)
         return;

@@ -33,8 +33,6 @@ public:
 
     // For the main window's refresher.
     list_loader loader();
-    // Loads and shows the list on this (the GUI) thread.
-    void reload_now(const session& signed_in);
 
     // Takes the row off the list (found by its content, wherever a reload put it), keeps
     // every record of its YY number out of every later load, and renumbers the rest.

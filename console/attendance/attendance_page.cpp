@@ -7,9 +7,9 @@
 #include "attendance/modify_attendance_panel.h"
 #include "platform/qt_text.h"
 #include "settings/department_position.h"
+#include "staff/command_outcome.h"
 #include "staff/menu_item.h"
 #include "text/encoding.h"
-#include "ui/message_box.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -65,8 +65,12 @@ void attendance_page::delete_attendance_record() {
         return;
     const report_cells& row = *selected_;
     // No message either way; the list shows what the table holds once the rows are gone.
-    if (delete_attendance_of_day(session_, row[attendance_yy_column], row[attendance_duty_date_column]))
-        rows_.reload_now(session_);
+    list_command command;
+    command.run = [yy = row[attendance_yy_column], day = row[attendance_duty_date_column]](const session& s) {
+        return delete_attendance_of_day(s, yy, day);
+    };
+    command.reload = rows_.loader();
+    start_list_command(owner_, session_, std::move(command));
 }
 
 void attendance_page::open_add_attendance() {
@@ -87,21 +91,27 @@ void attendance_page::open_modify_attendance() {
 }
 
 void attendance_page::add_attendance_record(const attendance_entry& entry) {
-    end_write(insert_attendance_record(session_, entry), "添加成功"_gbk, "添加失败"_gbk);
+    list_command command;
+    command.run = [entry](const session& s) { return insert_attendance_record(s, entry); };
+    command.reload = rows_.loader();
+    command.done = "添加成功"_gbk;
+    command.failed = "添加失败"_gbk;
+    start_list_command(owner_, session_, std::move(command));
 }
 
 void attendance_page::save_attendance_changes(const attendance_changes& changes) {
     if (!modified_)
         return;
-    const bool saved = update_attendance_record(session_, *modified_, changes);
-    // The panel still shows the record, which now carries its new date.
-    if (saved)
-        modified_->duty_date = changes.duty_date;
-    end_write(saved, "修改成功"_gbk, "修改失败"_gbk);
-}
-
-void attendance_page::end_write(bool succeeded, const std::string& done, const std::string& failed) {
-    if (succeeded)
-        rows_.reload_now(session_);
-    show_message(succeeded ? done : failed, {}, message_buttons::ok, owner_);
+    list_command command;
+    command.run = [key = *modified_, changes](const session& s) { return update_attendance_record(s, key, changes); };
+    // The panel still shows the record, which now carries its new date. (The window takes no
+    // input while the command runs: the panel cannot be opened on another record meanwhile.)
+    command.after_success = [this, day = changes.duty_date] {
+        if (modified_)
+            modified_->duty_date = day;
+    };
+    command.reload = rows_.loader();
+    command.done = "修改成功"_gbk;
+    command.failed = "修改失败"_gbk;
+    start_list_command(owner_, session_, std::move(command));
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The attendance list's pop-up menu "考情表" and the buttons of its two panels: each
-// handler takes the row or the values it acts on, runs a command and shows the outcome.
+// handler takes the row or the values it acts on and starts a command, which writes off the
+// GUI thread with the window busy, reloads the list and shows the outcome.
 //
 // The row a menu command acts on is the one selected when the menu opened, taken whole at
 // that moment; the modify panel keeps the record it was opened on (its YY number and duty
@@ -41,15 +42,13 @@ private:
     void open_modify_attendance();
     void add_attendance_record(const attendance_entry& entry);
     void save_attendance_changes(const attendance_changes& changes);
-    // After a command wrote a record: the list reloads, then says so.
-    void end_write(bool succeeded, const std::string& done, const std::string& failed);
 
     QWidget* owner_;
     report_list& list_;
     attendance_list& rows_;
     add_attendance_panel& add_panel_;
     modify_attendance_panel& modify_panel_;
-    const session& session_;
+    const session session_;
     std::string settings_path_;
     QMenu* menu_ = nullptr;
     std::optional<report_cells> selected_;       // the row selected when the menu opened

@@ -15,7 +15,7 @@
 class QMenu;
 class QWidget;
 
-// The lists, their titles (GBK) and the session given outlive this object.
+// The lists and their titles (GBK) given outlive this object; the session is copied.
 struct excel_lists {
     report_model& personnel;
     report_model& attendance;
@@ -44,7 +44,7 @@ signals:
 private:
     QWidget* owner_;
     excel_lists lists_;
-    const session& session_;
+    const session session_;
     xls_file_dialog staff_export_dialog_{"通用对话框1", xls_file_dialog::mode::save};
     xls_file_dialog staff_import_dialog_{"通用对话框2", xls_file_dialog::mode::open};
     xls_file_dialog attendance_export_dialog_{"通用对话框4", xls_file_dialog::mode::save};

@@ -13,9 +13,14 @@ void export_list_command(QWidget* owner, xls_file_dialog& dialog, const report_m
     const std::optional<std::string> path = dialog.ask(owner);
     if (!path)
         return;
-    const list_snapshot snapshot = take_list_snapshot(list, std::move(titles));
-    office_result saved;
-    run_while_busy(owner, [&] { saved = export_list_to_excel(snapshot, *path); });
-    if (!saved)
-        show_message("导出失败"_gbk, {}, message_buttons::ok, owner);
+    // The window is busy until the file is written: a second command cannot start meanwhile.
+    start_busy_work(
+        owner,
+        [snapshot = take_list_snapshot(list, std::move(titles)), path = *path] {
+            return export_list_to_excel(snapshot, path);
+        },
+        [owner](const office_result& saved) {
+            if (!saved)
+                show_message("导出失败"_gbk, {}, message_buttons::ok, owner);
+        });
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The console's export commands ("导出人事excel", "导出考勤excel", ...): ask for the file,
-// take the list's rows, write them while the window stays responsive, and say "导出失败"
-// when the file could not be saved (the file that was there is then kept).
+// take the list's rows, write them off the GUI thread while the window is busy (still
+// painting), and say "导出失败" when the file could not be saved (the file that was there is
+// then kept). The command returns once the file is chosen; the writing ends later.
 
 #include "ui/report_list.h"
 #include "ui/xls_file_dialog.h"

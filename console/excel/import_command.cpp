@@ -2,11 +2,13 @@
 
 #include "excel/sheet_import.h"
 #include "excel/staff_import.h"
+#include "platform/logging.h"
 #include "platform/workers.h"
 #include "text/encoding.h"
 #include "ui/busy_work.h"
 #include "ui/message_box.h"
 
+#include <QPointer>
 #include <QtGlobal>
 
 #include <exception>
@@ -16,6 +18,12 @@
 namespace {
 
 constexpr int imported_column_width = 80;
+
+// The workbook's rows, or why they could not be read.
+struct read_workbook {
+    office_result read;
+    std::vector<report_cells> rows;
+};
 
 }  // namespace
 
@@ -45,29 +53,40 @@ void import_staff_command(QWidget* owner, xls_file_dialog& dialog, report_model&
     const std::optional<std::string> path = dialog.ask(owner);
     if (!path)
         return;
-    std::vector<report_cells> rows;
-    office_result read;
-    try {
-        run_while_busy(owner, [&] { read = read_list_rows(*path, titles.size(), rows); });
-    } catch (const std::exception& failure) {  // no thread for the reading, or no memory
-        read = office_failure(failure.what(), office_error::cannot_open, failure.what());
-    }
-    if (!read) {
-        qWarning("import: %s", read.error.c_str());
-        show_message(import_failure_text(read), {}, message_buttons::ok, owner);
-        return;
-    }
-    replace_list_columns(personnel, titles, imported_column_width);
-    personnel.set_rows(rows);
-    // The worker stores this copy: a reload of the list meanwhile changes nothing it writes.
-    start_worker([signed_in, rows = std::move(rows)] {
-        try {
-            const import_outcome outcome = store_imported_staff(signed_in, rows);
-            if (!outcome.stopped)
-                show_message(import_outcome_text(outcome));
-        } catch (const std::exception& failure) {
-            qWarning("import: storing the members failed: %s", failure.what());
-            show_message("导入失败"_gbk);
-        }
-    });
+    // The workbook is read off the GUI thread while the window is busy (still painting).
+    const QPointer<report_model> list(&personnel);
+    start_busy_work(
+        owner,
+        [path = *path, columns = titles.size()] {
+            read_workbook book;
+            try {
+                book.read = read_list_rows(path, columns, book.rows);
+            } catch (const std::exception& failure) {  // no memory for the rows
+                book.read = office_failure(failure.what(), office_error::cannot_open, failure.what());
+                qCWarning(log_office, "import failed: %s", book.read.error.c_str());
+            }
+            return book;
+        },
+        [owner, list, titles, signed_in](read_workbook book) {
+            if (!book.read) {
+                show_message(import_failure_text(book.read), {}, message_buttons::ok, owner);
+                return;
+            }
+            if (list) {
+                replace_list_columns(*list, titles, imported_column_width);
+                list->set_rows(book.rows);
+            }
+            // The worker stores this copy: a reload of the list meanwhile changes nothing it
+            // writes. It says the outcome itself (its box blocks only it).
+            start_worker([signed_in, rows = std::move(book.rows)] {
+                try {
+                    const import_outcome outcome = store_imported_staff(signed_in, rows);
+                    if (!outcome.stopped)
+                        show_message(import_outcome_text(outcome));
+                } catch (const std::exception& failure) {
+                    qCWarning(log_console, "import: storing the members failed: %s", failure.what());
+                    show_message("导入失败"_gbk);
+                }
+            });
+        });
 }

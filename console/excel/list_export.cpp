@@ -1,6 +1,7 @@
 #include "excel/list_export.h"
 
 #include "office/xls_writer.h"
+#include "platform/logging.h"
 
 #include <utility>
 
@@ -23,5 +24,9 @@ office_result export_list_to_excel(const list_snapshot& list, const std::string&
         for (std::size_t column = 0; column < columns && column < cells.size(); ++column)
             sheet_cells[column] = cells[column];
     }
-    return write_xls(path, rows);
+    office_result written = write_xls(path, rows);
+    // Logged here: the workbook code stays free of Qt (it is also built alone for fuzzing).
+    if (!written)
+        qCWarning(log_office, "export to %s failed: %s", path.c_str(), written.error.c_str());
+    return written;
 }

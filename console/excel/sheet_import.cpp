@@ -1,6 +1,7 @@
 #include "excel/sheet_import.h"
 
 #include "office/xls_reader.h"
+#include "platform/logging.h"
 #include "text/gbk_text.h"
 
 #include <algorithm>
@@ -59,14 +60,18 @@ std::vector<report_cells> list_rows_of_sheet(const sheet_cells& sheet, std::size
 }
 
 office_result read_list_rows(const std::string& path, std::size_t columns, std::vector<report_cells>& rows) {
+    office_result read;
     try {
         sheet_cells sheet;
-        if (office_result read = read_xls(path, sheet); !read)
-            return read;
-        rows = list_rows_of_sheet(sheet, columns);
-        return {};
+        read = read_xls(path, sheet);
+        if (read)
+            rows = list_rows_of_sheet(sheet, columns);
     } catch (const std::bad_alloc&) {
-        return office_failure("cannot read " + path + ": not enough memory", office_error::cannot_open,
+        read = office_failure("cannot read " + path + ": not enough memory", office_error::cannot_open,
                               "not enough memory");
     }
+    // Logged here: the workbook code stays free of Qt (it is also built alone for fuzzing).
+    if (!read)
+        qCWarning(log_office, "import failed: %s", read.error.c_str());
+    return read;
 }

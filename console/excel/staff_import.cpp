@@ -1,6 +1,7 @@
 #include "excel/staff_import.h"
 
 #include "db/query_helpers.h"
+#include "platform/logging.h"
 #include "platform/workers.h"
 #include "records/staff_row_writes.h"
 #include "staff/staff_columns.h"
@@ -58,6 +59,9 @@ import_outcome store_imported_staff(const session& signed_in, const std::vector<
             break;
         }
     }
+    // Each refused member's statement logged the server's reason.
+    if (outcome.failed > 0)
+        qCWarning(log_console, "import: %zu of %zu members not stored", outcome.failed, members.size());
     return outcome;
 }
 

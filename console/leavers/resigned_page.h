@@ -34,7 +34,7 @@ private:
     QWidget* owner_;
     report_list& resigned_;
     staff_lists& lists_;
-    const session& session_;
+    const session session_;
     list_reloads reloads_;
     QMenu* menu_ = nullptr;
     std::optional<report_cells> selected_;

@@ -2,33 +2,23 @@
 
 #include "net/profile_lookup.h"
 #include "nicknames/nickname_pass.h"
+#include "platform/background.h"
 #include "text/encoding.h"
 
-#include <optional>
 #include <utility>
 #include <vector>
 
 namespace {
 
-// The list's numbers and nicknames, read on the GUI thread; none once the worker is asked
-// to stop.
-std::optional<std::vector<listed_nickname>> rows_of(const QPointer<report_model>& list) {
-    std::vector<listed_nickname> rows;
-    if (!try_run_on_gui_thread([&] {
-            if (list)
-                rows = listed_nicknames(*list);
-        }))
-        return std::nullopt;
-    return rows;
-}
+constexpr std::size_t list_count = 3;
 
-void run_pass(const session& signed_in, const QPointer<report_model>& list, bool attendance_rows) {
-    std::optional<std::vector<listed_nickname>> rows = rows_of(list);
-    if (!rows)
-        return;
-    for (const listed_member& member : members_of(*rows)) {
+// One pass over the copy of a list's rows: stores every changed nickname and posts it to
+// the list. False when the worker was asked to stop.
+bool walk_list(const session& signed_in, const std::vector<listed_nickname>& rows,
+               const QPointer<report_model>& list, bool attendance_rows) {
+    for (const listed_member& member : members_of(rows)) {
         if (stop_requested())
-            return;
+            return false;
         // Stored as the service sent it; compared and shown as the rows show texts.
         const std::string sent = nickname_from_service(member.yy);
         const std::string shown = utf8_to_gbk(sent);
@@ -37,29 +27,52 @@ void run_pass(const session& signed_in, const QPointer<report_model>& list, bool
         // A statement that failed leaves the rows as they are, so the next cycle tries again.
         if (!store_nickname(signed_in, member.yy, sent, attendance_rows))
             continue;
-        try_run_on_gui_thread([&] {
+        post_to_gui(list, [list, yy = member.yy, shown] {
             if (list)
-                show_nickname(*list, member.yy, shown);
+                show_nickname(*list, yy, shown);
         });
     }
+    return !stop_requested();
 }
 
 }  // namespace
 
-worker_ptr start_nickname_updater(session signed_in, nickname_lists lists, nickname_updater_setup setup) {
-    return start_worker([signed_in = std::move(signed_in), lists = std::move(lists), setup = std::move(setup)] {
-        for (;;) {
-            run_pass(signed_in, lists.personnel, false);
-            if (!wait_or_stop(setup.after_personnel))
-                return;
-            run_pass(signed_in, lists.attendance, true);
-            if (!wait_or_stop(setup.after_attendance))
-                return;
-            run_pass(signed_in, lists.resigned, false);
-            if (setup.passes_done)
-                setup.passes_done();
-            if (!wait_or_stop(setup.after_resigned))
-                return;
-        }
-    });
+nickname_updater::nickname_updater(session signed_in, nickname_lists lists, nickname_updater_setup setup,
+                                   QObject* parent)
+    : QObject(parent), session_(std::move(signed_in)), lists_(std::move(lists)), setup_(std::move(setup)) {
+    pause_.setSingleShot(true);
+    connect(&pause_, &QTimer::timeout, this, [this] { run_pass(next_); });
+    run_pass(0);
+}
+
+void nickname_updater::stop() {
+    stopped_ = true;
+    pause_.stop();
+}
+
+void nickname_updater::run_pass(std::size_t list) {
+    if (stopped_)
+        return;
+    const QPointer<report_model>& model = list == 0 ? lists_.personnel : list == 1 ? lists_.attendance : lists_.resigned;
+    std::vector<listed_nickname> rows;
+    if (model)
+        rows = listed_nicknames(*model);
+    run_in_background(
+        this,
+        [signed_in = session_, rows = std::move(rows), model, attendance_rows = list == 1] {
+            return walk_list(signed_in, rows, model, attendance_rows);
+        },
+        [this, list](bool go_on) { pass_ended(list, go_on); });
+}
+
+void nickname_updater::pass_ended(std::size_t list, bool go_on) {
+    if (!go_on || stopped_)
+        return;
+    if (list + 1 == list_count && setup_.passes_done)
+        setup_.passes_done();
+    const std::chrono::milliseconds pause = list == 0   ? setup_.after_personnel
+                                            : list == 1 ? setup_.after_attendance
+                                                        : setup_.after_resigned;
+    next_ = (list + 1) % list_count;
+    pause_.start(pause);
 }

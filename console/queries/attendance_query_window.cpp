@@ -2,14 +2,13 @@
 
 #include "excel/export_command.h"
 #include "platform/qt_text.h"
-#include "platform/workers.h"
+#include "platform/background.h"
 #include "queries/attendance_grid.h"
 #include "text/date_time_text.h"
 #include "ui/placed_control.h"
 
 #include <QComboBox>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 
 #include <utility>
@@ -49,16 +48,12 @@ void attendance_query_window::query_monthly_attendance() {
         show_grid(generation, {});
         return;
     }
-    QPointer<attendance_query_window> window(this);
-    start_worker([window, generation, month = *month, connection = session_.connection,
-                  table = session_.own_staff_table] {
-        std::vector<report_cells> rows =
-            query_attendance_grid(connection, table, month).value_or(std::vector<report_cells>{});
-        try_run_on_gui_thread([&] {
-            if (window)
-                window->show_grid(generation, std::move(rows));
-        });
-    });
+    run_in_background(
+        this,
+        [month = *month, connection = session_.connection, table = session_.own_staff_table] {
+            return query_attendance_grid(connection, table, month).value_or(std::vector<report_cells>{});
+        },
+        [this, generation](std::vector<report_cells> rows) { show_grid(generation, std::move(rows)); });
 }
 
 void attendance_query_window::show_grid(std::uint64_t generation, std::vector<report_cells> rows) {

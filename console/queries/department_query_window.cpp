@@ -2,7 +2,7 @@
 
 #include "excel/list_export.h"
 #include "platform/qt_text.h"
-#include "platform/workers.h"
+#include "platform/background.h"
 #include "queries/department_query.h"
 #include "staff/placeholder_box.h"
 #include "staff/staff_columns.h"
@@ -11,7 +11,6 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 
 #include <utility>
@@ -46,16 +45,13 @@ department_query_window::department_query_window(const report_model& personnel, 
 void department_query_window::query_department() {
     results_->rows().set_rows({});
     const std::uint64_t generation = ++generation_;
-    QPointer<department_query_window> window(this);
-    start_worker([window, generation, search = search_, personnel = take_list_snapshot(personnel_, personnel_.titles()),
-                  condition = from_qstring(condition_box_->currentText()),
-                  text = from_qstring(text_box_->text())]() mutable {
-        std::vector<report_cells> found = search(personnel.titles, personnel.rows, condition, text);
-        try_run_on_gui_thread([&] {
-            if (window)
-                window->show_results(generation, std::move(found));
-        });
-    });
+    run_in_background(
+        this,
+        [search = search_, personnel = take_list_snapshot(personnel_, personnel_.titles()),
+         condition = from_qstring(condition_box_->currentText()), text = from_qstring(text_box_->text())] {
+            return search(personnel.titles, personnel.rows, condition, text);
+        },
+        [this, generation](std::vector<report_cells> found) { show_results(generation, std::move(found)); });
 }
 
 void department_query_window::show_results(std::uint64_t generation, std::vector<report_cells> rows) {

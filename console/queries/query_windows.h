@@ -24,6 +24,6 @@ public:
 private:
     QWidget* owner_;
     const report_model& personnel_;
-    const session& session_;
+    const session session_;
     QPointer<attendance_query_window> attendance_query_;
 };

@@ -27,7 +27,8 @@ void start_list_command(QWidget* owner, const session& signed_in, list_command c
         [owner, after_success = std::move(command.after_success), done = std::move(command.done),
          failed = std::move(command.failed)](command_result result) {
             if (!result.succeeded) {
-                show_message(failed, {}, message_buttons::ok, owner);
+                if (!failed.empty())
+                    show_message(failed, {}, message_buttons::ok, owner);
                 return;
             }
             if (after_success)

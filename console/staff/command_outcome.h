@@ -20,7 +20,7 @@ struct list_command {
     // On the GUI thread after a success, before the rows read are shown.
     std::function<void()> after_success;
     std::string done;    // said after a success (GBK); empty: nothing said
-    std::string failed;  // said after a failure (GBK)
+    std::string failed;  // said after a failure (GBK); empty: nothing said
 };
 
 // Starts the command and returns at once; `owner` is the window held busy, which also owns

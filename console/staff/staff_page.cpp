@@ -128,25 +128,26 @@ void staff_page::edit_staff_record() {
     // The record is rewritten at once with what the service says now (a look-up that finds
     // no nickname leaves the stored one); "添加/修改用户资料" stores the changes.
     profile_lookup_.look_up_again(row[yy_column]);
-    profile_lookup_.when_known([this, row] {
-        const report_cells record = panel_.values();
-        if (!store_member(session_, row[yy_column], record)) {
-            show_message("修改失败"_gbk, {}, message_buttons::ok, owner_);
-            return;
-        }
-        show_stored(record, row);
-    });
+    profile_lookup_.when_known([this, row] { store_panel_record(row, "修改失败"_gbk); });
 }
 
 void staff_page::save_staff_record() {
-    profile_lookup_.when_known([this] {
-        const report_cells record = panel_.values();
-        if (!store_member(session_, record[yy_column], record)) {
-            show_message("添加失败"_gbk, {}, message_buttons::ok, owner_);
-            return;
-        }
-        show_stored(record, std::nullopt);
-    });
+    profile_lookup_.when_known([this] { store_panel_record(std::nullopt, "添加失败"_gbk); });
+}
+
+void staff_page::store_panel_record(const std::optional<report_cells>& replaced, const std::string& failed) {
+    // The record is written off the GUI thread while the window is busy (still painting).
+    const report_cells record = panel_.values();
+    const std::string yy = replaced ? (*replaced)[yy_column] : record[yy_column];
+    start_busy_work(
+        owner_, [signed_in = session_, yy, record] { return store_member(signed_in, yy, record); },
+        [this, record, replaced, failed](bool stored) {
+            if (!stored) {
+                show_message(failed, {}, message_buttons::ok, owner_);
+                return;
+            }
+            show_stored(record, replaced);
+        });
 }
 
 void staff_page::show_stored(const report_cells& record, const std::optional<report_cells>& replaced) {

@@ -45,13 +45,16 @@ private:
     void add_department_and_position(const std::string& department, const std::string& position);
     void fill_department_position_combos();
     // After a record was written: the list shows it at once, then every list reloads.
+    // Stores what the panel shows, as the record of the row it replaces (the edited row) or
+    // as its own YY number's; `failed` is said when it cannot be stored.
+    void store_panel_record(const std::optional<report_cells>& replaced, const std::string& failed);
     void show_stored(const report_cells& record, const std::optional<report_cells>& replaced);
 
     QWidget* owner_;
     report_list& personnel_;
     staff_lists& lists_;
     staff_panel& panel_;
-    const session& session_;
+    const session session_;
     list_reloads reloads_;
     std::string settings_path_;
     QMenu* menu_ = nullptr;

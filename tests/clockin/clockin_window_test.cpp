@@ -4,6 +4,7 @@
 #include "clockin_test_support.h"
 #include "clockin_window.h"
 
+#include "db/program_database.h"
 #include "platform/qt_text.h"
 #include "platform/workers.h"
 #include "ui/message_box.h"
@@ -36,12 +37,13 @@ protected:
     void TearDown() override {
         EXPECT_TRUE(QTest::qWaitFor([] { return running_worker_count() == 0; }, 10000));
         window.reset();
+        EXPECT_TRUE(program.close_once_workers_end());
         set_message_box_hook({});
         clockin_database::TearDown();
     }
 
     void open_window() {
-        window = std::make_unique<clockin_window>();
+        window = std::make_unique<clockin_window>(program);
         window->show();
         window->init_clockin_window();
     }
@@ -77,6 +79,7 @@ protected:
         return shown;
     }
 
+    program_database program;  // the kiosk's connection, owned as its main owns it
     std::unique_ptr<clockin_window> window;
     std::vector<std::string> shown;  // touched on the GUI thread only
     std::function<void(const std::string&)> on_message;

@@ -8,17 +8,18 @@ namespace {
 using account_table = console_fixture;
 
 TEST_F(account_table, ReadsTheAccountsTableOnceByItsId) {
-    session signed_in{connection, {login_column_kind::user, "admin", own_id}, {}};
-    EXPECT_EQ(load_own_staff_table(signed_in), own_table);
+    const session signed_in = signed_in_session(connection, {login_column_kind::user, "admin", own_id});
     EXPECT_EQ(signed_in.own_staff_table, own_table);
+    EXPECT_EQ(signed_in.account.id, own_id);
+    EXPECT_EQ(signed_in.connection, connection);
     // Read once: a later change of the row does not move the console to another table.
     db().execute("UPDATE userer SET banquan='zzzzzzzzzz' WHERE id=" + std::to_string(own_id));
-    EXPECT_EQ(load_own_staff_table(signed_in), own_table);
+    EXPECT_EQ(signed_in.own_staff_table, own_table);
 }
 
 TEST_F(account_table, AnUnknownAccountHasNoTable) {
-    session signed_in{connection, {login_column_kind::user, "nobody", own_id + other_id + 100}, {}};
-    EXPECT_EQ(load_own_staff_table(signed_in), "");
+    const session signed_in =
+        signed_in_session(connection, {login_column_kind::user, "nobody", own_id + other_id + 100});
     EXPECT_EQ(signed_in.own_staff_table, "");
 }
 
@@ -28,13 +29,17 @@ TEST_F(account_table, OfflineMarksOnlyThisAccount) {
     EXPECT_EQ(db().scalar("SELECT zhuangtai FROM userer WHERE id=" + std::to_string(other_id)), "在线");
 }
 
-TEST_F(account_table, ShutdownStopsWorkersMarksOfflineAndClosesTheConnection) {
+// The shutdown leaves the connection open for the program's main, which closes it once no
+// worker can use it any more.
+TEST_F(account_table, ShutdownStopsWorkersMarksOfflineAndTheProgramClosesTheConnection) {
     start_worker([] { wait_or_stop(std::chrono::hours(1)); });
     start_worker([] { wait_or_stop(std::chrono::hours(1)); });
     ASSERT_EQ(running_worker_count(), 2u);
     EXPECT_TRUE(shut_down_console(connection, own_id));
     EXPECT_EQ(running_worker_count(), 0u);
-    EXPECT_EQ(program_connection(), nullptr);
+    EXPECT_EQ(program.connection(), connection);
+    EXPECT_TRUE(program.close_once_workers_end());
+    EXPECT_EQ(program.connection(), nullptr);
     EXPECT_EQ(db().scalar("SELECT zhuangtai FROM userer WHERE id=" + std::to_string(own_id)), "离线");
     EXPECT_EQ(db().scalar("SELECT zhuangtai FROM userer WHERE id=" + std::to_string(other_id)), "在线");
 }

@@ -1,6 +1,7 @@
 // The attendance list's add and modify panels through the main window: their controls,
 // adding and changing records as a user does, and what one opening leaves for the next.
 #include "attendance_window_fixture.h"
+#include "paint_counter.h"
 #include "window_driving.h"
 
 #include "settings/settings_file.h"
@@ -31,7 +32,12 @@ protected:
     QRadioButton& radio(const char* name) { return control<QRadioButton>(name); }
     std::string text(const char* box) { return control<QLineEdit>(box).text().toStdString(); }
     void type(const char* box, const char* utf8) { type_into(*window, box, gbk(utf8)); }
-    void press(const char* button) { click(*window, button); }
+    // A button that writes starts a command: the press has ended once the window takes input
+    // again.
+    void press(const char* button) {
+        click(*window, button);
+        wait_for_command_end();
+    }
     void pick(const char* radio_name) {
         QTest::mouseClick(&radio(radio_name), Qt::LeftButton);
         ASSERT_TRUE(radio(radio_name).isChecked()) << radio_name;
@@ -222,6 +228,28 @@ TEST_F(attendance_panels_test, AddingWritesTheRowAndShowsItBeforeSayingSo) {
         EXPECT_TRUE(add_panel().isVisible()) << "the panel stays open with its contents";
         EXPECT_EQ(text("备注编辑框4"), c.yy);
     }
+}
+
+// An addition waits on the server off the GUI thread: the window is busy meanwhile (it keeps
+// painting, and a second press adds nothing), then the record is added once and said.
+TEST_F(attendance_panels_test, AnAdditionWaitsBusyAndASecondPressAddsNothing) {
+    open_window();
+    choose(attendance(), -1, "添加考勤");
+    type("备注编辑框4", "1001");
+    paint_counter painted(window.get());
+    // Another client holds the table: the insert waits on the server.
+    db().execute("LOCK TABLES kaoqinbiao WRITE");
+    click(*window, "查询按钮6");
+    EXPECT_FALSE(window->isEnabled());
+    click(*window, "查询按钮6");
+    const int paints = painted.paints;
+    window->update();
+    QTRY_VERIFY_WITH_TIMEOUT(painted.paints > paints, 10000);
+    EXPECT_TRUE(shown.empty()) << "the addition still waits";
+    db().execute("UNLOCK TABLES");
+    wait_for_command_end();
+    EXPECT_EQ(shown, std::vector<std::string>{"添加成功|信息："});
+    EXPECT_EQ(own_rows("1001").size(), 1u);
 }
 
 TEST_F(attendance_panels_test, AddingWithNeitherButtonOrAnyBoxFilledStillAddsAndARefusalSaysSo) {

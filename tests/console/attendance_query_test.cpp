@@ -177,8 +177,7 @@ protected:
     }
     void press(attendance_query_window& w) {
         QTest::mouseClick(w.findChild<QPushButton*>(q("按钮1")), Qt::LeftButton);
-        wait_for_refreshes();  // every query has ended
-        QCoreApplication::processEvents();
+        wait_for_background_work();  // every query has ended
     }
 
     static std::vector<std::vector<std::string>> shown_grid(attendance_query_window& w) {
@@ -331,8 +330,7 @@ TEST_F(attendance_query_test, TheQueryWaitsOnTheServerOffTheWindowsThreadAndTheL
     EXPECT_EQ(months.currentText(), q("2024年5月"));
     db().execute("UNLOCK TABLES");
 
-    wait_for_refreshes();  // every query has ended
-    QCoreApplication::processEvents();
+    wait_for_background_work();  // every query has ended
     EXPECT_EQ(titles_of(w.grid().rows()), grid_titles(30));
     EXPECT_EQ(shown_grid(w), (std::vector<std::vector<std::string>>{grid_row({"小明", "技术部", "主持", "1001"}, {}, 30),
                                                                     grid_row({"小明", "技术部", "主持", "1002"}, {6}, 30)}));

@@ -4,6 +4,7 @@
 
 #include "db/connection.h"
 #include "db/connection_settings.h"
+#include "db/program_database.h"
 #include "db/sql_quote.h"
 #include "net/profile_service.h"
 #include "platform/qt_text.h"
@@ -42,12 +43,12 @@ protected:
         other_id = add_account("boss", "admin", other_table);
         // Nickname look-ups fail at once: nothing listens there.
         set_active_profile_service_settings({"127.0.0.1:1", "0000000"});
-        connection = connect_database();
+        connection = program.open();
         ASSERT_NE(connection, nullptr);
     }
 
     void TearDown() override {
-        EXPECT_TRUE(stop_all_workers());
+        EXPECT_TRUE(program.close_once_workers_end());
         set_clock({});
         set_24_hour_clock_override(std::nullopt);
         set_active_connection_settings(saved_connection_settings_);
@@ -98,6 +99,8 @@ protected:
     const std::string other_table = "klmnopqrst";
     std::int64_t own_id = 0;
     std::int64_t other_id = 0;
+    // The program's connection, owned as a program's main owns it.
+    program_database program;
     db_connection* connection = nullptr;
 
 private:

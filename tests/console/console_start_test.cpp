@@ -27,7 +27,7 @@ TEST_F(console_start, SigningInOpensTheMainWindowAndKeepsTheSignInWindowHidden) 
 
     login_window_setup login_setup = console_login_window_setup();
     login_setup.end_program = [] { ADD_FAILURE() << "the sign-in window ended the program"; };
-    login_window login(login_setup);
+    login_window login(program, login_setup);
     std::unique_ptr<main_window> workspace;
     std::optional<int> ended_with;
     main_window_setup base;
@@ -40,6 +40,7 @@ TEST_F(console_start, SigningInOpensTheMainWindowAndKeepsTheSignInWindowHidden) 
     login.findChild<QLineEdit*>(QString::fromUtf8("编辑框2"))->setText("secret");
     QTest::mouseClick(login.findChild<QPushButton*>(QString::fromUtf8("登录")), Qt::LeftButton);
 
+    QTRY_VERIFY_WITH_TIMEOUT(workspace != nullptr, 10000);
     ASSERT_TRUE(workspace);
     EXPECT_TRUE(workspace->isVisible());
     EXPECT_FALSE(login.isVisible());
@@ -48,6 +49,7 @@ TEST_F(console_start, SigningInOpensTheMainWindowAndKeepsTheSignInWindowHidden) 
     EXPECT_EQ(workspace->current_session().account.id, own_id);
 
     workspace->close();
+    QTRY_COMPARE_WITH_TIMEOUT(ended_with, std::optional<int>(0), 10000);
     EXPECT_EQ(ended_with, 0);
     EXPECT_EQ(db().scalar("SELECT zhuangtai FROM userer WHERE id=" + std::to_string(own_id)), "离线");
     EXPECT_EQ(db().scalar("SELECT zhuangtai FROM userer WHERE id=" + std::to_string(other_id)), "在线");

@@ -24,7 +24,7 @@ TEST_F(console_version, the_status_bar_shows_the_version_that_the_start_read) {
     version_check.setup.end_program = [](int) { ADD_FAILURE() << "the version check ended the program"; };
     login_window_setup login_setup = console_login_window_setup();
     login_setup.check_version = version_check_hook(version_check);
-    login_window login(login_setup);
+    login_window login(program, login_setup);
     std::unique_ptr<main_window> workspace;
     main_window_setup base;
     base.end_program = [](int) {};
@@ -32,7 +32,7 @@ TEST_F(console_version, the_status_bar_shows_the_version_that_the_start_read) {
     open_main_window_on_sign_in(login, workspace, version_check.version, base);
     ASSERT_TRUE(login.init_login_window());
 
-    emit login.signed_in(session{connection, {login_column_kind::user, "admin", own_id}, {}});
+    emit login.signed_in(signed_in_session(program.connection(), {login_column_kind::user, "admin", own_id}));
     ASSERT_TRUE(workspace);
     EXPECT_EQ(workspace->status_text(1), QString("v1.0"));
 

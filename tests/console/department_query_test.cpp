@@ -126,8 +126,7 @@ protected:
     }
     void press(department_query_window& w) {
         click(w, "按钮1");
-        wait_for_refreshes();  // every search has ended
-        QCoreApplication::processEvents();
+        wait_for_background_work();  // every search has ended
     }
 
     static QComboBox& combo(department_query_window& w) {
@@ -307,8 +306,7 @@ TEST_F(department_window_test, ASearchUsesTheRowsOfItsPressAndALaterPressReplace
     QTRY_COMPARE_WITH_TIMEOUT(found_column(w, yy_column), std::vector<std::string>{"1002"}, 10000);
     EXPECT_EQ(found_column(w, yy_column), std::vector<std::string>{"1002"}) << "before the earlier search ended";
     let_it_go();
-    wait_for_refreshes();  // every search has ended
-    QCoreApplication::processEvents();
+    wait_for_background_work();  // every search has ended
     EXPECT_EQ(found_column(w, yy_column), std::vector<std::string>{"1002"});
     EXPECT_EQ(found_column(w, number_column), std::vector<std::string>{"1"});
 }

@@ -133,6 +133,33 @@ TEST_F(excel_window_test, EachListIsExportedFromItsMenuWithItsTitles) {
     EXPECT_TRUE(shown.empty());
 }
 
+// The export and the import return as soon as the file is chosen: the file is written, or
+// read, off the GUI thread while the window is busy (disabled, a wait cursor: no second
+// command can start from it), and the window takes input again once the work is done.
+TEST_F(excel_window_test, ExportAndImportHoldTheWindowBusyUntilTheirFileWorkEnds) {
+    add_member({"0123", "小明"});
+    open_window();
+    refresh();
+    answer_file_dialogs({folder.file("staff.xls")});
+    choose(personnel(), -1, "导出人事excel", false);
+    EXPECT_FALSE(window->isEnabled());
+    EXPECT_EQ(window->cursor().shape(), Qt::WaitCursor);
+    wait_for_command_end();
+    EXPECT_EQ(folder.entries(), std::vector<std::string>{"staff.xls"});
+    EXPECT_NE(window->cursor().shape(), Qt::WaitCursor);
+
+    shown.clear();
+    answer_file_dialogs({folder.file("staff.xls")});
+    choose(personnel(), -1, "导入人事excel", false);
+    EXPECT_FALSE(window->isEnabled());
+    EXPECT_EQ(personnel().rows().row_count(), 0u) << "the rows come once the workbook is read";
+    wait_for_command_end();
+    EXPECT_EQ(column(personnel(), yy_column), std::vector<std::string>{"0123"});
+    QTRY_COMPARE_WITH_TIMEOUT(shown.size(), std::size_t(1), 20000);
+    EXPECT_EQ(shown, std::vector<std::string>{"导入成功，共1条|信息："});
+    wait_for_refreshes();
+}
+
 TEST_F(excel_window_test, EachDialogRemembersItsOwnFile) {
     add_member({"3003", "离开的人", "离职"});
     open_window();

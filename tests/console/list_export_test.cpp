@@ -10,6 +10,7 @@
 #include "file_dialog_answers.h"
 #include "office_test_support.h"
 
+#include <QTest>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -111,7 +112,12 @@ protected:
         EXPECT_EQ(unused_file_dialog_answers(), 0u);
         clear_file_dialog_answers();
     }
-    void export_now() { export_list_command(&owner, dialog, list, titles); }
+    // The file is written off the GUI thread while the owner is held busy: the command has
+    // ended once the owner takes input again.
+    void export_now() {
+        export_list_command(&owner, dialog, list, titles);
+        QTRY_VERIFY_WITH_TIMEOUT(owner.isEnabled(), 10000);
+    }
 
     QWidget owner;
     xls_file_dialog dialog{"通用对话框1", xls_file_dialog::mode::save};

@@ -3,6 +3,7 @@
 #include "link_label.h"
 #include "main_window.h"
 #include "message_popup.h"
+#include "paint_counter.h"
 #include "refresh.h"
 #include "tcp_fault_proxy.h"
 #include "ui/input_box.h"
@@ -55,9 +56,15 @@ protected:
         main_window_setup setup;
         setup.remote_version = "v1.0";
         setup.poll_interval = poll_interval;
-        setup.end_program = [this](int code) { ended_with = code; };
+        // The program's end as its main has it: the connection closes once every worker
+        // has ended.
+        setup.end_program = [this](int code) {
+            ended_with = code;
+            ++ends;
+            program.close_once_workers_end();
+        };
         window = std::make_unique<main_window>(
-            session{connection, {login_column_kind::user, "admin", own_id}, {}}, std::move(setup));
+            signed_in_session(connection, {login_column_kind::user, "admin", own_id}), std::move(setup));
         window->refresher().add_loader([this](const session&) -> list_update {
             ++loads;
             return [this] { ++updates; };
@@ -66,17 +73,25 @@ protected:
         return *window;
     }
 
-    // Waits until every refresh started so far has loaded and shown its rows.
-    void wait_for_refreshes() {
-        // The poller, and the nickname updater once the first load has started it.
-        QTRY_COMPARE_WITH_TIMEOUT(running_worker_count(), std::size_t(window->nickname_updater_started() ? 2 : 1),
-                                  10000);
+    // The program's connection goes through the proxy, with statements that give up after a
+    // second.
+    void connect_through(const tcp_fault_proxy& proxy) {
+        connection_settings through_proxy = db().settings();
+        through_proxy.port = proxy.port();
+        through_proxy.io_timeout_seconds = 1;
+        set_active_connection_settings(through_proxy);
+        connection = program.open();
+        ASSERT_NE(connection, nullptr);
     }
+
+    // Waits until every refresh started so far has loaded and shown its rows.
+    void wait_for_refreshes() { QTRY_VERIFY_WITH_TIMEOUT(!window->refreshing(), 10000); }
 
     std::unique_ptr<main_window> window;
     std::atomic<int> loads{0};
     std::atomic<int> updates{0};
     std::optional<int> ended_with;
+    int ends = 0;
 };
 
 // Places are relative to the client area under the menu bar; every control shows whole
@@ -279,30 +294,60 @@ TEST_F(main_window_test, AnsweringNoToTheExitQuestionLeavesEverythingRunning) {
     EXPECT_TRUE(w.isVisible());
     EXPECT_FALSE(ended_with);
     EXPECT_EQ(running_worker_count(), 1u);
-    EXPECT_EQ(program_connection(), connection);
+    EXPECT_EQ(program.connection(), connection);
 }
 
 // With the server frozen, the exit waits for it off the GUI thread: the window keeps
 // handling events, and the program still ends with its connection closed.
 TEST_F(main_window_test, ExitWithAFrozenServerKeepsTheWindowAliveAndEnds) {
     tcp_fault_proxy proxy(db().settings().port);
-    connection_settings through_proxy = db().settings();
-    through_proxy.port = proxy.port();
-    through_proxy.io_timeout_seconds = 1;
-    set_active_connection_settings(through_proxy);
-    connection = connect_database();
-    ASSERT_NE(connection, nullptr);
+    connect_through(proxy);
     main_window& w = open_window();
     set_message_box_hook([](const message_request&) { return message_answer::yes; });
     proxy.set_stalled(true);
     bool events_handled = false;
     QTimer::singleShot(200, &w, [&] { events_handled = true; });
     QTest::mouseClick(child<QPushButton>(&w, "超级按钮3"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(ended_with, std::optional<int>(0), 10000);
     proxy.set_stalled(false);
     EXPECT_TRUE(events_handled);
     EXPECT_EQ(ended_with, 0);
     EXPECT_EQ(running_worker_count(), 0u);
-    EXPECT_EQ(program_connection(), nullptr);
+    EXPECT_EQ(program.connection(), nullptr);
+}
+
+// The exit returns at once: while the console shuts down the window stays shown and keeps
+// painting, but takes no input, so a second press of "×" asks nothing and ends nothing
+// twice.
+TEST_F(main_window_test, DuringTheExitTheWindowPaintsAndASecondPressDoesNothing) {
+    tcp_fault_proxy proxy(db().settings().port);
+    connect_through(proxy);
+    main_window& w = open_window();
+    int questions = 0;
+    set_message_box_hook([&](const message_request&) {
+        ++questions;
+        return message_answer::yes;
+    });
+    paint_counter painted(&w);
+    proxy.set_stalled(true);
+    QPushButton* close_button = child<QPushButton>(&w, "超级按钮3");
+    QTest::mouseClick(close_button, Qt::LeftButton);
+    EXPECT_FALSE(ended_with);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_FALSE(w.isEnabled());
+    QTest::mouseClick(close_button, Qt::LeftButton);
+    w.close();  // the window manager's close, too
+    const int paints_before = painted.paints;
+    w.update();
+    QTRY_VERIFY_WITH_TIMEOUT(painted.paints > paints_before, 10000);
+    EXPECT_FALSE(ended_with);
+    QTRY_COMPARE_WITH_TIMEOUT(ended_with, std::optional<int>(0), 10000);
+    proxy.set_stalled(false);
+    QTest::qWait(50);
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(questions, 1);
+    EXPECT_FALSE(w.isVisible());
+    EXPECT_EQ(program.connection(), nullptr);
 }
 
 TEST_F(main_window_test, ExitStopsEveryWorkerMarksOnlyThisAccountOfflineAndEnds) {
@@ -318,11 +363,12 @@ TEST_F(main_window_test, ExitStopsEveryWorkerMarksOnlyThisAccountOfflineAndEnds)
     w.refresh_now();
 
     QTest::mouseClick(child<QPushButton>(&w, "超级按钮3"), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(ended_with, std::optional<int>(0), 10000);
     EXPECT_EQ(ended_with, 0);
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(running_worker_count(), 0u);
     EXPECT_FALSE(w.auto_refresh_timer().isActive());
-    EXPECT_EQ(program_connection(), nullptr);
+    EXPECT_EQ(program.connection(), nullptr);
     EXPECT_EQ(db().scalar("SELECT zhuangtai FROM userer WHERE id=" + std::to_string(own_id)), "离线");
     EXPECT_EQ(db().scalar("SELECT zhuangtai FROM userer WHERE id=" + std::to_string(other_id)), "在线");
 }
@@ -334,6 +380,7 @@ TEST_F(main_window_test, ClosingByAnotherRouteEndsTheSameWayWithoutTheQuestion) 
         return message_answer::no;
     });
     w.close();
+    QTRY_COMPARE_WITH_TIMEOUT(ended_with, std::optional<int>(0), 10000);
     EXPECT_EQ(ended_with, 0);
     EXPECT_EQ(running_worker_count(), 0u);
     EXPECT_EQ(db().scalar("SELECT zhuangtai FROM userer WHERE id=" + std::to_string(own_id)), "离线");

@@ -293,8 +293,9 @@ TEST_F(nickname_updater_test, exit_while_a_request_hangs_ends_the_console) {
     QElapsedTimer clock;
     clock.start();
     window->close();
+    QTRY_COMPARE_WITH_TIMEOUT(ended_with, std::optional<int>(0), default_timeout_ms);
     EXPECT_EQ(running_worker_count(), 0u);
-    EXPECT_EQ(program_connection(), nullptr);
+    EXPECT_EQ(program.connection(), nullptr);
     EXPECT_LT(clock.elapsed(), default_timeout_ms);
     EXPECT_EQ(stored("昵称", "5001"), std::vector<std::string>{"旧昵称"});
 }

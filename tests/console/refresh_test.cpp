@@ -1,5 +1,7 @@
 #include "refresh.h"
 
+#include "platform/workers.h"
+
 #include <QCoreApplication>
 #include <QTest>
 #include <QThread>
@@ -8,6 +10,7 @@
 
 #include <atomic>
 #include <climits>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -35,6 +38,7 @@ protected:
     void TearDown() override { EXPECT_TRUE(stop_all_workers()); }
 
     list_refresher refresher;
+    QObject context;  // the window
 };
 
 TEST_F(refresh, LoadersQueryInTheWorkerAndUpdateOnTheGuiThreadInOrder) {
@@ -54,17 +58,46 @@ TEST_F(refresh, LoadersQueryInTheWorkerAndUpdateOnTheGuiThreadInOrder) {
             };
         });
     }
-    refresher.start({});
+    bool done = false;
+    refresher.start(&context, {}, [&] { done = true; });
     // The GUI thread keeps handling events (the updates) while it waits.
-    QTRY_COMPARE_WITH_TIMEOUT(running_worker_count(), std::size_t(0), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
     EXPECT_EQ(steps, (std::vector<std::string>{"staff loaded", "staff row shown on gui",
                                                "attendance loaded",
                                                "attendance row shown on gui"}));
 }
 
 TEST_F(refresh, WithoutLoadersARefreshDoesNothing) {
-    refresher.start({});
+    bool done = false;
+    refresher.start(&context, {}, [&] { done = true; });
+    EXPECT_TRUE(done);
     EXPECT_TRUE(wait_all_workers());
+}
+
+// A refresh started for a window that goes meanwhile shows nothing more and runs no
+// further loader.
+TEST_F(refresh, NothingMoreRunsOnceTheWindowIsGone) {
+    std::atomic<int> loaded{0};
+    std::atomic<bool> release{false};
+    int shown = 0;
+    for (int i = 0; i < 2; ++i)
+        refresher.add_loader([&](const session&) -> list_update {
+            ++loaded;
+            while (!release)
+                QThread::yieldCurrentThread();
+            return [&] { ++shown; };
+        });
+    auto window = std::make_unique<QObject>();
+    bool done = false;
+    refresher.start(window.get(), {}, [&] { done = true; });
+    QTRY_COMPARE_WITH_TIMEOUT(loaded.load(), 1, 10000);
+    window.reset();
+    release = true;
+    EXPECT_TRUE(wait_all_workers());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(shown, 0);
+    EXPECT_FALSE(done);
 }
 
 }  // namespace

@@ -78,10 +78,15 @@ protected:
     main_window& open_window() {
         main_window_setup setup;
         setup.remote_version = "v1.0";
-        setup.end_program = [](int) {};
+        // The program's end as its main has it: the connection closes once every worker
+        // has ended.
+        setup.end_program = [this](int code) {
+            ended_with = code;
+            program.close_once_workers_end();
+        };
         setup.nickname_updates = nickname_updates;
-        window = std::make_unique<main_window>(session{connection, {login_column_kind::user, "admin", own_id}, {}},
-                                               std::move(setup));
+        window = std::make_unique<main_window>(
+            signed_in_session(connection, {login_column_kind::user, "admin", own_id}), std::move(setup));
         window->show();
         return *window;
     }
@@ -90,8 +95,8 @@ protected:
     // next window (a restart of the program).
     void restart() {
         window.reset();
-        stop_all_workers();
-        connection = connect_database();
+        program.close_once_workers_end();
+        connection = program.open();
     }
 
     // Refreshes as the "刷新" button does and waits until the rows are shown.
@@ -102,10 +107,12 @@ protected:
     // Waits until the window is no longer busy: an action that waited for a look-up (the
     // panel's save, "修改资料") has stored what it stores.
     void wait_until_not_busy() { QTRY_VERIFY_WITH_TIMEOUT(window->isEnabled(), 10000); }
-    void wait_for_refreshes() {
-        // The poller, and the nickname updater once the first load has started it.
-        QTRY_COMPARE_WITH_TIMEOUT(running_worker_count(), std::size_t(window->nickname_updater_started() ? 2 : 1),
-                                  10000);
+    void wait_for_refreshes() { QTRY_VERIFY_WITH_TIMEOUT(!window->refreshing(), 10000); }
+    // Waits until no work but the message poller runs off the GUI thread, then lets the GUI
+    // thread show what the works handed back (a work posts its result before it ends).
+    void wait_for_background_work() {
+        QTRY_VERIFY_WITH_TIMEOUT(running_worker_count() <= 1, 10000);
+        QCoreApplication::processEvents();
     }
 
     report_list& list(const char* name) {
@@ -178,6 +185,7 @@ protected:
     // What the window's nickname updater is given (none: it does not start).
     std::optional<nickname_updater_setup> nickname_updates = nickname_updater_setup{};
     std::unique_ptr<main_window> window;
+    std::optional<int> ended_with;  // the code the program was ended with
     std::vector<std::string> shown;  // "text|title" of every message box, UTF-8
     std::function<void()> on_message;
 };

@@ -1,12 +1,17 @@
 // The connection and its result sets against the real server.
 
 #include "db/connection.h"
+#include "db/connection_settings.h"
+#include "db/program_database.h"
 #include "db/sql_quote.h"
+#include "platform/workers.h"
 #include "test_database.h"
 #include "text/encoding.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <thread>
 
 namespace {
@@ -93,14 +98,60 @@ TEST(connection_without_server, every_operation_tolerates_no_connection) {
 
 TEST(connect_database_test, uses_the_settings_and_needs_a_password) {
     test_database db;
-    ASSERT_NE(connect_database(), nullptr);
-    EXPECT_EQ(db_database_name(program_connection()), db.name());
+    program_database program;
+    ASSERT_NE(program.open(), nullptr);
+    EXPECT_EQ(db_database_name(program.connection()), db.name());
 
     connection_settings without_password = db.settings();
     without_password.password.clear();
     set_active_connection_settings(without_password);
-    EXPECT_EQ(connect_database(), nullptr);
-    EXPECT_EQ(program_connection(), nullptr);
+    EXPECT_EQ(program.open(), nullptr);
+    EXPECT_EQ(program.connection(), nullptr);
+}
+
+// Whether the server still holds the session (bounded: a closed one goes at once).
+bool session_gone(const test_database& db, const std::string& id) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (db.scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + id) != "0") {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::yield();
+    }
+    return true;
+}
+
+std::string session_id(db_connection* connection) {
+    std::string id;
+    db_read_field_at(db_query(connection, "SELECT CONNECTION_ID()"), 0, id);
+    return id;
+}
+
+// The program's connection has one owner: a connection that another takes the place of is
+// closed on the server at once, and the last one at the program's end, once no worker can
+// use it; while a worker that may use it has not ended, it stays open.
+TEST(program_database_test, replaced_and_last_connections_are_closed_but_never_under_a_worker) {
+    test_database db;
+    program_database program;
+    ASSERT_NE(program.open(), nullptr);
+    const std::string first = session_id(program.connection());
+    ASSERT_FALSE(first.empty());
+    ASSERT_NE(program.open(), nullptr);
+    const std::string second = session_id(program.connection());
+    EXPECT_NE(second, first);
+    EXPECT_TRUE(session_gone(db, first));
+
+    std::atomic<bool> release{false};
+    worker_ptr stubborn = start_worker([&] {
+        while (!release)
+            std::this_thread::yield();  // does not listen to the stop request
+    });
+    EXPECT_FALSE(program.close_once_workers_end(std::chrono::milliseconds(100)));
+    EXPECT_NE(program.connection(), nullptr);
+    EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + second), "1");
+    release = true;
+    EXPECT_TRUE(program.close_once_workers_end());
+    EXPECT_EQ(program.connection(), nullptr);
+    EXPECT_TRUE(session_gone(db, second));
 }
 
 // Hostile values are stored and read back byte for byte and change no other row.

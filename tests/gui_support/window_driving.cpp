@@ -9,6 +9,7 @@
 #include <QInputMethodEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -35,6 +36,12 @@ void click(QWidget& window, const char* button) {
     ASSERT_NE(target, nullptr) << button;
     ASSERT_TRUE(target->isVisible()) << button;
     QTest::mouseClick(target, Qt::LeftButton);
+}
+
+void click_and_wait(QWidget& window, const char* button) {
+    const QPointer<QWidget> clicked(&window);
+    click(window, button);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !clicked || clicked->isEnabled(); }, 30000)) << button;
 }
 
 QString shown_text(const QWidget& control) {

@@ -1,6 +1,6 @@
 // "添加用户": the row written into the signed-in account's personnel table, a member
-// replaced, failures that leave nothing behind, the connection opened afresh in place for
-// every addition, and an addition that comes before the account's table is known.
+// replaced, failures that leave nothing behind, and the connection opened afresh in place
+// for every addition.
 
 #include "member_fixture.h"
 
@@ -160,7 +160,7 @@ TEST_F(member_addition_test, a_failed_addition_says_so_and_leaves_nothing_half_w
 TEST_F(member_addition_test, an_account_without_a_table_adds_nothing) {
     const std::int64_t lost = add_account("carol", "secret", "5550003", "");
     auto window = open_profile_window(lost);
-    EXPECT_EQ(window->own_staff_table(), std::optional<std::string>(""));
+    EXPECT_EQ(window->current_session().own_staff_table, "");
     fill_in(*window, "909090", "小明"_gbk);
     EXPECT_EQ(add_and_wait(*window), "加入失败"_gbk);
     EXPECT_TRUE(staff_table_rows(own_table_).empty());
@@ -195,57 +195,16 @@ TEST_F(member_addition_test, a_failed_reconnection_says_so_and_ends_the_program)
     connection_settings through_proxy = db().settings();
     through_proxy.port = proxy->port();
     set_active_connection_settings(through_proxy);
-    connection = connect_database();
+    connection = program.open();
     ASSERT_NE(connection, nullptr);
     auto window = open_profile_window(account_);
-    ASSERT_EQ(window->own_staff_table(), std::optional<std::string>(own_table_));
+    ASSERT_EQ(window->current_session().own_staff_table, own_table_);
     fill_in(*window, "909090", "小明"_gbk);
 
     proxy.reset();  // the server can no longer be reached
     EXPECT_EQ(add_and_wait(*window), "数据库连接失败！"_gbk);
     EXPECT_EQ(program_ends_, std::vector<int>{1});
     EXPECT_TRUE(staff_table_rows(own_table_).empty());
-}
-
-// An addition asked for while the account's table is still being read waits for it, then
-// writes into that table; one that waits in vain writes nothing and says "加入失败".
-TEST_F(member_addition_test, an_addition_before_the_table_is_known_waits_for_it) {
-    struct wait_case {
-        const char* title;
-        std::chrono::milliseconds wait;
-        std::string message;
-        std::size_t rows;
-    };
-    const wait_case cases[] = {
-        {"the table comes in time", std::chrono::milliseconds(30000), "加入成功"_gbk, 1},
-        {"the table does not come in time", std::chrono::milliseconds(300), "加入失败"_gbk, 0},
-    };
-    for (const wait_case& c : cases) {
-        SCOPED_TRACE(c.title);
-        db().execute("DELETE FROM " + sql_identifier(own_table_));
-        messages_.clear();
-        profile_window_setup setup;
-        setup.staff_table_wait = c.wait;
-        // Holding the program's connection keeps the worker that reads the table waiting.
-        auto held = db_lock(connection);
-        auto window = std::make_unique<profile_entry_window>(session_of(account_), caught_setup(setup));
-        window->show();
-        fill_in(*window, "909090", "小明"_gbk);
-        click(*window, "添加按钮");
-        if (c.rows) {
-            // Time for an addition that did not wait to fail.
-            QTest::qWait(500);
-            EXPECT_TRUE(messages_.empty());
-        } else {
-            EXPECT_TRUE(eventually([&] { return !messages_.empty(); }));
-        }
-        EXPECT_FALSE(window->own_staff_table().has_value());
-        held.unlock();
-        EXPECT_TRUE(eventually([&] { return !messages_.empty() && running_worker_count() == 0; }, 30000));
-        EXPECT_EQ(messages_, std::vector<std::string>{c.message});
-        EXPECT_EQ(window->own_staff_table(), std::optional<std::string>(own_table_));
-        EXPECT_EQ(staff_table_rows(own_table_).size(), c.rows);
-    }
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ void member_fixture::SetUp() {
     service = std::make_unique<fake_profile_service>();
     set_active_profile_service_settings(service->settings());
     set_active_connection_settings(db().settings());
-    connection = connect_database();
+    connection = program.open();
     ASSERT_NE(connection, nullptr);
     set_message_box_hook([this](const message_request& request) {
         messages_.push_back(request.text);
@@ -49,7 +49,7 @@ void member_fixture::SetUp() {
 }
 
 void member_fixture::TearDown() {
-    EXPECT_TRUE(stop_all_workers());
+    EXPECT_TRUE(program.close_once_workers_end());
     set_message_box_hook({});
     set_run_directory("");
     service.reset();
@@ -74,11 +74,10 @@ void member_fixture::create_staff_table(const std::string& table) {
 }
 
 session member_fixture::session_of(std::int64_t account_id) const {
-    session signed_in;
-    signed_in.connection = connection;
-    signed_in.account.id = account_id;
-    signed_in.account.column = login_column_kind::user;
-    return signed_in;
+    signed_in_account account;
+    account.id = account_id;
+    account.column = login_column_kind::user;
+    return signed_in_session(connection, account);
 }
 
 profile_window_setup member_fixture::caught_setup(profile_window_setup setup) {
@@ -90,10 +89,9 @@ std::unique_ptr<profile_entry_window> member_fixture::open_profile_window(std::i
                                                                           profile_window_setup setup) {
     auto window = std::make_unique<profile_entry_window>(session_of(account_id), caught_setup(setup));
     window->show();
-    const auto* shown = window.get();
-    EXPECT_TRUE(eventually([&] { return shown->own_staff_table().has_value(); }));
-    // The combo boxes' first filling has come too.
+    // The combo boxes' first filling: its result is posted before its work ends.
     EXPECT_TRUE(eventually([] { return running_worker_count() == 0; }));
+    QCoreApplication::processEvents();
     return window;
 }
 
@@ -107,6 +105,7 @@ std::string member_fixture::add_and_wait(profile_entry_window& window) {
     click(window, "添加按钮");
     EXPECT_TRUE(eventually([&] { return messages_.size() > before; }, 30000));
     EXPECT_TRUE(eventually([] { return running_worker_count() == 0; }));
+    QCoreApplication::processEvents();  // what the worker posted before it ended
     return messages_.size() > before ? messages_[before] : std::string();
 }
 

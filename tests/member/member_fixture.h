@@ -7,6 +7,7 @@
 #include "profile_entry_window.h"
 
 #include "db/connection.h"
+#include "db/program_database.h"
 #include "fake_profile_service.h"
 #include "test_database.h"
 #include "window_driving.h"
@@ -42,10 +43,11 @@ protected:
                              const std::string& table, const std::string& status = {});
     void create_staff_table(const std::string& table);
 
-    // The session that a sign-in hands over for that account (signed in by user name).
+    // The session that a sign-in hands over for that account (signed in by user name): its
+    // own personnel table read.
     session session_of(std::int64_t account_id) const;
-    // A profile window for the account, with the program's end caught, waited for until it
-    // knows the account's personnel table.
+    // A profile window for the account, with the program's end caught, waited for until its
+    // combo boxes are filled.
     std::unique_ptr<profile_entry_window> open_profile_window(std::int64_t account_id,
                                                               profile_window_setup setup = {});
     profile_window_setup caught_setup(profile_window_setup setup = {});
@@ -64,5 +66,7 @@ protected:
     QTemporaryDir run_directory_;
     std::vector<std::string> messages_;  // GBK texts of the boxes shown, in order
     std::vector<int> program_ends_;      // the codes the program was ended with
-    db_connection* connection = nullptr;  // the program's connection
+    // The program's connection, owned as a program's main owns it.
+    program_database program;
+    db_connection* connection = nullptr;
 };

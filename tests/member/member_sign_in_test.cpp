@@ -33,7 +33,7 @@ protected:
     void open_login() {
         login_window_setup setup = member_login_window_setup(profile_, caught_setup());
         setup.end_program = [this] { program_ends_.push_back(0); };
-        login_ = new login_window(setup);
+        login_ = new login_window(program, setup);
         ASSERT_TRUE(login_->init_login_window());
         login_->show();
     }
@@ -41,7 +41,7 @@ protected:
     void sign_in(const std::string& name, const std::string& password) {
         type_into(*login_, "编辑框1", name);
         type_into(*login_, "编辑框2", password);
-        click(*login_, "登录");
+        click_and_wait(*login_, "登录");
     }
 
     std::string status_of(std::int64_t id) const {
@@ -77,7 +77,7 @@ TEST_F(member_sign_in_test, another_version_asks_and_opens_the_members_update_wi
         login_window_setup setup = member_login_window_setup(profile_, caught_setup());
         setup.check_version = version_check_hook(version_check);
         setup.end_program = [&] { ended.push_back(0); };
-        login_ = new login_window(setup);
+        login_ = new login_window(program, setup);
         EXPECT_FALSE(login_->init_login_window());
         ASSERT_FALSE(asked.empty());
         EXPECT_EQ(asked.front(), "版本更新了是否在线更新！"_gbk);
@@ -123,8 +123,7 @@ TEST_F(member_sign_in_test, signing_in_opens_the_profile_window_and_destroys_the
         EXPECT_EQ(profile_->current_session().account.id, alice_);
         EXPECT_EQ(profile_->current_session().account.column, c.column);
         EXPECT_TRUE(eventually([&] { return login_.isNull(); }));
-        EXPECT_TRUE(eventually([&] { return profile_->own_staff_table().has_value(); }));
-        EXPECT_EQ(profile_->own_staff_table(), std::optional<std::string>("abcdefghij"));
+        EXPECT_EQ(profile_->current_session().own_staff_table, "abcdefghij");
         EXPECT_EQ(status_of(alice_), "在线");
         EXPECT_EQ(status_of(other_), "离线");
         EXPECT_TRUE(messages_.empty());

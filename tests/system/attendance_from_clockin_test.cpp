@@ -59,6 +59,7 @@ TEST_F(attendance_from_clockin, a_record_changed_before_check_out_still_gets_one
     choose(attendance(), 0, "修改考勤资料");
     type_into(*window, "备注编辑框", "迟到五分钟"_gbk);
     click(*window, "查询按钮3");
+    wait_for_command_end();
     EXPECT_EQ(shown, std::vector<std::string>{"修改成功|信息："});
     EXPECT_EQ(stored_of("值班时间", "5001"), std::vector<std::string>{"09:05"});
 

@@ -13,6 +13,7 @@
 #include "window_driving.h"
 
 #include "db/connection.h"
+#include "db/program_database.h"
 #include "db/sql_quote.h"
 #include "net/profile_service.h"
 #include "platform/qt_text.h"
@@ -62,7 +63,7 @@ protected:
         set_active_connection_settings(db->settings());
     }
     void TearDown() override {
-        EXPECT_TRUE(stop_all_workers());
+        EXPECT_TRUE(program.close_once_workers_end());
         set_message_box_hook({});
         set_clock({});
         set_24_hour_clock_override(std::nullopt);
@@ -82,7 +83,7 @@ protected:
 
     // The session of a signed-in account of the fixture: 1 "guanli", 2 "laoban".
     session session_of(std::int64_t id) const {
-        return {c(), {login_column_kind::user, id == 1 ? "guanli" : "laoban", id}, account_staff_table(c(), id)};
+        return signed_in_session(c(), {login_column_kind::user, id == 1 ? "guanli" : "laoban", id});
     }
 
     // One column (GBK) of each row, in list order.
@@ -95,6 +96,7 @@ protected:
 
     QTemporaryDir run_directory_;
     std::unique_ptr<test_database> db;
+    program_database program;  // the programs' connection, owned as their main owns it
     texts messages;  // the boxes shown, UTF-8
 };
 
@@ -110,13 +112,13 @@ TEST_F(legacy_database, a_program_asks_for_the_upgrade_first_then_signs_the_old_
     setup.end_program = [&] { ++program_ends; };
     const std::string asked = "数据库需要升级，请先运行：bash scripts/db-upgrade.sh";
     {
-        login_window login(setup);
+        login_window login(program, setup);
         EXPECT_FALSE(login.init_login_window());
         EXPECT_EQ(program_ends, 1);
         EXPECT_EQ(messages, texts{asked});
-        EXPECT_EQ(program_connection(), nullptr);
+        EXPECT_EQ(program.connection(), nullptr);
         // The kiosk says the same and stays open, its clock stopped.
-        clockin_window kiosk;
+        clockin_window kiosk(program);
         kiosk.init_clockin_window();
         EXPECT_EQ(messages, (texts{asked, asked}));
         EXPECT_EQ(kiosk.findChild<QLineEdit*>(QString::fromUtf8("在线时间编辑框3"))->text(), QString());
@@ -124,7 +126,7 @@ TEST_F(legacy_database, a_program_asks_for_the_upgrade_first_then_signs_the_old_
 
     upgrade();
     messages.clear();
-    login_window login(setup);
+    login_window login(program, setup);
     ASSERT_TRUE(login.init_login_window());
     std::optional<session> signed_in;
     QObject::connect(&login, &login_window::signed_in, [&](const session& s) { signed_in = s; });
@@ -141,7 +143,7 @@ TEST_F(legacy_database, a_program_asks_for_the_upgrade_first_then_signs_the_old_
         messages.clear();
         type_into(login, "编辑框1", attempt.name);
         type_into(login, "编辑框2", attempt.password);
-        click(login, "登录");
+        click_and_wait(login, "登录");
         if (attempt.account) {
             ASSERT_TRUE(signed_in);
             EXPECT_EQ(signed_in->account.id, attempt.account);

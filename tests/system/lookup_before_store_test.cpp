@@ -143,7 +143,7 @@ protected:
     driven_window open_registration_page() {
         login_window_setup setup = console_login_window_setup();
         setup.end_program = [] {};
-        registration_ = std::make_unique<login_window>(std::move(setup));
+        registration_ = std::make_unique<login_window>(program, std::move(setup));
         login_window& page = *registration_;
         page.show();
         click(page, "超级按钮EX3");
@@ -204,10 +204,9 @@ protected:
         profile_window_setup setup;
         setup.end_program = [](int) {};
         member_window_ = std::make_unique<profile_entry_window>(
-            session{connection, {login_column_kind::user, "admin", own_id}, {}}, setup);
+            signed_in_session(connection, {login_column_kind::user, "admin", own_id}), setup);
         profile_entry_window& member_window = *member_window_;
         member_window.show();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return member_window.own_staff_table().has_value(); }, 10000));
         driven_window d;
         d.window = &member_window;
         d.yy_box = member_window.findChild<QLineEdit*>(q("YY号编辑框"));

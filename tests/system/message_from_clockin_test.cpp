@@ -56,7 +56,7 @@ TEST_F(message_from_clockin, the_console_pops_up_a_message_left_at_the_clockin_o
     setup.poll_interval = 20ms;
     setup.end_program = [](int) {};
     window = std::make_unique<main_window>(
-        session{connection, {login_column_kind::user, "admin", own_id}, {}}, std::move(setup));
+        signed_in_session(connection, {login_column_kind::user, "admin", own_id}), std::move(setup));
     window->show();
 
     QTRY_COMPARE_WITH_TIMEOUT(popup_text("透明标签6"), QString::fromUtf8("今天晚到半小时"), 10000);

@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
-#include <future>
 #include <thread>
 
 namespace {
@@ -45,38 +44,6 @@ TEST_F(Platform, TextsCrossTheQtEdgeAsGbk) {
     EXPECT_EQ(to_qstring(""), QString());
     // a character that GBK lacks becomes "?"
     EXPECT_EQ(from_qstring(QString::fromUtf8("a\xF0\x9F\x98\x80z")), "a?z");
-}
-
-TEST_F(Platform, WorkerAskingTheGuiThreadGivesUpWhenStopped) {
-    std::promise<void> about_to_ask;
-    std::atomic<bool> call_ran{false};
-    std::atomic<int> ran = -1;
-    start_worker([&] {
-        about_to_ask.set_value();
-        ran = try_run_on_gui_thread([&] { call_ran = true; }) ? 1 : 0;
-    });
-    about_to_ask.get_future().wait();
-    // Blocks the GUI thread while the worker's call waits for it: no deadlock.
-    EXPECT_TRUE(stop_all_workers());
-    EXPECT_EQ(ran, 0);
-    QCoreApplication::processEvents();
-    EXPECT_FALSE(call_ran);  // a dropped call never runs later
-}
-
-TEST_F(Platform, RunOnGuiThreadRunsThereAndWaits) {
-    std::atomic<bool> ran_on_gui{false};
-    std::atomic<bool> returned{false};
-    std::thread outsider([&] {
-        run_on_gui_thread([&] { ran_on_gui = is_gui_thread(); });
-        returned = true;
-    });
-    EXPECT_TRUE(QTest::qWaitFor([&] { return returned.load(); }, patience_ms));
-    outsider.join();
-    EXPECT_TRUE(ran_on_gui);
-
-    bool direct = false;
-    run_on_gui_thread([&] { direct = true; });  // on the GUI thread: at once
-    EXPECT_TRUE(direct);
 }
 
 TEST_F(Platform, StopAllWorkersWakesWaitsAtOnce) {
@@ -147,10 +114,17 @@ TEST_F(Platform, DelayOfZeroReturnsAtOnceWithoutHandlingEvents) {
     EXPECT_TRUE(posted_ran);
 }
 
-TEST_F(Platform, DelayOnTheGuiThreadHandlesEventsMeanwhile) {
+// The GUI thread never waits: a wait asked for there returns false at once, and no event
+// is handled inside it (a handler would otherwise run inside another one).
+TEST_F(Platform, WaitsOnTheGuiThreadAreRefusedAtOnceWithoutHandlingEvents) {
     bool posted_ran = false;
     QTimer::singleShot(0, [&] { posted_ran = true; });
-    EXPECT_TRUE(delay_with_events(30));
+    EXPECT_FALSE(wait_or_stop(1h));
+    EXPECT_FALSE(delay_with_events(1, 3));  // one hour
+    EXPECT_FALSE(wait_until_or_stop([] { return false; }));
+    EXPECT_TRUE(wait_until_or_stop([] { return true; }));
+    EXPECT_FALSE(posted_ran);
+    QCoreApplication::processEvents();
     EXPECT_TRUE(posted_ran);
 }
 

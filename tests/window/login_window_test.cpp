@@ -202,7 +202,7 @@ TEST_F(login_window_test, start_up_connects_then_checks_the_version) {
         };
         auto window = open_window(setup);
         EXPECT_EQ(window->init_login_window(), c.connects);
-        EXPECT_EQ(program_connection() != nullptr, c.connects);
+        EXPECT_EQ(program.connection() != nullptr, c.connects);
         EXPECT_EQ(version_checks, c.connects ? 1 : 0);
         EXPECT_EQ(program_ends_, c.connects ? 0 : 1);
         EXPECT_EQ(messages_, c.connects ? std::vector<std::string>{}

@@ -62,7 +62,7 @@ TEST_P(password_change_test, changes_only_the_matching_account) {
     type_into(*window, "编辑框4", c.name);
     type_into(*window, "编辑框3", c.old_password);
     type_into(*window, "编辑框5", c.new_password);
-    click(*window, "按钮4");
+    click_and_wait(*window, "按钮4");
 
     EXPECT_EQ(messages_, std::vector<std::string>{c.message});
     auto after = column_by_id("pass");
@@ -98,7 +98,7 @@ TEST_F(password_change_refused_test, a_refused_update_says_so) {
     type_into(*window, "编辑框4", "alice");
     type_into(*window, "编辑框3", "secret1");
     type_into(*window, "编辑框5", "new");
-    click(*window, "按钮4");
+    click_and_wait(*window, "按钮4");
     database->execute("DROP TRIGGER refuse_password_change");
 
     EXPECT_EQ(messages_, std::vector<std::string>{"修改失败"_gbk});

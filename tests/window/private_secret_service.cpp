@@ -2,7 +2,9 @@
 
 #include "platform/random_text.h"
 
+#include <QObject>
 #include <QStandardPaths>
+#include <QTest>
 #include <QString>
 
 #include <fcntl.h>
@@ -13,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -143,4 +146,21 @@ bool start_private_secret_service(std::string& why_not) {
     static const start_outcome outcome = start();
     why_not = outcome.why_not;
     return outcome.started;
+}
+
+secret_lookup read_secret_now(const std::string& key) {
+    QObject context;
+    std::optional<secret_lookup> answer;
+    read_secret(key, &context, [&](secret_lookup found) { answer = std::move(found); });
+    // No answer in time reads as nothing found.
+    (void)QTest::qWaitFor([&] { return answer.has_value(); }, 30000);
+    return answer.value_or(secret_lookup{});
+}
+
+bool store_secret_now(const std::string& key, const std::string& value) {
+    QObject context;
+    std::optional<bool> kept;
+    store_secret(key, value, &context, [&](bool stored) { kept = stored; });
+    (void)QTest::qWaitFor([&] { return kept.has_value(); }, 30000);  // no answer: not kept
+    return kept.value_or(false);
 }

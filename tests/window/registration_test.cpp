@@ -166,7 +166,7 @@ TEST_F(registration_test, a_registered_account_signs_in) {
     click(*window_, "超级按钮EX1");
     type_into(*window_, "编辑框1", "777");
     type_into(*window_, "编辑框2", "口令"_gbk);
-    click(*window_, "登录");
+    click_and_wait(*window_, "登录");
     EXPECT_EQ(messages_.size(), 1u) << utf8_to_gbk(last_message(messages_));
     EXPECT_TRUE(is_signed_in());
     EXPECT_EQ(login_column(), "YY");
@@ -180,7 +180,7 @@ TEST_F(registration_test, a_taken_table_name_is_drawn_again) {
     add_account({"tableless", "x", "3", "", false, "qwertyuiop"});
     std::deque<std::string> draws = {"kaoqinbiao", "abcdefghij", "qwertyuiop", "short", "ABCDEFGHIJ",
                                      "zyxwvutsrq"};
-    auto outcome = register_new_account(program_connection(), {"bob", "b", "b", "n", "5", "c"}, [&] {
+    auto outcome = register_new_account(program.connection(), {"bob", "b", "b", "n", "5", "c"}, [&] {
         std::string next = draws.front();
         draws.pop_front();
         return next;
@@ -194,9 +194,9 @@ TEST_F(registration_test, a_taken_table_name_is_drawn_again) {
 // The server refuses the new table: the account row is taken back and "注册失败" shown.
 TEST_F(registration_test, a_failed_table_creation_removes_the_account) {
     // This session makes tables with an engine that refuses NULL columns.
-    ASSERT_TRUE(db_execute(program_connection(), "SET SESSION default_storage_engine = CSV"));
+    ASSERT_TRUE(db_execute(program.connection(), "SET SESSION default_storage_engine = CSV"));
     register_through_window({"bob", "b", "b", "自动获取"_gbk, "5", "c"});
-    ASSERT_TRUE(db_execute(program_connection(), "SET SESSION default_storage_engine = InnoDB"));
+    ASSERT_TRUE(db_execute(program.connection(), "SET SESSION default_storage_engine = InnoDB"));
     EXPECT_EQ(messages_, std::vector<std::string>{"注册失败"_gbk});
     EXPECT_EQ(account_count(), 1u);
     EXPECT_TRUE(staff_tables().empty());

@@ -42,6 +42,8 @@ protected:
     void expect_start(const std::string& name, const std::string& password, bool ticked) {
         auto window = open_window();
         ASSERT_TRUE(window->init_login_window());
+        // The window takes input once the secret store has answered.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return window->isEnabled(); }, 30000));
         EXPECT_EQ(from_qstring(box(*window, "编辑框1")->text()), name);
         EXPECT_EQ(from_qstring(box(*window, "编辑框2")->text()), password);
         EXPECT_EQ(remember_box(*window)->isChecked(), ticked);
@@ -59,19 +61,20 @@ protected:
             SCOPED_TRACE(step.title);
             auto window = open_window();
             ASSERT_TRUE(window->init_login_window());
+            ASSERT_TRUE(QTest::qWaitFor([&] { return window->isEnabled(); }, 30000));
             type_into(*window, "编辑框1", "alice");
             type_into(*window, "编辑框2", password_);
             if (remember_box(*window)->isChecked() != step.tick)
                 QTest::mouseClick(remember_box(*window), Qt::LeftButton);
             ASSERT_EQ(remember_box(*window)->isChecked(), step.tick);
-            click(*window, "登录");
+            click_and_wait(*window, "登录");
             ASSERT_TRUE(is_signed_in()) << utf8_to_gbk(last_message(messages_));
             clear_signed_in_account();
 
             EXPECT_EQ(setting("user"), step.tick ? "alice" : "");
             EXPECT_EQ(setting("pass"), "");
             EXPECT_EQ(setting("zhuantai"), step.tick ? "√"_gbk : "×"_gbk);
-            secret_lookup secret = read_secret(remembered_password_key());
+            secret_lookup secret = read_secret_now(remembered_password_key());
             EXPECT_EQ(secret.status, step.secret_after);
             EXPECT_EQ(secret.value, step.secret_after == secret_status::found ? password_ : "");
             expect_start(step.tick ? "alice" : "", step.tick && store ? password_ : "", step.tick);
@@ -85,7 +88,7 @@ TEST_F(remember_test, the_password_goes_to_the_secret_store) {
     std::string why_not;
     if (!start_private_secret_service(why_not))
         GTEST_SKIP() << why_not;
-    ASSERT_TRUE(store_secret("probe", "x")) << "the private secret store does not answer";
+    ASSERT_TRUE(store_secret_now("probe", "x")) << "the private secret store does not answer";
     run_steps(true, {
         {"ticked", true, secret_status::found},
         {"ticked_again", true, secret_status::found},
@@ -115,7 +118,7 @@ TEST_F(remember_test, only_the_name_is_remembered_without_a_secret_store) {
         EXPECT_NE(output.find("[  PASSED  ] 1 test"), std::string::npos) << output;
         return;
     }
-    ASSERT_FALSE(store_secret("probe", "x")) << "a secret store answers";
+    ASSERT_FALSE(store_secret_now("probe", "x")) << "a secret store answers";
     run_steps(false, {
         {"ticked", true, secret_status::unavailable},
         {"unticked", false, secret_status::unavailable},

@@ -89,7 +89,7 @@ TEST_P(sign_in_test, signs_in_the_one_matching_account_only) {
 
     type_into(*window, "编辑框1", c.name);
     type_into(*window, "编辑框2", c.password);
-    click(*window, "登录");
+    click_and_wait(*window, "登录");
 
     std::vector<std::int64_t> online = ids_with_status("在线");
     if (c.message.empty()) {
@@ -134,7 +134,7 @@ TEST_F(legacy_password_test, a_plain_password_is_replaced_by_its_hash_at_sign_in
     for (const attempt& a : {attempt{"wrong", false, false}, attempt{password, true, true},
                              attempt{password, true, true}}) {
         SCOPED_TRACE(a.password);
-        auto outcome = sign_in(program_connection(), "legacy", a.password).outcome;
+        auto outcome = sign_in(program.connection(), "legacy", a.password).outcome;
         EXPECT_EQ(outcome == sign_in_outcome::signed_in, a.signs_in);
         std::string stored = column_by_id("pass").at(id);
         EXPECT_EQ(is_password_hash(stored), a.hashed_after) << stored;

@@ -41,9 +41,7 @@ void signin_fixture::SetUp() {
     set_active_connection_settings(database->settings());
     // Nickname look-ups of the registration page fail at once: nothing listens there.
     set_active_profile_service_settings({"127.0.0.1:1", "0000000"});
-    if (db_database_name(program_connection()) != database->name()) {
-        ASSERT_TRUE(connect_database());
-    }
+    ASSERT_TRUE(program.open());
     clear_signed_in_account();
     set_message_box_hook([this](const message_request& request) {
         messages_.push_back(request.text);
@@ -52,6 +50,7 @@ void signin_fixture::SetUp() {
 }
 
 void signin_fixture::TearDown() {
+    EXPECT_TRUE(program.close_once_workers_end());
     set_message_box_hook({});
     set_run_directory("");
     clear_signed_in_account();
@@ -103,7 +102,7 @@ std::vector<std::int64_t> signin_fixture::ids_with_status(const std::string& utf
 
 std::unique_ptr<login_window> signin_fixture::open_window(login_window_setup setup) {
     setup.end_program = [this] { ++program_ends_; };
-    auto window = std::make_unique<login_window>(std::move(setup));
+    auto window = std::make_unique<login_window>(program, std::move(setup));
     QObject::connect(window.get(), &login_window::signed_in, window.get(),
                      [this](const session& signed_in) { signed_in_ = signed_in; });
     window->show();

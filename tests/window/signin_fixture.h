@@ -3,6 +3,7 @@
 // own with a fixed data.ini, the message boxes caught, and accounts put in place.
 
 #include "db/connection.h"
+#include "db/program_database.h"
 #include "test_database.h"
 #include "ui/login_window.h"
 #include "window_driving.h"
@@ -57,6 +58,8 @@ protected:
     std::unique_ptr<login_window> open_window(login_window_setup setup = console_login_window_setup());
 
     static std::unique_ptr<test_database> database;
+    // The program's connection, owned as a program's main owns it.
+    program_database program;
     QTemporaryDir run_directory_;
     std::vector<std::string> messages_;  // GBK texts of the boxes shown, in order
     int program_ends_ = 0;

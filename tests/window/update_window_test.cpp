@@ -4,6 +4,7 @@
 #include "fake_profile_service.h"
 #include "paint_counter.h"
 #include "platform/qt_text.h"
+#include "platform/workers.h"
 #include "text/encoding.h"
 #include "ui/message_box.h"
 #include "ui/update_window.h"
@@ -157,6 +158,8 @@ TEST_F(update_window_test, closing_the_window_during_the_download_keeps_the_old_
     ASSERT_TRUE(window->updating());
     ASSERT_FALSE(ended_with);
     window.reset();
+    // The download was asked to stop; the program's end would wait for it as this does.
+    EXPECT_TRUE(wait_all_workers());
     QCoreApplication::processEvents();
     EXPECT_FALSE(ended_with);
     EXPECT_EQ(told, names{});
