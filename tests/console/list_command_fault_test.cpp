@@ -17,7 +17,6 @@ namespace {
 class list_command_fault_test : public staff_window_fixture {
 protected:
     // The console's connection goes through `proxy`; a statement waits a second at most.
-    // The window closes it as it closes.
     void open_window_through(tcp_fault_proxy& proxy) {
         const connection_settings& s = db().settings();
         through_proxy = db_open(s.host, s.user, s.password, s.database, proxy.port(), 1);
@@ -25,6 +24,11 @@ protected:
         connection = through_proxy;
         open_window();
         refresh();
+    }
+
+    void TearDown() override {
+        staff_window_fixture::TearDown();  // every worker has ended: nothing uses it any more
+        db_close(through_proxy);
     }
 
     std::string session_id() {

@@ -37,6 +37,12 @@ std::vector<std::string> scratch_folder::entries() const {
 }
 
 command_result run_command(const std::vector<std::string>& arguments) {
+    // Made before the fork: the child of a process with threads may only make system calls
+    // until it execs (another thread may have held the allocator's lock at the fork).
+    std::vector<char*> argv;
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
     int pipe_ends[2];
     if (::pipe(pipe_ends) != 0)
         return {};
@@ -45,10 +51,6 @@ command_result run_command(const std::vector<std::string>& arguments) {
         ::dup2(pipe_ends[1], STDOUT_FILENO);
         ::close(pipe_ends[0]);
         ::close(pipe_ends[1]);
-        std::vector<char*> argv;
-        for (const auto& argument : arguments)
-            argv.push_back(const_cast<char*>(argument.c_str()));
-        argv.push_back(nullptr);
         ::execvp(argv[0], argv.data());
         ::_exit(127);
     }
