@@ -1,6 +1,7 @@
 // The attendance list through the main window: loading, its menu and the commands that
 // act on its rows, as a user reaches them.
 #include "attendance_window_fixture.h"
+#include "text_literals.h"
 #include "file_dialog_answers.h"
 
 #include <QClipboard>
@@ -11,9 +12,6 @@ namespace {
 
 using attendance_list_test = attendance_window_fixture;
 
-QString q(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
 
 std::vector<std::string> row_numbers(int count) {
     std::vector<std::string> out;

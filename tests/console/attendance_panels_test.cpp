@@ -1,6 +1,7 @@
 // The attendance list's add and modify panels through the main window: their controls,
 // adding and changing records as a user does, and what one opening leaves for the next.
 #include "attendance_window_fixture.h"
+#include "text_literals.h"
 #include "paint_counter.h"
 #include "window_driving.h"
 
@@ -18,14 +19,6 @@
 #include <algorithm>
 
 namespace {
-
-QString q(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
-
-std::string gbk(const char* utf8) {
-    return utf8_to_gbk(utf8);
-}
 
 class attendance_panels_test : public attendance_window_fixture {
 protected:

@@ -1,5 +1,6 @@
 // "考勤查询": the window of the month grid, opened from the staff list's menu.
 #include "attendance_window_fixture.h"
+#include "text_literals.h"
 
 #include "queries/attendance_query_window.h"
 
@@ -15,9 +16,6 @@
 
 namespace {
 
-QString q(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
 
 class attendance_query_test : public attendance_window_fixture {
 protected:

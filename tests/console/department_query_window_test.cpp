@@ -1,6 +1,7 @@
 // "部门查询": the window of the search over the staff list's rows, opened from the staff
 // list's menu.
 #include "staff_window_fixture.h"
+#include "text_literals.h"
 
 #include "queries/department_query.h"
 #include "queries/department_query_window.h"
@@ -19,9 +20,6 @@
 
 namespace {
 
-QString q(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
 
 // One staff record with the values the search looks at; the rest fixed (UTF-8).
 struct person {

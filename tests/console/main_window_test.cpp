@@ -1,4 +1,5 @@
 #include "console_fixture.h"
+#include "text_literals.h"
 #include "db/connection_settings.h"
 #include "link_label.h"
 #include "lists/refresh.h"
@@ -29,9 +30,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-QString q(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
 
 template <typename T>
 T* child(QWidget* parent, const char* name) {

@@ -1,6 +1,7 @@
 // The staff and resigned lists through the main window: loading, the menus and their
 // commands, as a user reaches them.
 #include "staff_window_fixture.h"
+#include "text_literals.h"
 
 #include "staff/staff_lists.h"
 
@@ -15,9 +16,6 @@ namespace {
 
 using staff_lists_test = staff_window_fixture;
 
-std::string gbk(const char* utf8) {
-    return utf8_to_gbk(utf8);
-}
 
 std::vector<std::string> numbers(int first, int count) {
     std::vector<std::string> out;

@@ -1,6 +1,7 @@
 // The staff panel through the main window: its controls, placeholders, department and
 // position lists, and adding, saving and editing members as a user does.
 #include "staff_window_fixture.h"
+#include "text_literals.h"
 
 #include "settings/settings_file.h"
 #include "staff/staff_panel.h"
@@ -17,9 +18,6 @@
 
 namespace {
 
-QString q(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
 
 std::string gbk(const std::string& utf8) {
     return utf8_to_gbk(utf8);

@@ -2,6 +2,7 @@
 // when "修改资料" opens a record, whose nickname is then rewritten from the service.
 
 #include "staff_window_fixture.h"
+#include "text_literals.h"
 
 #include "fake_profile_service.h"
 #include "net/profile_service.h"
@@ -13,9 +14,6 @@
 
 namespace {
 
-QString q(const char* utf8) {
-    return QString::fromUtf8(utf8);
-}
 
 class staff_profile_lookup_test : public staff_window_fixture {
 protected:

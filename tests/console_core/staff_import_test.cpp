@@ -22,7 +22,7 @@
 namespace {
 
 // A record or a workbook row (UTF-8): its number, its nickname and, at times, an address.
-struct member {
+struct staff_record {
     std::string yy;
     std::string nickname;
     std::string address;
@@ -36,12 +36,12 @@ protected:
     db_connection* connection() const { return database->connection(); }
 
     // Both tables made afresh in the given character set, holding `records`.
-    void make_tables(const std::vector<member>& records, const std::string& charset) {
+    void make_tables(const std::vector<staff_record>& records, const std::string& charset) {
         for (const std::string& table : {one_by_one, batched}) {
             database->execute("DROP TABLE IF EXISTS `" + table + "`");
             database->execute(create_staff_table_statement(table));
             database->execute("ALTER TABLE `" + table + "` CONVERT TO CHARACTER SET " + charset);
-            for (const member& record : records)
+            for (const staff_record& record : records)
                 database->execute("INSERT INTO `" + table + "` (`YY号`, `昵称`, `状态`) VALUES (" +
                                   sql_value_utf8(connection(), record.yy) + ", " +
                                   sql_value_utf8(connection(), record.nickname) + ", '在线')");
@@ -65,9 +65,9 @@ protected:
                                 table + "`");
     }
 
-    static std::vector<report_cells> workbook_rows(const std::vector<member>& members) {
+    static std::vector<report_cells> workbook_rows(const std::vector<staff_record>& members) {
         std::vector<report_cells> rows;
-        for (const member& m : members) {
+        for (const staff_record& m : members) {
             report_cells cells(staff_column_count);
             cells[number_column] = std::to_string(rows.size() + 1);
             cells[nickname_column] = utf8_to_gbk(m.nickname);
@@ -86,30 +86,30 @@ protected:
 
 std::unique_ptr<test_database> staff_import_store::database;
 
-struct store_case {
+struct import_case {
     const char* name;
-    std::vector<member> records;   // in the table before
-    std::vector<member> workbook;  // the rows imported, in order
+    std::vector<staff_record> records;   // in the table before
+    std::vector<staff_record> workbook;  // the rows imported, in order
     std::size_t failed = 0;  // rows that cannot be stored
     std::string charset = "utf8mb4";
 };
 
 // Members numbered from `first`, each named once.
-std::vector<member> distinct_members(int count, int first) {
-    std::vector<member> members;
+std::vector<staff_record> distinct_members(int count, int first) {
+    std::vector<staff_record> members;
     for (int i = 0; i < count; ++i)
         members.push_back({std::to_string(first + i), "成员" + std::to_string(i), ""});
     return members;
 }
 
-std::vector<member> joined(std::vector<member> first, const std::vector<member>& then) {
+std::vector<staff_record> joined(std::vector<staff_record> first, const std::vector<staff_record>& then) {
     first.insert(first.end(), then.begin(), then.end());
     return first;
 }
 
 TEST_F(staff_import_store, BatchesStoreWhatMemberByMemberStores) {
     const std::string too_long(300, 'x');
-    const store_case cases[] = {
+    const import_case cases[] = {
         {"a number twice, no record before", {}, {{"5001", "甲", ""}, {"5001", "乙", ""}}},
         {"a number twice, one record before", {{"5001", "旧", ""}}, {{"5001", "甲", ""}, {"5001", "乙", ""}}},
         {"a number twice, two records before",
@@ -137,7 +137,7 @@ TEST_F(staff_import_store, BatchesStoreWhatMemberByMemberStores) {
          {{"5001", "旧", ""}},
          joined(joined(distinct_members(999, 100000), {{"5001", "甲", ""}}), {{"5001", "乙", ""}, {"5002", "丙", ""}})},
     };
-    for (const store_case& c : cases) {
+    for (const import_case& c : cases) {
         SCOPED_TRACE(c.name);
         make_tables(c.records, c.charset);
         const std::vector<report_cells> rows = workbook_rows(c.workbook);
@@ -158,7 +158,7 @@ TEST_F(staff_import_store, BatchesStoreWhatMemberByMemberStores) {
 // one keeps the record it had, and the count tells both.
 TEST_F(staff_import_store, AFailureInsideABatchStillStoresTheOthers) {
     make_tables({{"6002", "原来的", ""}}, "utf8mb4");
-    std::vector<member> workbook = distinct_members(1500, 200000);
+    std::vector<staff_record> workbook = distinct_members(1500, 200000);
     workbook[1200] = {"6002", "乙", std::string(300, 'x')};
     const std::vector<report_cells> rows = workbook_rows(workbook);
 

@@ -120,11 +120,6 @@ bool session_gone(const test_database& db, const std::string& id) {
     return true;
 }
 
-std::string session_id(db_connection* connection) {
-    std::string id;
-    db_read_field_at(db_query(connection, "SELECT CONNECTION_ID()"), 0, id);
-    return id;
-}
 
 // The program's connection has one owner: a connection that another takes the place of is
 // closed on the server at once, and the last one at the program's end, once no worker can

@@ -15,12 +15,6 @@
 
 namespace {
 
-std::string session_id(db_connection* connection) {
-    auto result = db_query(connection, "SELECT CONNECTION_ID()");
-    std::string id;
-    db_read_field_at(result, 0, id);
-    return id;
-}
 
 // Asks `count` parts on `pool`: each the id of the session that asked it, part 0 slowly so
 // that the others overtake it. The parts in the order they were taken, and their sessions.

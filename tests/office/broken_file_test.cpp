@@ -24,7 +24,7 @@ office_result read_into_untouched(const std::string& path) {
     return result;
 }
 
-sheet_rows staff_rows(int count) {
+sheet_rows numbered_staff_rows(int count) {
     sheet_rows rows = {{"编号"_gbk, "昵称"_gbk, "YY号"_gbk}};
     for (int i = 1; i <= count; ++i)
         rows.push_back({std::to_string(i), "昵称"_gbk + std::to_string(i), "0" + std::to_string(i)});
@@ -64,7 +64,7 @@ TEST(BrokenFile, MissingFileOrFolder) {
 TEST(BrokenFile, TruncatedWorkbook) {
     scratch_folder folder;
     const std::string whole_path = folder.file("whole.xls");
-    ASSERT_TRUE(write_xls(whole_path, staff_rows(3000)));
+    ASSERT_TRUE(write_xls(whole_path, numbered_staff_rows(3000)));
     const std::string whole = file_content(whole_path);
     const std::string cut_path = folder.file("cut.xls");
     for (std::size_t length : {std::size_t{0}, std::size_t{7}, std::size_t{512}, std::size_t{1000},
@@ -83,7 +83,7 @@ TEST(BrokenFile, EveryCutIsHandled) {
     scratch_folder folder;
     for (int count : {5, 400}) {
         const std::string whole_path = folder.file("whole.xls");
-        const sheet_rows rows = staff_rows(count);
+        const sheet_rows rows = numbered_staff_rows(count);
         ASSERT_TRUE(write_xls(whole_path, rows));
         const std::string whole = file_content(whole_path);
         const std::string cut_path = folder.file("cut.xls");

@@ -8,6 +8,15 @@
 #include <string_view>
 #include <vector>
 
+// The record numbers that the crafted workbooks use.
+namespace biff_record_number {
+constexpr std::uint16_t sst = 0x00FC, continue_record = 0x003C, labelsst = 0x00FD, label = 0x0204,
+                        rstring = 0x00D6, number = 0x0203, rk = 0x027E, mulrk = 0x00BD, mulblank = 0x00BE,
+                        boolerr = 0x0205, formula = 0x0006, string = 0x0207, shrfmla = 0x04BC, format = 0x041E,
+                        xf = 0x00E0, datemode = 0x0022, codepage = 0x0042, bof = 0x0809, eof = 0x000A,
+                        filepass = 0x002F, boundsheet = 0x0085;
+}  // namespace biff_record_number
+
 // Little-endian values, to be joined into a record's data.
 std::string u8(unsigned value);
 std::string u16(unsigned value);

@@ -15,9 +15,7 @@
 
 namespace {
 
-constexpr std::uint16_t sst = 0x00FC, continue_record = 0x003C, labelsst = 0x00FD, label = 0x0204,
-                        number = 0x0203, mulrk = 0x00BD, mulblank = 0x00BE, formula = 0x0006, bof = 0x0809,
-                        filepass = 0x002F, boundsheet = 0x0085;
+using namespace biff_record_number;
 
 office_result read_refused(const std::string& path) {
     sheet_cells cells;

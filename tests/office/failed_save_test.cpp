@@ -22,7 +22,7 @@ namespace {
 
 const std::string old_content = "the old export";
 
-sheet_rows staff_rows(int count) {
+sheet_rows staff_rows_with_addresses(int count) {
     sheet_rows rows = {{"编号"_gbk, "昵称"_gbk, "地址"_gbk}};
     for (int i = 1; i <= count; ++i)
         rows.push_back({std::to_string(i), "昵称"_gbk + std::to_string(i),
@@ -54,7 +54,7 @@ int save_without_write_permission(const std::string& folder, const std::function
 
 TEST(FailedSave, MissingFolder) {
     scratch_folder folder;
-    const office_result saved = write_xls(folder.file("missing/list.xls"), staff_rows(3));
+    const office_result saved = write_xls(folder.file("missing/list.xls"), staff_rows_with_addresses(3));
     EXPECT_FALSE(saved);
     EXPECT_NE(saved.error.find("missing"), std::string::npos) << saved.error;
     EXPECT_TRUE(folder.entries().empty());
@@ -66,7 +66,7 @@ TEST(FailedSave, ReadOnlyFolderKeepsTheOldFile) {
     write_file(path, old_content);
     ::chmod(folder.path().c_str(), 0755);
     const int outcome = save_without_write_permission(folder.path(), [&] {
-        const office_result result = write_xls(path, staff_rows(3));
+        const office_result result = write_xls(path, staff_rows_with_addresses(3));
         return result ? 0 : result.error.find("Permission denied") != std::string::npos ? 1 : 2;
     });
     EXPECT_EQ(outcome, 1) << "0 saved, 1 failed saying why, 2 failed without the reason";
@@ -79,7 +79,7 @@ TEST(FailedSave, WriteFailingHalfwayKeepsTheOldFile) {
     scratch_folder folder;
     const std::string path = folder.file("list.xls");
     write_file(path, old_content);
-    const sheet_rows rows = staff_rows(5000);
+    const sheet_rows rows = staff_rows_with_addresses(5000);
 
     std::signal(SIGXFSZ, SIG_IGN);
     rlimit before{};
@@ -101,7 +101,7 @@ TEST(FailedSave, WriteFailingHalfwayKeepsTheOldFile) {
 TEST(FailedSave, TargetThatIsAFolder) {
     scratch_folder folder;
     ::mkdir(folder.file("list.xls").c_str(), 0755);
-    const office_result saved = write_xls(folder.file("list.xls"), staff_rows(3));
+    const office_result saved = write_xls(folder.file("list.xls"), staff_rows_with_addresses(3));
     EXPECT_FALSE(saved);
     EXPECT_FALSE(saved.error.empty());
     EXPECT_EQ(folder.entries(), std::vector<std::string>{"list.xls"});
@@ -127,12 +127,12 @@ TEST(FailedSave, MoreThanASheetHoldsTouchesNothing) {
 TEST(Save, ReplacesTheOldFileKeepingItsPermissions) {
     scratch_folder folder;
     const std::string path = folder.file("list.xls");
-    ASSERT_TRUE(write_xls(path, staff_rows(10)));
+    ASSERT_TRUE(write_xls(path, staff_rows_with_addresses(10)));
     ::chmod(path.c_str(), 0600);
-    ASSERT_TRUE(write_xls(path, staff_rows(2)));
+    ASSERT_TRUE(write_xls(path, staff_rows_with_addresses(2)));
     sheet_rows read;
     ASSERT_TRUE(read_xls(path, read));
-    EXPECT_TRUE(read == staff_rows(2));
+    EXPECT_TRUE(read == staff_rows_with_addresses(2));
     struct stat status {};
     ::stat(path.c_str(), &status);
     EXPECT_EQ(status.st_mode & 0777, 0600u);
@@ -142,7 +142,7 @@ TEST(Save, ReplacesTheOldFileKeepingItsPermissions) {
 TEST(Save, NewFileTakesTheUsualPermissions) {
     scratch_folder folder;
     const mode_t mask = ::umask(022);
-    ASSERT_TRUE(write_xls(folder.file("list.xls"), staff_rows(1)));
+    ASSERT_TRUE(write_xls(folder.file("list.xls"), staff_rows_with_addresses(1)));
     ::umask(mask);
     struct stat status {};
     ::stat(folder.file("list.xls").c_str(), &status);

@@ -125,3 +125,9 @@ std::string test_database::scalar(const std::string& statement) const {
     auto values = column(statement);
     return values.empty() ? std::string() : values.front();
 }
+
+std::string session_id(db_connection* connection) {
+    std::string id;
+    db_read_field_at(db_query(connection, "SELECT CONNECTION_ID()"), 0, id);
+    return id;
+}

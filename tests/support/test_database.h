@@ -57,3 +57,6 @@ inline const std::string legacy_fixture_path = std::string(STAFF_SOURCE_DIR) + "
 // aside): makes the fixed tables that are missing, then changes what upgrade.sql finds
 // lacking. The lines it would print; none when a statement is refused.
 std::optional<std::vector<std::string>> upgrade_tables(db_connection* connection);
+
+// The server's id of the session that `connection` holds (CONNECTION_ID()).
+std::string session_id(db_connection* connection);

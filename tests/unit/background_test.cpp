@@ -1,4 +1,6 @@
 #include "platform/background.h"
+#include "core_application.h"
+#include "test_patience.h"
 
 #include <QCoreApplication>
 #include <QTest>
@@ -15,16 +17,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int patience_ms = 10000;
 
-void ensure_application() {
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "unit_tests";
-    static char* argv[] = {name, nullptr};
-    new QCoreApplication(argc, argv);
-}
 
 class Background : public ::testing::Test {
 protected:

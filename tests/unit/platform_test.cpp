@@ -1,4 +1,6 @@
 #include "platform/delay.h"
+#include "core_application.h"
+#include "test_patience.h"
 #include "platform/program_exit.h"
 #include "platform/qt_text.h"
 #include "platform/workers.h"
@@ -17,18 +19,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-// Generous bound for things that happen "soon"; only a hang would reach it.
-constexpr int patience_ms = 10000;
-
-void ensure_application() {
-    if (QCoreApplication::instance())
-        return;
-    static int argc = 1;
-    static char name[] = "unit_tests";
-    static char* argv[] = {name, nullptr};
-    new QCoreApplication(argc, argv);  // lives as long as the test process
-}
 
 class Platform : public ::testing::Test {
 protected:

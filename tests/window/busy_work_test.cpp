@@ -1,4 +1,5 @@
 #include "ui/busy_work.h"
+#include "test_patience.h"
 
 #include <QTest>
 #include <QTimer>
@@ -14,7 +15,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int patience_ms = 10000;
 
 // A work that runs until the test lets it go.
 struct gate {

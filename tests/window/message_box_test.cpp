@@ -1,5 +1,6 @@
 // Message boxes: modal on the GUI thread, blocking only the worker that asked for one.
 #include "platform/workers.h"
+#include "test_patience.h"
 #include "text/encoding.h"
 #include "ui/message_box.h"
 
@@ -14,9 +15,6 @@
 #include <atomic>
 
 namespace {
-
-// Generous bound for things that happen "soon"; only a hang would reach it.
-constexpr int patience_ms = 10000;
 
 QMessageBox* visible_message_box() {
     for (QWidget* widget : QApplication::topLevelWidgets())

@@ -3,6 +3,7 @@
 // look-ups go out, when an action runs, and that nothing leaves the window busy for good.
 
 #include "ui/profile_lookup_gate.h"
+#include "test_patience.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -18,7 +19,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr int patience_ms = 10000;
 
 // A service that answers "nick of <number>" once the test opens it, and counts the asks.
 struct slow_service {

@@ -2,6 +2,7 @@
 // window that stays alive while the download runs.
 
 #include "fake_profile_service.h"
+#include "test_patience.h"
 #include "paint_counter.h"
 #include "platform/qt_text.h"
 #include "platform/workers.h"
@@ -20,7 +21,6 @@
 namespace {
 
 using names = std::vector<std::string>;
-constexpr int patience_ms = 20000;
 
 QLabel* label_of(update_window& window) {
     return window.findChild<QLabel*>(QString::fromUtf8("透明标签1"));
@@ -125,12 +125,12 @@ TEST_F(update_window_test, the_window_blinks_and_repaints_while_the_download_run
     window.start_self_update();
     // The GUI thread is free while the worker downloads: the blink goes on and the label
     // is painted again and again, all before the download is over.
-    QTRY_VERIFY_WITH_TIMEOUT(blinks >= 6 && painted.paints >= 6, patience_ms);
+    QTRY_VERIFY_WITH_TIMEOUT(blinks >= 6 && painted.paints >= 6, long_patience_ms);
     EXPECT_TRUE(window.updating());
     EXPECT_FALSE(ended_with);
     EXPECT_EQ(sandbox.files(), names{"console"});
 
-    QTRY_VERIFY_WITH_TIMEOUT(ended_with.has_value(), patience_ms);
+    QTRY_VERIFY_WITH_TIMEOUT(ended_with.has_value(), long_patience_ms);
     EXPECT_EQ(*ended_with, 0);
     EXPECT_EQ(told, names{"更新成功！"_gbk});
     EXPECT_EQ(sandbox.files(), names{"consolev1.1"});
@@ -154,7 +154,7 @@ TEST_F(update_window_test, closing_the_window_during_the_download_keeps_the_old_
     auto window = std::make_unique<update_window>(version_record{"v1.1", service.url("/slow")}, setup_for());
     window->show();
     window->start_self_update();
-    QTRY_COMPARE_WITH_TIMEOUT(service.request_count(), 1u, patience_ms);
+    QTRY_COMPARE_WITH_TIMEOUT(service.request_count(), 1u, long_patience_ms);
     ASSERT_TRUE(window->updating());
     ASSERT_FALSE(ended_with);
     window.reset();

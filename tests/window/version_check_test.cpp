@@ -3,6 +3,7 @@
 // a dummy program.
 
 #include "fake_profile_service.h"
+#include "test_patience.h"
 #include "signin_fixture.h"
 #include "text/encoding.h"
 #include "ui/message_box.h"
@@ -14,7 +15,6 @@
 namespace {
 
 using names = std::vector<std::string>;
-constexpr int patience_ms = 20000;
 
 struct shown_box {
     std::string text;   // GBK
@@ -110,7 +110,7 @@ TEST_F(version_check_test, yes_stores_the_new_program_removes_the_old_one_and_en
     EXPECT_TRUE(state.window->isVisible());
     EXPECT_EQ(state.window->size(), QSize(411, 47));
 
-    QTRY_VERIFY_WITH_TIMEOUT(ended_with.has_value(), patience_ms);
+    QTRY_VERIFY_WITH_TIMEOUT(ended_with.has_value(), long_patience_ms);
     EXPECT_EQ(*ended_with, 0);
     EXPECT_FALSE(login->isVisible());
     EXPECT_EQ(boxes, (std::vector<shown_box>{question, {"更新成功！"_gbk, "信息："_gbk, message_buttons::ok}}));
@@ -147,7 +147,7 @@ TEST_F(version_check_test, a_failed_update_says_so_keeps_the_old_program_and_end
         state.window.reset();
 
         EXPECT_FALSE(start());
-        QTRY_VERIFY_WITH_TIMEOUT(ended_with.has_value(), patience_ms);
+        QTRY_VERIFY_WITH_TIMEOUT(ended_with.has_value(), long_patience_ms);
         EXPECT_EQ(*ended_with, 1);
         EXPECT_EQ(boxes, (std::vector<shown_box>{question, c.message}));
         EXPECT_EQ(sandbox.files(), names{"console"});
