@@ -23,8 +23,8 @@ if(STAFF_SANITIZE MATCHES "undefined")
 endif()
 
 # What every test process gets: the suppression files (each entry says why it is there) and
-# reports that stop the test and show where. Tests under the sanitizers run as whole binaries
-# (one ctest entry each, see tests/CMakeLists.txt), so a report shows up once. The tests start
+# reports that stop the test and show where. Under AddressSanitizer the test binaries run
+# whole (one ctest entry each, see tests/CMakeLists.txt), so a report shows up once. The tests start
 # helper programs through QProcess, which forks the multi-threaded test binary: the child
 # only runs exec, so ThreadSanitizer need not give up on it (die_after_fork=0).
 set(sanitizer_files ${CMAKE_SOURCE_DIR}/tests/sanitizers)
@@ -32,4 +32,8 @@ set(STAFF_SANITIZER_ENVIRONMENT
     "ASAN_OPTIONS=detect_stack_use_after_return=1:check_initialization_order=1:strict_init_order=1"
     "LSAN_OPTIONS=suppressions=${sanitizer_files}/lsan.supp:print_suppressions=0"
     "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1"
-    "TSAN_OPTIONS=suppressions=${sanitizer_files}/tsan.supp:die_after_fork=0:second_deadlock_stack=1:print_suppressions=0")
+)
+# Built into the ThreadSanitizer test binaries (tests/sanitizers/tsan_qt_handoffs.cpp), so
+# that they hold also when the build lists a binary's tests.
+set(STAFF_TSAN_OPTIONS
+    "suppressions=${sanitizer_files}/tsan.supp:die_after_fork=0:second_deadlock_stack=1:print_suppressions=0")

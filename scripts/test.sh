@@ -18,8 +18,6 @@ export STAFF_TEST_CONNECTION_INI=$STAFF_DB_DIR/connection.ini
 cd "$root/build"
 ctest --output-on-failure -j "$(nproc)" --timeout 300
 
-# The workbook reader's own sanitizer build and mutation test.
-bash "$here/office-fuzz.sh"
 
 # Each test binary once more, whole, in one process: a test that leaves something changed
 # (a setting, a hook, a worker) for the next test of its binary fails there. The binaries
@@ -62,3 +60,7 @@ for name in "${failed[@]}"; do
   grep -E '^\[  FAILED  \] [^ ]+$' "$logs/$name.log" || true
 done
 [ ${#failed[@]} = 0 ]
+
+# Everything once more under AddressSanitizer and UBSan, and under ThreadSanitizer.
+cd "$root"
+bash "$here/sanitizers.sh"

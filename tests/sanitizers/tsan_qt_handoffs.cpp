@@ -15,7 +15,7 @@
 //   last reference);
 // - a call posted with QMetaObject::invokeMethod (how a result and a continuation travel to
 //   the GUI thread): the post comes before the calls that the receiving object is then given
-//   on its own thread.
+//   on its own thread, and before the application drops a call still waiting as it ends.
 //
 // This file itself is built without the sanitizer: it reads Qt's objects only to name the
 // hand-over, before the order is known. Only these edges are added; no report is hidden. A race across a hand-over (the sending
@@ -70,14 +70,26 @@ public:
     }
 };
 
+// Calls still waiting when the application ends are dropped undelivered as it goes: the
+// posts came before that too.
+void order_undelivered_calls() {
+    __tsan_acquire(QCoreApplication::instance());
+}
+
 void install_posted_call_order() {
     QCoreApplication* app = QCoreApplication::instance();
     app->installEventFilter(new posted_call_order(app));
+    qAddPostRoutine(order_undelivered_calls);
 }
 
 }  // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(install_posted_call_order)
+
+// The suppressions and options of cmake/sanitize.cmake, whoever starts the binary.
+extern "C" const char* __tsan_default_options() {
+    return STAFF_TSAN_OPTIONS;
+}
 
 void QFutureInterfaceBase::reportStarted() {
     static auto real = qt_function<void (*)(QFutureInterfaceBase*)>("_ZN20QFutureInterfaceBase13reportStartedEv");
