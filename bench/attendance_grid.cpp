@@ -47,8 +47,8 @@ private:
             std::string insert = "INSERT INTO kaoqinbiao (`昵称`, `部门`, `职位`, `YY号`, `是否出勤`, `值班日期`, "
                                  "`值班时间`, `所属用户表`) VALUES ";
             for (QDate day = first; day.year() == year; day = day.addDays(1)) {
-                const std::string date = m % 2 ? day.toString("yyyy年MM月dd日").toStdString()
-                                               : day.toString("yyyy年M月d日").toStdString();
+                const std::string date =
+                    m % 2 ? day.toString("yyyy年MM月dd日").toStdString() : day.toString("yyyy年M月d日").toStdString();
                 insert += std::string(day == first ? "" : ",") + "('昵称" + std::to_string(m) + "','运营','主持','" +
                           std::to_string(100000 + m) + "','√','" + date + "','09:00-18:00','" + table + "')";
             }

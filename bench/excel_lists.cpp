@@ -36,9 +36,9 @@ std::vector<report_cells> staff_list_rows(int count) {
     std::vector<report_cells> rows;
     for (int r = 0; r < count; ++r)
         rows.push_back({std::to_string(r + 1), "昵称"_gbk + std::to_string(r), "运营"_gbk, "主持"_gbk,
-                        std::to_string(100000 + r), "12345678", "wx" + std::to_string(r), "13800000000",
-                        "08:00-12:00", "2024年1月1日"_gbk, "审核"_gbk, "广东省深圳市南山区"_gbk,
-                        r % 2 ? std::string() : "备注"_gbk, "在线"_gbk});
+                        std::to_string(100000 + r), "12345678", "wx" + std::to_string(r), "13800000000", "08:00-12:00",
+                        "2024年1月1日"_gbk, "审核"_gbk, "广东省深圳市南山区"_gbk, r % 2 ? std::string() : "备注"_gbk,
+                        "在线"_gbk});
     return rows;
 }
 

@@ -84,10 +84,13 @@ void look_up(benchmark::State& state, std::size_t tables_per_query, read_pool* p
     const std::string yy = member_number;
     for (auto _ : state) {
         std::string found_in;
-        const bool found = find_member_table(connection, pool, yy, [&](const std::string& table, const staff_row&) {
-            found_in = table;
-            return true;
-        }, tables_per_query) == member_search::found;
+        const bool found = find_member_table(
+                               connection, pool, yy,
+                               [&](const std::string& table, const staff_row&) {
+                                   found_in = table;
+                                   return true;
+                               },
+                               tables_per_query) == member_search::found;
         if (!found || found_in != table_name(tables - 1))
             state.SkipWithError("the member was not found where it is");
         benchmark::DoNotOptimize(found_in);
@@ -130,9 +133,7 @@ BENCHMARK(BM_find_member_table_one_by_one)->Arg(10)->Arg(100)->Arg(1000)->Arg(30
 void BM_find_member_table_batch_size(benchmark::State& state) {
     look_up(state, static_cast<std::size_t>(state.range(1)), shared_pool(state));
 }
-BENCHMARK(BM_find_member_table_batch_size)
-    ->ArgsProduct({{1000}, {25, 50, 100, 250, 1000}})
-    ->Apply(look_up_timing);
+BENCHMARK(BM_find_member_table_batch_size)->ArgsProduct({{1000}, {25, 50, 100, 250, 1000}})->Apply(look_up_timing);
 
 // 1,000 tables on pools of 1 to 8 sessions: where the default sits.
 void BM_find_member_table_pool_size(benchmark::State& state) {
@@ -142,9 +143,7 @@ void BM_find_member_table_pool_size(benchmark::State& state) {
     read_pool pool(settings, static_cast<std::size_t>(state.range(1)));
     look_up(state, default_tables_per_query, &pool);
 }
-BENCHMARK(BM_find_member_table_pool_size)
-    ->ArgsProduct({{1000}, {1, 2, 4, 6, 8}})
-    ->Apply(look_up_timing);
+BENCHMARK(BM_find_member_table_pool_size)->ArgsProduct({{1000}, {1, 2, 4, 6, 8}})->Apply(look_up_timing);
 
 // One SELECT of the member's number from `table`, which holds it once.
 void select_member(benchmark::State& state, db_connection* connection, const std::string& table) {

@@ -84,7 +84,8 @@ struct item_table {
         const std::vector<report_column> columns = staff_list_columns();
         table.setColumnCount(static_cast<int>(columns.size()));
         for (int c = 0; c < table.columnCount(); ++c) {
-            table.setHorizontalHeaderItem(c, new QTableWidgetItem(to_qstring(columns[static_cast<std::size_t>(c)].title)));
+            table.setHorizontalHeaderItem(c,
+                                          new QTableWidgetItem(to_qstring(columns[static_cast<std::size_t>(c)].title)));
             table.setColumnWidth(c, columns[static_cast<std::size_t>(c)].width);
         }
         table.resize(1192, 472);

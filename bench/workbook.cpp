@@ -39,8 +39,7 @@ std::string corner_path() {
 
 // Row i of the export, as bench/write_workbook.pl makes it too.
 sheet_row staff_row(int i) {
-    static const std::string departments[] = {"一部"_gbk, "二部"_gbk, "三部"_gbk, "四部"_gbk,
-                                              "五部"_gbk};
+    static const std::string departments[] = {"一部"_gbk, "二部"_gbk, "三部"_gbk, "四部"_gbk, "五部"_gbk};
     static const std::string positions[] = {"主持"_gbk, "管理"_gbk, "运营"_gbk, "助理"_gbk};
     static const std::string reviewers[] = {"张三"_gbk, "李四"_gbk, "王五"_gbk};
     static const std::string states[] = {"在线"_gbk, "离线"_gbk, "离职"_gbk};
@@ -54,8 +53,7 @@ sheet_row staff_row(int i) {
             "wx_" + n,
             std::to_string(13800000000LL + i),
             "20:00-22:00",
-            "2024年"_gbk + std::to_string(i % 12 + 1) + "月"_gbk + std::to_string(i % 28 + 1) +
-                "日"_gbk,
+            "2024年"_gbk + std::to_string(i % 12 + 1) + "月"_gbk + std::to_string(i % 28 + 1) + "日"_gbk,
             reviewers[i % 3],
             "广东省深圳市南山区"_gbk + n + "号"_gbk,
             i % 2 ? std::string() : "备注"_gbk + n,
@@ -65,9 +63,8 @@ sheet_row staff_row(int i) {
 sheet_rows staff_rows() {
     sheet_rows rows;
     rows.reserve(data_rows + 1);
-    rows.push_back({"编号"_gbk, "昵称"_gbk, "部门"_gbk, "职位"_gbk, "YY号"_gbk, "QQ号"_gbk,
-                    "微信号"_gbk, "手机号"_gbk, "在线时间"_gbk, "入会时间"_gbk,
-                    "审核人/考核人"_gbk, "地址"_gbk, "备注"_gbk, "状态"_gbk});
+    rows.push_back({"编号"_gbk, "昵称"_gbk, "部门"_gbk, "职位"_gbk, "YY号"_gbk, "QQ号"_gbk, "微信号"_gbk, "手机号"_gbk,
+                    "在线时间"_gbk, "入会时间"_gbk, "审核人/考核人"_gbk, "地址"_gbk, "备注"_gbk, "状态"_gbk});
     for (int i = 1; i <= data_rows; ++i)
         rows.push_back(staff_row(i));
     return rows;
@@ -170,8 +167,8 @@ void read_65535x14_beside_xlrd(benchmark::State& state) {
     write_workbook_once();
     for (auto _ : state) {
         const child_run ours = run_child({"/proc/self/exe", "--read-once", workbook_path()});
-        const child_run xlrd = run_child({"/usr/bin/python3", std::string(STAFF_SOURCE_DIR) + "/bench/read_workbook.py",
-                                          workbook_path()});
+        const child_run xlrd =
+            run_child({"/usr/bin/python3", std::string(STAFF_SOURCE_DIR) + "/bench/read_workbook.py", workbook_path()});
         const double ours_ms = figure_after(ours.output, "read in ");
         const double ours_peak = figure_after(ours.output, "peak ");
         const double xlrd_ms = figure_after(xlrd.output, "cells in ");
@@ -206,7 +203,8 @@ int read_once(const std::string& path) {
     const long before = peak_kilobytes();
     const auto start = std::chrono::steady_clock::now();
     const sheet_cells cells = read_workbook(path);
-    const double milliseconds = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double milliseconds =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     const long peak = peak_kilobytes();
     std::printf("%zu cells read in %.1f ms, peak %ld KB (grew by %ld KB)\n", cells.size(), milliseconds, peak,
                 peak - before);

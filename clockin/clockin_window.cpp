@@ -52,8 +52,7 @@ QPushButton* add_button(QWidget* box, const char* name, const char* text, int x,
 
 }  // namespace
 
-clockin_window::clockin_window(program_database& database, QWidget* parent)
-    : QWidget(parent), database_(database) {
+clockin_window::clockin_window(program_database& database, QWidget* parent) : QWidget(parent), database_(database) {
     setObjectName(QStringLiteral("窗口EX1"));
     setWindowTitle(to_qstring("考勤打卡"_gbk));
     setGeometry(50, 50, 437, 314);
@@ -87,11 +86,13 @@ clockin_window::clockin_window(program_database& database, QWidget* parent)
         start_action([yy = from_qstring(yy_box_->text())](const session& s) { return check_out(s.connection, yy); });
     });
     connect(leave_button, &QPushButton::clicked, this, [this] {
-        start_action([yy = from_qstring(yy_box_->text())](const session& s) { return ask_for_leave(s.connection, yy); });
+        start_action(
+            [yy = from_qstring(yy_box_->text())](const session& s) { return ask_for_leave(s.connection, yy); });
     });
     connect(message_button, &QPushButton::clicked, this, [this] {
-        start_action([yy = from_qstring(yy_box_->text()), text = from_qstring(message_box_->text())](
-                         const session& s) { return leave_message(s.connection, yy, text); });
+        start_action([yy = from_qstring(yy_box_->text()), text = from_qstring(message_box_->text())](const session& s) {
+            return leave_message(s.connection, yy, text);
+        });
     });
 }
 

@@ -13,11 +13,12 @@ clockin_messages leave_message(db_connection* connection, const std::string& yy,
     // The message goes to the first account that lists the member.
     std::optional<std::string> table;
     std::string status;
-    const member_search search = find_member_table(connection, yy, [&](const std::string& found_in, const staff_row& member) {
-        table = found_in;
-        status = member.status;
-        return false;
-    });
+    const member_search search =
+        find_member_table(connection, yy, [&](const std::string& found_in, const staff_row& member) {
+            table = found_in;
+            status = member.status;
+            return false;
+        });
     if (search == member_search::failed)
         return {"留言失败！"_gbk};
     if (!table)
@@ -26,10 +27,7 @@ clockin_messages leave_message(db_connection* connection, const std::string& yy,
         return {"离职人员不能发消息！"_gbk};
     if (message.empty())
         return {"请先添加留言消息！"_gbk};
-    const bool written = insert_message(connection, {.yy = yy,
-                                                     .time = message_time_text(now),
-                                                     .text = message,
-                                                     .shown = "no",
-                                                     .owner_table = *table});
+    const bool written = insert_message(
+        connection, {.yy = yy, .time = message_time_text(now), .text = message, .shown = "no", .owner_table = *table});
     return {written ? "留言成功！"_gbk : "留言失败！"_gbk};
 }

@@ -21,8 +21,8 @@ struct member_step_outcome {
 };
 
 // The work on one table: its name (GBK), the member's row in it, the action's moment.
-using member_step = std::function<member_step_outcome(const std::string& table, const staff_row& member,
-                                                      const QDateTime& now)>;
+using member_step =
+    std::function<member_step_outcome(const std::string& table, const staff_row& member, const QDateTime& now)>;
 
 // Takes the lock of `yy` (GBK, as typed), then walks the member's tables with `step`. The
 // messages of the visited tables, in order; "用户不存在！" only when every table answered and

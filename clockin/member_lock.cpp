@@ -92,8 +92,8 @@ std::string member_lock::server_lock_name(db_connection* connection, const std::
     // the database name keeps test databases and production apart.
     const std::string named = db_database_name(connection) + '\0' + key;
     unsigned char digest[16];
-    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(named.data()),
-                       named.size(), nullptr, 0);
+    crypto_generichash(digest, sizeof digest, reinterpret_cast<const unsigned char*>(named.data()), named.size(),
+                       nullptr, 0);
     char hex[sizeof digest * 2 + 1];
     sodium_bin2hex(hex, sizeof hex, digest, sizeof digest);
     return std::string("clockin.") + hex;
@@ -112,14 +112,15 @@ std::unique_ptr<member_lock> member_lock::acquire(db_connection* connection, con
     const long long waited_ms = patience.count();
     if (!take_in_process(connection, *key, deadline)) {
         if (!stop_requested())
-            qCWarning(log_clockin, "the member's lock was not taken: another action of this program held it for %lld ms",
-                      waited_ms);
+            qCWarning(log_clockin,
+                      "the member's lock was not taken: another action of this program held it for %lld ms", waited_ms);
         return nullptr;
     }
     std::string name = server_lock_name(connection, *key);
     if (!take_on_server(connection, name, deadline)) {
         if (!stop_requested())
-            qCWarning(log_clockin, "the member's lock was not taken: the server refused it, or another program held it for %lld ms",
+            qCWarning(log_clockin,
+                      "the member's lock was not taken: the server refused it, or another program held it for %lld ms",
                       waited_ms);
         release_in_process(connection, *key);
         return nullptr;
@@ -128,13 +129,12 @@ std::unique_ptr<member_lock> member_lock::acquire(db_connection* connection, con
 }
 
 member_lock::member_lock(db_connection* connection, std::string key, std::string server_name)
-    : connection_(connection),
-      key_(std::move(key)),
-      server_name_(std::move(server_name)),
+    : connection_(connection), key_(std::move(key)), server_name_(std::move(server_name)),
       same_session_(std::make_unique<db_session_pin>(connection)) {}
 
 member_lock::~member_lock() {
-    result_ptr released = db_query(connection_, "SELECT RELEASE_LOCK(" + sql_value_utf8(connection_, server_name_) + ")");
+    result_ptr released =
+        db_query(connection_, "SELECT RELEASE_LOCK(" + sql_value_utf8(connection_, server_name_) + ")");
     db_free_result(released);
     release_in_process(connection_, key_);
 }

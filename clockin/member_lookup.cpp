@@ -111,7 +111,7 @@ member_search find_member_table(db_connection* connection, read_pool* pool, cons
 }
 
 member_search find_member_table(db_connection* connection, const std::string& yy, const member_table_step& step,
-                       std::size_t tables_per_query) {
+                                std::size_t tables_per_query) {
     return find_member_table(connection, shared_read_pool(connection), yy, step, tables_per_query);
 }
 

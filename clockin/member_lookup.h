@@ -39,8 +39,7 @@ enum class member_search { found, not_found, failed };
 // statement that fails is asked again table by table on `connection`; a table that gets no
 // answer there ends the walk as failed.
 member_search find_member_table(db_connection* connection, read_pool* pool, const std::string& yy,
-                                const member_table_step& step,
-                                std::size_t tables_per_query = default_tables_per_query);
+                                const member_table_step& step, std::size_t tables_per_query = default_tables_per_query);
 // The same with the pool shared by the program's reads of the connection's database.
 member_search find_member_table(db_connection* connection, const std::string& yy, const member_table_step& step,
                                 std::size_t tables_per_query = default_tables_per_query);

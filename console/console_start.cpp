@@ -6,14 +6,13 @@ namespace {
 
 void open_on_sign_in(login_window& login, std::unique_ptr<main_window>& workspace,
                      std::function<main_window_setup()> setup) {
-    QObject::connect(&login, &login_window::signed_in, &login,
-                     [&login, &workspace, setup](const session& signed_in) {
-                         if (workspace)
-                             return;
-                         workspace = std::make_unique<main_window>(signed_in, setup());
-                         workspace->show();
-                         login.hide();
-                     });
+    QObject::connect(&login, &login_window::signed_in, &login, [&login, &workspace, setup](const session& signed_in) {
+        if (workspace)
+            return;
+        workspace = std::make_unique<main_window>(signed_in, setup());
+        workspace->show();
+        login.hide();
+    });
 }
 
 }  // namespace
@@ -24,8 +23,7 @@ version_check_state console_version_check() {
     return state;
 }
 
-void open_main_window_on_sign_in(login_window& login, std::unique_ptr<main_window>& workspace,
-                                 main_window_setup base) {
+void open_main_window_on_sign_in(login_window& login, std::unique_ptr<main_window>& workspace, main_window_setup base) {
     open_on_sign_in(login, workspace, [base] { return base; });
 }
 

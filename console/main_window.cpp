@@ -110,8 +110,8 @@ main_window::main_window(session signed_in, main_window_setup setup)
 
     if (!session_.own_staff_table.empty())
         setWindowTitle(to_qstring(session_.own_staff_table));
-    poller_ = start_message_poller(session_.connection, session_.own_staff_table, present_in_popup,
-                                   setup_.poll_interval);
+    poller_ =
+        start_message_poller(session_.connection, session_.own_staff_table, present_in_popup, setup_.poll_interval);
 }
 
 main_window::~main_window() {
@@ -215,8 +215,8 @@ void main_window::build_staff_lists(QWidget* staff_page_widget, QWidget* resigne
     reloads.start_refresh = [this] { start_refresh(); };
     reloads.all_lists = [this] { return refresher_.combined(); };
     reloads.staff_lists = [this] { return staff_lists_->loader(); };
-    staff_page_ = new staff_page(this, *lists_[0], *staff_lists_, *staff_panel_, session_, reloads,
-                                 settings_file_path());
+    staff_page_ =
+        new staff_page(this, *lists_[0], *staff_lists_, *staff_panel_, session_, reloads, settings_file_path());
     resigned_page_ = new resigned_page(this, *lists_[2], *staff_lists_, session_, reloads);
 }
 
@@ -288,8 +288,8 @@ void main_window::start_nickname_updater_once() {
         return;
     // Its pass is stopped with every other worker when the console shuts down, before the
     // connection is closed.
-    nickname_updater_ = new nickname_updater(
-        session_, {&lists_[0]->rows(), &lists_[1]->rows(), &lists_[2]->rows()}, *setup_.nickname_updates, this);
+    nickname_updater_ = new nickname_updater(session_, {&lists_[0]->rows(), &lists_[1]->rows(), &lists_[2]->rows()},
+                                             *setup_.nickname_updates, this);
 }
 
 void main_window::refresh_now() {
@@ -306,8 +306,8 @@ void main_window::manual_refresh() {
 
 void main_window::start_auto_refresh() {
     auto_refresh_mode_ = "自动刷新"_gbk;  // set before the question: no way back
-    std::optional<std::string> entered = ask_input(
-        {"请输入刷新间隔时间！单位秒！"_gbk, "自动刷新间隔时间设置"_gbk, "15", true}, this);
+    std::optional<std::string> entered =
+        ask_input({"请输入刷新间隔时间！单位秒！"_gbk, "自动刷新间隔时间设置"_gbk, "15", true}, this);
     if (entered)
         refresh_interval_ = leading_integer(*entered);
     // One loop on the window's thread: choosing the item again sets a new interval.
@@ -354,8 +354,7 @@ void main_window::close_main_window() {
     // Marking the account "离线" waits on the server: it runs off the GUI thread, and the
     // window stays painted, taking no input, meanwhile.
     start_busy_work(
-        this,
-        [connection = session_.connection, id = session_.account.id] { shut_down_console(connection, id); },
+        this, [connection = session_.connection, id = session_.account.id] { shut_down_console(connection, id); },
         [this] {
             shut_down_ = true;
             close();

@@ -34,12 +34,13 @@ std::optional<shown_message> find_message_to_show(db_connection* connection, con
     }
     if (!chosen)
         return std::nullopt;
-    return shown_message{.id = chosen->id, .yy = std::move(chosen->yy), .time = std::move(chosen->time),
+    return shown_message{.id = chosen->id,
+                         .yy = std::move(chosen->yy),
+                         .time = std::move(chosen->time),
                          .text = std::move(chosen->text)};
 }
 
-bool record_shown_message(db_connection* connection, const std::string& own_table,
-                          const shown_message& message) {
+bool record_shown_message(db_connection* connection, const std::string& own_table, const shown_message& message) {
     std::vector<std::string> statements = {mark_message_shown_statement(message.id)};
     if (const QDateTime day = day_of_message(message); day.isValid())
         statements.push_back(copy_message_statement(connection, message.yy, message.text, own_table, day));
@@ -58,10 +59,9 @@ std::optional<shown_message> poll_messages_once(db_connection* connection, const
     return message;
 }
 
-worker_ptr start_message_poller(db_connection* connection, std::string own_table,
-                                message_presenter present, std::chrono::milliseconds interval) {
-    return start_worker([connection, own_table = std::move(own_table), present = std::move(present),
-                         interval] {
+worker_ptr start_message_poller(db_connection* connection, std::string own_table, message_presenter present,
+                                std::chrono::milliseconds interval) {
+    return start_worker([connection, own_table = std::move(own_table), present = std::move(present), interval] {
         do {
             poll_messages_once(connection, own_table, present);
         } while (!stop_requested() && wait_or_stop(interval));

@@ -34,8 +34,7 @@ std::optional<shown_message> find_message_to_show(db_connection* connection, con
 // Marks the message (by its id) as shown and writes its text into `消息留言` of the
 // sender's attendance rows of the message's day (either date form) owned by `own_table`,
 // in one transaction; true when committed.
-bool record_shown_message(db_connection* connection, const std::string& own_table,
-                          const shown_message& message);
+bool record_shown_message(db_connection* connection, const std::string& own_table, const shown_message& message);
 
 // One pass: finds a message, presents it (an empty presenter counts as shown) and, when
 // shown, records it. Gives the message that was shown.
@@ -46,6 +45,5 @@ inline constexpr std::chrono::milliseconds message_poll_interval{15000};
 
 // Starts the poller in a tracked worker: a pass at once, then one every `interval` until
 // the worker is asked to stop. `present` runs in the worker.
-worker_ptr start_message_poller(db_connection* connection, std::string own_table,
-                                message_presenter present,
+worker_ptr start_message_poller(db_connection* connection, std::string own_table, message_presenter present,
                                 std::chrono::milliseconds interval = message_poll_interval);

@@ -26,8 +26,7 @@ QLabel* add_label(QWidget* parent, const char* name, const QRect& place, const s
 
 }  // namespace
 
-message_popup::message_popup()
-    : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
+message_popup::message_popup() : QWidget(nullptr, Qt::Window | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint) {
     setObjectName("message_popup");
     setAttribute(Qt::WA_DeleteOnClose);
     setFixedSize(380, 211);

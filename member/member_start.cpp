@@ -14,8 +14,8 @@ login_window_setup member_login_window_setup(std::unique_ptr<profile_entry_windo
     return setup;
 }
 
-void log_in_member(login_window& login, const session& signed_in,
-                   std::unique_ptr<profile_entry_window>& profile, const profile_window_setup& base) {
+void log_in_member(login_window& login, const session& signed_in, std::unique_ptr<profile_entry_window>& profile,
+                   const profile_window_setup& base) {
     if (profile)
         return;
     profile = std::make_unique<profile_entry_window>(signed_in, base);

@@ -18,8 +18,8 @@ login_window_setup member_login_window_setup(std::unique_ptr<profile_entry_windo
 // "在线" and remembered the sign-in): opens the profile window for the session into
 // `profile` and destroys the sign-in window once control returns to the event loop. There
 // is no second sign-in: when a profile window is open already, nothing happens.
-void log_in_member(login_window& login, const session& signed_in,
-                   std::unique_ptr<profile_entry_window>& profile, const profile_window_setup& base);
+void log_in_member(login_window& login, const session& signed_in, std::unique_ptr<profile_entry_window>& profile,
+                   const profile_window_setup& base);
 
 // The version check of the member client, whose update window is 432 x 65; hand it to the
 // sign-in window with version_check_hook. It must outlive the sign-in window.

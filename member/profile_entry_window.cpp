@@ -25,12 +25,11 @@
 
 profile_entry_window::profile_entry_window(session signed_in, profile_window_setup setup, QWidget* parent)
     : QWidget(parent), session_(std::move(signed_in)), setup_(std::move(setup)),
-      profile_lookup_({.window = this,
-                       .number_in_box = [this] { return box_text("YY号编辑框"); },
-                       .look_up = [](const std::string& yy) { return look_up_profile(yy); },
-                       .show = [this](const std::string&, const yy_profile& profile) {
-                           show_profile(profile_boxes_, profile);
-                       }}) {
+      profile_lookup_(
+          {.window = this,
+           .number_in_box = [this] { return box_text("YY号编辑框"); },
+           .look_up = [](const std::string& yy) { return look_up_profile(yy); },
+           .show = [this](const std::string&, const yy_profile& profile) { show_profile(profile_boxes_, profile); }}) {
     setObjectName("profile_entry_window");
     setFixedSize(900, 338);
     move(50, 50);
@@ -39,9 +38,9 @@ profile_entry_window::profile_entry_window(session signed_in, profile_window_set
     departments_ = findChild<QComboBox*>(QString::fromUtf8("组合框1"));
     positions_ = findChild<QComboBox*>(QString::fromUtf8("组合框2"));
     calendar_ = findChild<QCalendarWidget*>(QString::fromUtf8("月历框EX1"));
-    profile_boxes_ = {box("昵称编辑框"), box("签名编辑框"), box("个人说明编辑框"), box("性别编辑框"), box("生日编辑框"),
-                      box("年龄编辑框"),   box("市编辑框"),   box("省编辑框"),
-                      findChild<QLabel*>(QString::fromUtf8("图片框1"))};
+    profile_boxes_ = {box("昵称编辑框"), box("签名编辑框"), box("个人说明编辑框"),
+                      box("性别编辑框"), box("生日编辑框"), box("年龄编辑框"),
+                      box("市编辑框"),   box("省编辑框"),   findChild<QLabel*>(QString::fromUtf8("图片框1"))};
     // The calendar opens on today, which an addition stores when no date is chosen.
     calendar_->setSelectedDate(current_date_time().date());
 

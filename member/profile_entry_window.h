@@ -35,8 +35,7 @@ class profile_entry_window : public QWidget {
 public:
     // Opens at 50,50 and starts init_profile_window. `signed_in` is complete (its own
     // staff table read at the sign-in).
-    explicit profile_entry_window(session signed_in, profile_window_setup setup = {},
-                                  QWidget* parent = nullptr);
+    explicit profile_entry_window(session signed_in, profile_window_setup setup = {}, QWidget* parent = nullptr);
 
     // Fills the combo boxes from data.ini, read off the GUI thread.
     void init_profile_window();

@@ -43,9 +43,8 @@ MYSQL* open_handle(const std::string& host, const std::string& user, const std::
     mysql_options(handle, MYSQL_OPT_READ_TIMEOUT, &io_timeout);
     mysql_options(handle, MYSQL_OPT_WRITE_TIMEOUT, &io_timeout);
     auto absent_if_empty = [](const std::string& text) { return text.empty() ? nullptr : text.c_str(); };
-    if (!mysql_real_connect(handle, absent_if_empty(host), absent_if_empty(user),
-                            absent_if_empty(password), absent_if_empty(database), port, nullptr,
-                            CLIENT_FOUND_ROWS)) {
+    if (!mysql_real_connect(handle, absent_if_empty(host), absent_if_empty(user), absent_if_empty(password),
+                            absent_if_empty(database), port, nullptr, CLIENT_FOUND_ROWS)) {
         qCWarning(log_db, "database connection failed: %s", mysql_error(handle));
         mysql_close(handle);
         return nullptr;
@@ -76,8 +75,8 @@ void reopen_if_closed(db_connection* connection) {
     if (connection->handle)
         mysql_close(connection->handle);
     qCDebug(log_db, "the connection is closed or was closed by the server: opening it again");
-    connection->handle = open_handle(connection->host, connection->user, connection->password,
-                                     connection->database, connection->port, connection->io_timeout);
+    connection->handle = open_handle(connection->host, connection->user, connection->password, connection->database,
+                                     connection->port, connection->io_timeout);
 }
 
 db_failure failure_of_code(unsigned code) {
@@ -127,14 +126,29 @@ std::string escape_without_connection(std::string_view text) {
     escaped.reserve(text.size() + 8);
     for (char c : text) {
         switch (c) {
-        case '\0': escaped += "\\0"; break;
-        case '\n': escaped += "\\n"; break;
-        case '\r': escaped += "\\r"; break;
-        case '\x1a': escaped += "\\Z"; break;
-        case '\\': escaped += "\\\\"; break;
-        case '\'': escaped += "\\'"; break;
-        case '"': escaped += "\\\""; break;
-        default: escaped += c;
+        case '\0':
+            escaped += "\\0";
+            break;
+        case '\n':
+            escaped += "\\n";
+            break;
+        case '\r':
+            escaped += "\\r";
+            break;
+        case '\x1a':
+            escaped += "\\Z";
+            break;
+        case '\\':
+            escaped += "\\\\";
+            break;
+        case '\'':
+            escaped += "\\'";
+            break;
+        case '"':
+            escaped += "\\\"";
+            break;
+        default:
+            escaped += c;
         }
     }
     return escaped;
@@ -165,9 +179,8 @@ std::int64_t leading_number(const std::string& text) {
 
 }  // namespace
 
-db_connection* db_open(const std::string& host, const std::string& user,
-                       const std::string& password, const std::string& database, unsigned port,
-                       unsigned io_timeout_seconds) {
+db_connection* db_open(const std::string& host, const std::string& user, const std::string& password,
+                       const std::string& database, unsigned port, unsigned io_timeout_seconds) {
     MYSQL* handle = open_handle(host, user, password, database, port, io_timeout_seconds);
     if (!handle)
         return nullptr;
@@ -401,8 +414,8 @@ bool db_reconnect(db_connection* connection) {
     std::lock_guard lock(connection->mutex);
     if (connection->pins > 0)
         return false;
-    MYSQL* fresh = open_handle(connection->host, connection->user, connection->password,
-                               connection->database, connection->port, connection->io_timeout);
+    MYSQL* fresh = open_handle(connection->host, connection->user, connection->password, connection->database,
+                               connection->port, connection->io_timeout);
     if (!fresh)
         return false;
     if (connection->handle)

@@ -36,8 +36,8 @@ inline constexpr unsigned default_io_timeout_seconds = 20;
 
 // Opens a connection (utf8mb4, strict sql_mode); none when it fails, the reason then on
 // standard error. An empty text counts as absent.
-db_connection* db_open(const std::string& host, const std::string& user,
-                       const std::string& password, const std::string& database, unsigned port,
+db_connection* db_open(const std::string& host, const std::string& user, const std::string& password,
+                       const std::string& database, unsigned port,
                        unsigned io_timeout_seconds = default_io_timeout_seconds);
 void db_close(db_connection* connection);
 

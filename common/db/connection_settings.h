@@ -7,11 +7,11 @@
 #include <string>
 
 struct connection_settings {
-    std::string host;      // default: the decoded server address
-    unsigned port = 10245; // 0 when connection.ini gives one that is not a number in 1..65535
-    std::string user;      // default: the built-in user name
-    std::string password;  // no default
-    std::string database;  // default: "userzu"
+    std::string host;                  // default: the decoded server address
+    unsigned port = 10245;             // 0 when connection.ini gives one that is not a number in 1..65535
+    std::string user;                  // default: the built-in user name
+    std::string password;              // no default
+    std::string database;              // default: "userzu"
     unsigned io_timeout_seconds = 20;  // how long a statement waits for the server
     // Why connection.ini could not be read (a folder, no permission, a read error, too
     // large); the connection then fails with this reason. Empty when it was read or is
@@ -29,7 +29,7 @@ inline constexpr const char* default_database_name = "userzu";
 // it cannot be read, with the reason in `problem`.
 struct connection_ini_section {
     std::map<std::string, std::string> keys;  // names in lower case
-    std::string problem;  // why the file could not be read; no keys then
+    std::string problem;                      // why the file could not be read; no keys then
     // The value of a key (its name in lower case); empty when absent.
     std::string value(const std::string& key) const;
 };

@@ -23,8 +23,8 @@ std::vector<db_connection*> read_pool::open_sessions() {
     for (db_connection*& session : sessions_) {
         // No password, no connection: the same rule as the program's connection.
         if (!session && !settings_.password.empty() && settings_.port != 0)
-            session = db_open(settings_.host, settings_.user, settings_.password, settings_.database,
-                              settings_.port, settings_.io_timeout_seconds);
+            session = db_open(settings_.host, settings_.user, settings_.password, settings_.database, settings_.port,
+                              settings_.io_timeout_seconds);
         if (session)
             open.push_back(session);
     }
@@ -103,8 +103,8 @@ read_pool* shared_read_pool(db_connection* connection) {
     using key = std::tuple<std::string, unsigned, std::string, std::string, std::string, unsigned>;
     static std::mutex mutex;
     static std::map<key, std::unique_ptr<read_pool>> pools;
-    const key wanted{settings.host, settings.port, settings.user, settings.password, settings.database,
-                     settings.io_timeout_seconds};
+    const key wanted{settings.host,     settings.port,     settings.user,
+                     settings.password, settings.database, settings.io_timeout_seconds};
     std::lock_guard lock(mutex);
     std::unique_ptr<read_pool>& pool = pools[wanted];
     if (!pool)

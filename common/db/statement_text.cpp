@@ -121,11 +121,11 @@ std::string statement_kind(std::string_view statement) {
 std::string server_error_without_values(unsigned code, std::string_view text) {
     // Messages whose quotes hold only names: a column, a table, a database, a user.
     static constexpr std::array names_only = {
-        ER_DATA_TOO_LONG,         ER_BAD_FIELD_ERROR,           ER_NO_SUCH_TABLE,
-        ER_BAD_NULL_ERROR,        ER_WARN_DATA_OUT_OF_RANGE,    WARN_DATA_TRUNCATED,
-        ER_NO_DEFAULT_FOR_FIELD,  ER_TABLE_EXISTS_ERROR,        ER_BAD_TABLE_ERROR,
-        ER_NON_UNIQ_ERROR,        ER_TABLEACCESS_DENIED_ERROR,  ER_COLUMNACCESS_DENIED_ERROR,
-        ER_DBACCESS_DENIED_ERROR, ER_ACCESS_DENIED_ERROR,       ER_BAD_DB_ERROR,
+        ER_DATA_TOO_LONG,         ER_BAD_FIELD_ERROR,          ER_NO_SUCH_TABLE,
+        ER_BAD_NULL_ERROR,        ER_WARN_DATA_OUT_OF_RANGE,   WARN_DATA_TRUNCATED,
+        ER_NO_DEFAULT_FOR_FIELD,  ER_TABLE_EXISTS_ERROR,       ER_BAD_TABLE_ERROR,
+        ER_NON_UNIQ_ERROR,        ER_TABLEACCESS_DENIED_ERROR, ER_COLUMNACCESS_DENIED_ERROR,
+        ER_DBACCESS_DENIED_ERROR, ER_ACCESS_DENIED_ERROR,      ER_BAD_DB_ERROR,
     };
     // The client library's own texts name at most a host or a socket.
     const bool client_text = code >= CR_MIN_ERROR && code <= CR_MAX_ERROR;

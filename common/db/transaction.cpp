@@ -25,9 +25,9 @@ bool db_run_in_transaction(db_connection* connection, const std::function<bool()
 
 bool db_run_in_transaction(db_connection* connection, const std::vector<std::string>& statements) {
     return db_run_in_transaction(connection, std::function<bool()>([&] {
-        for (const std::string& statement : statements)
-            if (!db_execute(connection, statement))
-                return false;
-        return true;
-    }));
+                                     for (const std::string& statement : statements)
+                                         if (!db_execute(connection, statement))
+                                             return false;
+                                     return true;
+                                 }));
 }

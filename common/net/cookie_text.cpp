@@ -33,8 +33,7 @@ void drop_tail(std::string& text, std::size_t count) {
 
 std::string cookie_name(const std::string& item) {
     std::size_t equals = gbk_find(item, "=");
-    return trim_blanks(equals == gbk_npos ? std::string_view(item)
-                                          : std::string_view(item).substr(0, equals));
+    return trim_blanks(equals == gbk_npos ? std::string_view(item) : std::string_view(item).substr(0, equals));
 }
 
 bool has_cookie(const std::vector<std::string>& items, const std::string& name) {
@@ -50,9 +49,8 @@ std::string gather_set_cookies(const std::string& response_headers) {
     for (const std::string& line : split_text(response_headers, "\r\n")) {
         if (text_before_separator(line, ": ") != "Set-Cookie")
             continue;
-        std::string value = gbk_find(line, ";") != gbk_npos
-                                ? text_between_markers(line, "Set-Cookie:", ";")
-                                : replace_all_text(line, "Set-Cookie:", "");
+        std::string value = gbk_find(line, ";") != gbk_npos ? text_between_markers(line, "Set-Cookie:", ";")
+                                                            : replace_all_text(line, "Set-Cookie:", "");
         cookies += trim_blanks(value) + "; ";
         any = true;
     }
@@ -95,8 +93,7 @@ int split_into_characters(const std::string& text, std::vector<std::string>& cha
     return static_cast<int>(characters.size());
 }
 
-std::string distinct_items_of_text(const std::string& text, const std::string& separator,
-                                   bool split_at_separator) {
+std::string distinct_items_of_text(const std::string& text, const std::string& separator, bool split_at_separator) {
     std::vector<std::string> items;
     if (split_at_separator)
         items = split_text(text, separator);

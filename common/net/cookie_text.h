@@ -24,5 +24,4 @@ int split_into_characters(const std::string& text, std::vector<std::string>& cha
 
 // The distinct items of `text` in their first order, joined by `separator`. The items are
 // the pieces between separators when `split_at_separator`, else the characters.
-std::string distinct_items_of_text(const std::string& text, const std::string& separator,
-                                   bool split_at_separator);
+std::string distinct_items_of_text(const std::string& text, const std::string& separator, bool split_at_separator);

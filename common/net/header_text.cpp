@@ -30,14 +30,12 @@ const char* method_verb(int method) {
 }
 
 std::string base64_encode(std::string_view bytes) {
-    static const char alphabet[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static const char alphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
     std::string out;
     out.reserve((bytes.size() + 2) / 3 * 4);
     std::size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
-        unsigned group = static_cast<unsigned char>(bytes[i]) << 16 |
-                         static_cast<unsigned char>(bytes[i + 1]) << 8 |
+        unsigned group = static_cast<unsigned char>(bytes[i]) << 16 | static_cast<unsigned char>(bytes[i + 1]) << 8 |
                          static_cast<unsigned char>(bytes[i + 2]);
         for (int shift = 18; shift >= 0; shift -= 6)
             out.push_back(alphabet[(group >> shift) & 0x3F]);
@@ -65,8 +63,7 @@ std::string header_value(const std::string& line) {
     return colon == gbk_npos ? std::string() : trim_blanks(std::string_view(line).substr(colon + 1));
 }
 
-void add_default_headers(std::string& headers, const std::string& url, int method,
-                         header_defaults kind) {
+void add_default_headers(std::string& headers, const std::string& url, int method, header_defaults kind) {
     if (!holds(headers, "Accept:"))
         append_line(headers, "Accept: */*");
     if (!holds(headers, "Referer:"))

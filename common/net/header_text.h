@@ -17,8 +17,7 @@ std::string base64_encode(std::string_view bytes);
 std::string header_name(const std::string& line);
 std::string header_value(const std::string& line);
 
-inline constexpr const char* default_user_agent =
-    "Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)";
+inline constexpr const char* default_user_agent = "Mozilla/4.0 (compatible; MSIE 9.0; Windows NT 6.1)";
 inline constexpr const char* form_content_type = "application/x-www-form-urlencoded";
 
 // Which request the defaults are for: the request object sends its own User-Agent line

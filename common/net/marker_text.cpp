@@ -14,8 +14,7 @@ std::string spelled_out(const std::string& marker) {
 
 }  // namespace
 
-std::string replace_all_text(const std::string& text, const std::string& from,
-                             const std::string& to) {
+std::string replace_all_text(const std::string& text, const std::string& from, const std::string& to) {
     if (from.empty())
         return text;
     std::string out;
@@ -31,8 +30,7 @@ std::string replace_all_text(const std::string& text, const std::string& from,
 }
 
 std::string text_between_markers(const std::string& text, const std::string& start_marker,
-                                 const std::string& end_marker, int start_position,
-                                 bool ignore_case) {
+                                 const std::string& end_marker, int start_position, bool ignore_case) {
     const std::string start = spelled_out(start_marker);
     const std::string end = spelled_out(end_marker);
     std::size_t from = start_position < 1 ? 0 : static_cast<std::size_t>(start_position) - 1;

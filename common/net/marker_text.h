@@ -10,9 +10,7 @@
 // touch. In both markers "#引号" stands for a double quote. `ignore_case` folds ASCII
 // letters. Texts are GBK; a match never starts on the second byte of a character.
 std::string text_between_markers(const std::string& text, const std::string& start_marker,
-                                 const std::string& end_marker, int start_position = 1,
-                                 bool ignore_case = false);
+                                 const std::string& end_marker, int start_position = 1, bool ignore_case = false);
 
 // Every occurrence of `from` in `text` replaced by `to` (GBK aware, left to right).
-std::string replace_all_text(const std::string& text, const std::string& from,
-                             const std::string& to);
+std::string replace_all_text(const std::string& text, const std::string& from, const std::string& to);

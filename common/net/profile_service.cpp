@@ -77,8 +77,7 @@ void set_active_profile_service_settings(const profile_service_settings& setting
     active = settings;
 }
 
-std::string profile_lookup_url(const std::string& yy_number,
-                               const profile_service_settings& service) {
+std::string profile_lookup_url(const std::string& yy_number, const profile_service_settings& service) {
     return "http://" + service.host + "/friend/name/" + service.number +
            "/0?callback=nickCallback&name=" + percent_encode(gbk_to_utf8(yy_number));
 }

@@ -133,8 +133,7 @@ CURLcode perform(CURL* easy, const transfer_request& request) {
             break;
         }
         int queued = 0;
-        if (CURLMsg* message = curl_multi_info_read(multi.get(), &queued);
-            message && message->msg == CURLMSG_DONE) {
+        if (CURLMsg* message = curl_multi_info_read(multi.get(), &queued); message && message->msg == CURLMSG_DONE) {
             outcome = message->data.result;
             break;
         }
@@ -247,8 +246,7 @@ transfer_result run_transfer(const transfer_request& request) {
     curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L);
 
     const transfer_timeouts& t = request.timeouts;
-    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS,
-                     clamp_ms(static_cast<long long>(t.resolve_ms) + t.connect_ms));
+    curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, clamp_ms(static_cast<long long>(t.resolve_ms) + t.connect_ms));
     long stall_ms = clamp_ms(std::max(t.send_ms, t.receive_ms));
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, std::max(1L, (stall_ms + 999) / 1000));

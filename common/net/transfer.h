@@ -25,7 +25,7 @@ struct transfer_timeouts {
     int total_ms = default_total_timeout_ms;
 };
 
-inline constexpr std::size_t default_max_body_bytes = 32u << 20;   // 32 MiB
+inline constexpr std::size_t default_max_body_bytes = 32u << 20;    // 32 MiB
 inline constexpr std::size_t default_max_header_bytes = 64u << 10;  // 64 KiB, all responses
 inline constexpr long max_redirects = 5;
 
@@ -37,7 +37,7 @@ struct transfer_request {
     std::vector<std::string> headers;
     // Lines for the proxy only (never for the server, nor inside a tunnel).
     std::vector<std::string> proxy_headers;
-    std::string body;  // sent when not empty (never for HEAD); a POST always sends it
+    std::string body;   // sent when not empty (never for HEAD); a POST always sends it
     std::string proxy;  // "host:port" of an HTTP proxy; empty: a direct connection
     std::string agent;  // the User-Agent when the headers name none; empty: none
     bool follow_redirects = true;

@@ -34,10 +34,8 @@ std::string without_port(const std::string& host, bool keep_port) {
     return keep_port || colon == gbk_npos ? host : host.substr(0, colon);
 }
 
-std::string host_by_label_count(const std::string& url, bool domain_only, bool keep_port,
-                                int label_count) {
-    std::string text = replace_all_text(replace_all_text(lower_ascii(url), "http://", ""),
-                                        "https://", "");
+std::string host_by_label_count(const std::string& url, bool domain_only, bool keep_port, int label_count) {
+    std::string text = replace_all_text(replace_all_text(lower_ascii(url), "http://", ""), "https://", "");
     if (std::size_t slash = gbk_find(text, "/"); slash != gbk_npos)
         text.resize(slash);
     // p starts at the last character; each count moves it to the dot before.
@@ -57,8 +55,7 @@ std::string host_by_label_count(const std::string& url, bool domain_only, bool k
 
 }  // namespace
 
-std::string url_host(const std::string& url, bool domain_only, bool keep_port,
-                     std::optional<int> label_count) {
+std::string url_host(const std::string& url, bool domain_only, bool keep_port, std::optional<int> label_count) {
     if (label_count)
         return host_by_label_count(url, domain_only, keep_port, *label_count);
     std::string text = lower_ascii(url);

@@ -32,8 +32,7 @@ std::string raw_headers(const transfer_result& result) {
 std::string fetch_agent(const std::string& extra_headers) {
     if (gbk_find(extra_headers, "User-Agent:", 0, true) == gbk_npos)
         return default_user_agent;
-    std::string agent =
-        trim_blanks(text_between_markers(extra_headers + "\r\n", "User-Agent:", "\r\n"));
+    std::string agent = trim_blanks(text_between_markers(extra_headers + "\r\n", "User-Agent:", "\r\n"));
     return agent.empty() ? header_value(extra_headers) : agent;
 }
 
@@ -53,13 +52,12 @@ std::string web_fetch(web_fetch_options& options) {
 
     transfer_request request;
     request.verb = method_verb(method);
-    request.url = (secure ? "https://" : "http://") + host + ":" + std::to_string(port) +
-                  url_path(options.url);
+    request.url = (secure ? "https://" : "http://") + host + ":" + std::to_string(port) + url_path(options.url);
     request.agent = fetch_agent(options.extra_headers);
     request.proxy = options.proxy;
     request.follow_redirects = !options.no_redirect;
-    request.timeouts = {default_fetch_timeout_ms, default_fetch_timeout_ms,
-                        default_fetch_timeout_ms, default_fetch_timeout_ms, options.total_timeout_ms};
+    request.timeouts = {default_fetch_timeout_ms, default_fetch_timeout_ms, default_fetch_timeout_ms,
+                        default_fetch_timeout_ms, options.total_timeout_ms};
     request.max_body_bytes = options.max_body_bytes;
     request.should_stop = options.should_stop;
 

@@ -12,9 +12,9 @@
 #include <string>
 
 struct web_fetch_options {
-    std::string url;  // https when it begins "https://" in any case, else http
-    int method = 0;   // the request's table; 0 sends no body at all
-    std::string body_text;  // its GBK bytes, when a body is sent and body_bytes is empty
+    std::string url;                     // https when it begins "https://" in any case, else http
+    int method = 0;                      // the request's table; 0 sends no body at all
+    std::string body_text;               // its GBK bytes, when a body is sent and body_bytes is empty
     std::optional<std::string> cookies;  // sent as a Cookie line when not empty
     std::string received_cookies;        // out
     // In: header lines joined by CR LF. Out: as sent, default lines included (never a

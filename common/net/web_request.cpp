@@ -12,8 +12,7 @@ namespace {
 void apply_timeouts(http_request& request, int timeout_seconds) {
     if (timeout_seconds == -1)
         return;
-    long long ms = timeout_seconds >= 1 ? static_cast<long long>(timeout_seconds) * 1000
-                                        : default_timeout_ms;
+    long long ms = timeout_seconds >= 1 ? static_cast<long long>(timeout_seconds) * 1000 : default_timeout_ms;
     int t = static_cast<int>(std::min<long long>(ms, INT_MAX));
     request.set_timeouts(t, t, t, t);
 }
@@ -41,9 +40,8 @@ std::string web_request(web_request_options& options) {
         request.set_proxy(proxy_setting_proxy, options.proxy);
     request.open(method_verb(method), options.url);
     if (!options.proxy.empty() && !options.proxy_user.empty() && options.proxy_basic)
-        request.set_request_header(
-            "Proxy-Authorization",
-            "Basic " + base64_encode(options.proxy_user + ":" + options.proxy_password));
+        request.set_request_header("Proxy-Authorization",
+                                   "Basic " + base64_encode(options.proxy_user + ":" + options.proxy_password));
     if (options.no_redirect)
         request.set_option(request_option::enable_redirects, 0);
     add_default_headers(options.extra_headers, options.url, method, header_defaults::request);

@@ -13,8 +13,8 @@
 #include <string>
 
 struct web_request_options {
-    std::string url;  // also the Referer value
-    int method = 0;   // 0 GET, 1 POST, 2 HEAD, 3 PUT, 4 OPTIONS, 5 DELETE, 6 TRACE, 7 CONNECT
+    std::string url;        // also the Referer value
+    int method = 0;         // 0 GET, 1 POST, 2 HEAD, 3 PUT, 4 OPTIONS, 5 DELETE, 6 TRACE, 7 CONNECT
     std::string body_text;  // sent as its GBK bytes when body_bytes is empty
     // Given (even empty): sent as the Cookie header and, after a merge, the merged text.
     std::optional<std::string> cookies;
@@ -35,7 +35,7 @@ struct web_request_options {
     // and a user are given and this is true.
     bool proxy_basic = true;
     http_request* request_object = nullptr;  // the caller's object to use; it stays theirs
-    bool auto_merge_cookies = true;  // merge the received cookies into given cookies
+    bool auto_merge_cookies = true;          // merge the received cookies into given cookies
 
     // Ours: a body larger than this fails the request; the longest the whole request may
     // take (whatever timeout_seconds says of each phase); a stop check asked while it runs.

@@ -68,8 +68,8 @@ std::optional<std::string> read_whole_file(const whole_file_options& options) {
     if (end.chunked)
         return body;
     if (!end.length || *end.length != body.size()) {
-        qCWarning(log_net, "download from %s: %zu bytes arrived, the server announced %s", host.c_str(),
-                  body.size(), end.length ? std::to_string(*end.length).c_str() : "no length");
+        qCWarning(log_net, "download from %s: %zu bytes arrived, the server announced %s", host.c_str(), body.size(),
+                  end.length ? std::to_string(*end.length).c_str() : "no length");
         return std::nullopt;
     }
     return body;

@@ -33,9 +33,7 @@ public:
         record_start_ = bytes_.size();
         u16(0);
     }
-    void end_record() {
-        patch_u16(record_start_, static_cast<std::uint16_t>(bytes_.size() - record_start_ - 2));
-    }
+    void end_record() { patch_u16(record_start_, static_cast<std::uint16_t>(bytes_.size() - record_start_ - 2)); }
     // Data bytes of the open record so far.
     std::size_t record_data_size() const { return bytes_.size() - record_start_ - 2; }
 

@@ -69,8 +69,8 @@ std::u16string code_page_text::wide(std::string_view bytes) {
         const std::size_t rc = iconv(converter_, &in, &in_left, &out, &out_left);
         const int error = errno;
         for (const char* p = buffer; p + 1 < out; p += 2)
-            wide.push_back(static_cast<char16_t>(static_cast<unsigned char>(p[0]) |
-                                                 static_cast<unsigned char>(p[1]) << 8));
+            wide.push_back(
+                static_cast<char16_t>(static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[1]) << 8));
         if (rc != static_cast<std::size_t>(-1) || error == E2BIG)
             continue;
         // A byte the code page does not define, or a character cut off at the end.

@@ -11,8 +11,12 @@ namespace {
 
 constexpr std::uint16_t unmappable = 0xFFFF;  // no GBK code has it
 
-bool is_high_surrogate(char16_t unit) { return unit >= 0xD800 && unit <= 0xDBFF; }
-bool is_low_surrogate(char16_t unit) { return unit >= 0xDC00 && unit <= 0xDFFF; }
+bool is_high_surrogate(char16_t unit) {
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+bool is_low_surrogate(char16_t unit) {
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
 
 // GBK code of every UTF-16 unit: one byte below 0x100, else lead and trail byte. Made once
 // by converting all units through iconv in blocks; a unit iconv refuses is skipped and

@@ -12,7 +12,6 @@
 // The table is made once per process, when the first character beyond ASCII needs it.
 class gbk_appender {
 public:
-
     void latin1(const unsigned char* characters, std::size_t count, std::string& out);
     // `count` units, two bytes each, little-endian.
     void utf16le(const unsigned char* units, std::size_t count, std::string& out);

@@ -23,14 +23,39 @@ char16_t elapsed_time_letter(std::u16string_view inside) {
 
 date_kind built_in_format_kind(std::uint16_t index) {
     switch (index) {
-    case 14: case 15: case 16: case 17:
+    case 14:
+    case 15:
+    case 16:
+    case 17:
     // Chinese: yyyy"年"m"月", m"月"d"日", m-d-yy, yyyy"年"m"月"d"日" and their variants
-    case 27: case 28: case 29: case 30: case 31: case 36:
-    case 50: case 51: case 52: case 53: case 54: case 57: case 58:
+    case 27:
+    case 28:
+    case 29:
+    case 30:
+    case 31:
+    case 36:
+    case 50:
+    case 51:
+    case 52:
+    case 53:
+    case 54:
+    case 57:
+    case 58:
         return date_kind::date;
-    case 18: case 19: case 20: case 21: case 45: case 46: case 47:
+    case 18:
+    case 19:
+    case 20:
+    case 21:
+    case 45:
+    case 46:
+    case 47:
     // Chinese: h"时"mm"分", h"时"mm"分"ss"秒", with or without 上午/下午
-    case 32: case 33: case 34: case 35: case 55: case 56:
+    case 32:
+    case 33:
+    case 34:
+    case 35:
+    case 55:
+    case 56:
         return date_kind::time;
     case 22:
         return date_kind::date_time;
@@ -43,12 +68,23 @@ date_kind format_text_kind(std::u16string_view format) {
     int y = 0, m = 0, d = 0, h = 0, s = 0;
     const auto count = [&](char16_t c) {
         switch (lower(c)) {
-        case u'y': ++y; break;
-        case u'm': ++m; break;
-        case u'd': ++d; break;
-        case u'h': ++h; break;
-        case u's': ++s; break;
-        default: break;
+        case u'y':
+            ++y;
+            break;
+        case u'm':
+            ++m;
+            break;
+        case u'd':
+            ++d;
+            break;
+        case u'h':
+            ++h;
+            break;
+        case u's':
+            ++s;
+            break;
+        default:
+            break;
         }
     };
     for (std::size_t i = 0; i < format.size(); ++i) {

@@ -121,7 +121,8 @@ office_result read_workbook_stream(std::string_view file, const std::string& pat
     if (size < 0 || static_cast<unsigned long long>(size) > file.size())
         return failure(path, office_error::damaged, "the workbook stream is larger than the file");
     std::string content(static_cast<std::size_t>(size), '\0');
-    if (size > 0 && !gsf_input_read(child.get(), static_cast<std::size_t>(size), reinterpret_cast<guint8*>(content.data())))
+    if (size > 0 &&
+        !gsf_input_read(child.get(), static_cast<std::size_t>(size), reinterpret_cast<guint8*>(content.data())))
         return failure(path, office_error::damaged, "the workbook stream is cut short");
     stream = std::move(content);
     return {};

@@ -19,8 +19,7 @@ ole_stream_output::~ole_stream_output() {
     release();
 }
 
-office_result ole_stream_output::open(std::FILE* file, const std::string& file_name,
-                                      const char* stream_name) {
+office_result ole_stream_output::open(std::FILE* file, const std::string& file_name, const char* stream_name) {
     init_gsf_library();
     release();
     failed_ = false;
@@ -39,8 +38,7 @@ office_result ole_stream_output::open(std::FILE* file, const std::string& file_n
 bool ole_stream_output::write(std::string_view bytes) {
     if (!stream_ || failed_)
         return false;
-    if (!bytes.empty() &&
-        !gsf_output_write(stream_, bytes.size(), reinterpret_cast<const guint8*>(bytes.data())))
+    if (!bytes.empty() && !gsf_output_write(stream_, bytes.size(), reinterpret_cast<const guint8*>(bytes.data())))
         failed_ = true;
     return !failed_;
 }
@@ -53,9 +51,7 @@ office_result ole_stream_output::close() {
     bool closed = gsf_output_close(stream_);
     closed = gsf_output_close(GSF_OUTPUT(container_)) && closed;
     const bool sink_failed = gsf_output_error(sink_) != nullptr;
-    std::string error = sink_failed ? error_of(sink_)
-                        : failed_   ? error_of(stream_)
-                                    : "cannot finish the workbook";
+    std::string error = sink_failed ? error_of(sink_) : failed_ ? error_of(stream_) : "cannot finish the workbook";
     const bool ok = closed && !failed_ && !sink_failed;
     release();
     if (!ok)

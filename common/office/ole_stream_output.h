@@ -21,8 +21,7 @@ public:
 
     // Starts the container in `file` (kept open: the caller closes it) and its one
     // stream, named `stream_name`.
-    office_result open(std::FILE* file, const std::string& file_name,
-                       const char* stream_name);
+    office_result open(std::FILE* file, const std::string& file_name, const char* stream_name);
     // False once any write has failed; close() then says why.
     bool write(std::string_view bytes);
     // Ends the stream and writes the container's directory and allocation tables.

@@ -11,7 +11,7 @@ namespace {
 constexpr std::uint16_t sst_record = 0x00FC;
 constexpr std::uint16_t continue_record_number = 0x003C;
 constexpr std::uint16_t extsst_record = 0x00FF;
-constexpr std::size_t mark_every = 8;   // EXTSST buckets are multiples of this
+constexpr std::size_t mark_every = 8;  // EXTSST buckets are multiples of this
 constexpr std::size_t max_buckets = 128;
 
 bool is_ascii(std::string_view text) {
@@ -45,8 +45,7 @@ bool encode_cell_text(std::string_view gbk, cell_characters& out) {
     return true;
 }
 
-shared_string_table::shared_string_table(biff_buffer& out)
-    : out_(out), slots_(1024, 0) {
+shared_string_table::shared_string_table(biff_buffer& out) : out_(out), slots_(1024, 0) {
     out_.begin_record(sst_record);
     counts_position_ = out_.size();
     out_.u32(0);  // references, set by finish()
@@ -75,7 +74,7 @@ std::optional<std::uint32_t> shared_string_table::add(std::string_view gbk) {
 // The slot that holds the text, or the empty slot where it belongs.
 std::size_t shared_string_table::find_slot(std::string_view gbk) const {
     const std::size_t mask = slots_.size() - 1;
-    std::size_t slot = std::hash<std::string_view>{}(gbk) & mask;
+    std::size_t slot = std::hash<std::string_view>{}(gbk)&mask;
     while (slots_[slot] != 0 && texts_[slots_[slot] - 1] != gbk)
         slot = (slot + 1) & mask;
     return slot;

@@ -37,8 +37,8 @@ void sheet_cells::add(int column, int row, text_ref text) {
         if (row - 1 < last.row || (row - 1 == last.row && column - 1 <= last.column))
             in_order_ = false;
     }
-    cells_.push_back({text.offset, text.length, static_cast<std::uint16_t>(row - 1),
-                      static_cast<std::uint16_t>(column - 1)});
+    cells_.push_back(
+        {text.offset, text.length, static_cast<std::uint16_t>(row - 1), static_cast<std::uint16_t>(column - 1)});
     last_row_ = std::max(last_row_, row);
     last_column_ = std::max(last_column_, column);
 }
@@ -50,12 +50,10 @@ std::string_view sheet_cells::text(int column, int row) const {
     const std::uint16_t r = static_cast<std::uint16_t>(row - 1);
     const std::uint16_t c = static_cast<std::uint16_t>(column - 1);
     if (in_order_) {
-        const auto found = std::lower_bound(cells_.begin(), cells_.end(), std::pair(r, c),
-                                            [](const entry& e, std::pair<std::uint16_t, std::uint16_t> p) {
-                                                return std::pair(e.row, e.column) < p;
-                                            });
-        return found != cells_.end() && found->row == r && found->column == c ? at(*found)
-                                                                              : std::string_view();
+        const auto found = std::lower_bound(
+            cells_.begin(), cells_.end(), std::pair(r, c),
+            [](const entry& e, std::pair<std::uint16_t, std::uint16_t> p) { return std::pair(e.row, e.column) < p; });
+        return found != cells_.end() && found->row == r && found->column == c ? at(*found) : std::string_view();
     }
     for (auto e = cells_.rbegin(); e != cells_.rend(); ++e)
         if (e->row == r && e->column == c)

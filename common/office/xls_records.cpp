@@ -14,9 +14,9 @@ void write_bof(biff_buffer& out, std::uint16_t substream) {
     out.record_header(0x0809, 16);
     out.u16(biff8_version);
     out.u16(substream);
-    out.u16(0x0DBB);  // build
-    out.u16(0x07CC);  // year
-    out.u32(0);       // file history
+    out.u16(0x0DBB);              // build
+    out.u16(0x07CC);              // year
+    out.u32(0);                   // file history
     out.u32(biff8_version >> 8);  // lowest version that can read the file
 }
 
@@ -35,7 +35,7 @@ void write_font(biff_buffer& out) {
     out.u8(134);      // GB2312 character set
     out.u8(0);
     out.u8(static_cast<std::uint8_t>(name_length));
-    out.u8(1);        // UTF-16 characters
+    out.u8(1);  // UTF-16 characters
     for (std::uint16_t i = 0; i < name_length; ++i)
         out.u16(name[i]);
 }
@@ -57,7 +57,7 @@ void write_xf(biff_buffer& out, const extended_format& xf) {
     out.u8(0);     // no rotation
     out.u8(0);     // no indent
     out.u8(xf.used_attributes);
-    out.u32(0);       // no borders
+    out.u32(0);  // no borders
     out.u32(0);
     out.u16(0x20C0);  // pattern colours: system foreground and background
 }
@@ -78,8 +78,8 @@ void write_workbook_start(biff_buffer& out) {
     out.u16(0x0038);  // scroll bars and sheet tabs shown
     out.u16(0);       // first sheet active
     out.u16(0);
-    out.u16(1);       // one sheet selected
-    out.u16(600);     // tab bar width ratio
+    out.u16(1);    // one sheet selected
+    out.u16(600);  // tab bar width ratio
 
     out.record_header(0x0022, 2);  // DATEMODE: 1900 dates
     out.u16(0);
@@ -121,8 +121,7 @@ void write_sheet_start(biff_buffer& out) {
     write_bof(out, worksheet_substream);
 }
 
-void write_column_width(biff_buffer& out, std::uint16_t first, std::uint16_t last,
-                        std::uint16_t width) {
+void write_column_width(biff_buffer& out, std::uint16_t first, std::uint16_t last, std::uint16_t width) {
     out.record_header(0x007D, 12);  // COLINFO
     out.u16(first);
     out.u16(last);
@@ -149,7 +148,7 @@ void write_window(biff_buffer& out) {
     out.u16(0);   // left column
     out.u16(64);  // grid colour
     out.u16(0);
-    out.u16(0);   // zoom levels: default
+    out.u16(0);  // zoom levels: default
     out.u16(0);
     out.u32(0);
 }

@@ -20,14 +20,12 @@ void write_end_of_file(biff_buffer& out);
 
 void write_sheet_start(biff_buffer& out);
 // Width of columns first..last (from 0) in 1/256 of a character.
-void write_column_width(biff_buffer& out, std::uint16_t first, std::uint16_t last,
-                        std::uint16_t width);
+void write_column_width(biff_buffer& out, std::uint16_t first, std::uint16_t last, std::uint16_t width);
 // The used range: rows [0, row_end), columns [0, column_end).
 void write_dimensions(biff_buffer& out, std::uint32_t row_end, std::uint16_t column_end);
 void write_window(biff_buffer& out);
 
-inline void write_text_cell(biff_buffer& out, std::uint16_t row, std::uint16_t column,
-                            std::uint32_t string_index) {
+inline void write_text_cell(biff_buffer& out, std::uint16_t row, std::uint16_t column, std::uint32_t string_index) {
     out.record_header(0x00FD, 10);  // LABELSST
     out.u16(row);
     out.u16(column);

@@ -22,8 +22,7 @@ office_result check_size(const sheet_rows& rows, const std::vector<double>& colu
         return office_failure("too many rows for an .xls sheet: " + std::to_string(rows.size()));
     for (std::size_t r = 0; r < rows.size(); ++r)
         if (rows[r].size() > static_cast<std::size_t>(max_sheet_columns))
-            return office_failure("too many columns for an .xls sheet in row " +
-                                  std::to_string(r + 1));
+            return office_failure("too many columns for an .xls sheet in row " + std::to_string(r + 1));
     if (column_widths.size() > static_cast<std::size_t>(max_sheet_columns))
         return office_failure("too many column widths for an .xls sheet");
     return {};
@@ -31,8 +30,7 @@ office_result check_size(const sheet_rows& rows, const std::vector<double>& colu
 
 // The workbook globals, shared strings included; `cell_strings` receives the string
 // index of every cell, row by row (no_string for an empty cell).
-office_result build_globals(const sheet_rows& rows, biff_buffer& globals,
-                            std::vector<std::uint32_t>& cell_strings) {
+office_result build_globals(const sheet_rows& rows, biff_buffer& globals, std::vector<std::uint32_t>& cell_strings) {
     write_workbook_start(globals);
     const std::size_t sheet_offset_position = write_sheet_entry(globals, "Sheet1");
     shared_string_table strings(globals);
@@ -49,8 +47,7 @@ office_result build_globals(const sheet_rows& rows, biff_buffer& globals,
             }
             const auto index = strings.add(text);
             if (!index)
-                return office_failure("cell " + cell_name(static_cast<int>(c + 1),
-                                                          static_cast<int>(r + 1)) +
+                return office_failure("cell " + cell_name(static_cast<int>(c + 1), static_cast<int>(r + 1)) +
                                       " has more than 32767 characters");
             cell_strings.push_back(*index);
         }
@@ -86,8 +83,7 @@ bool write_sheet(const sheet_rows& rows, const std::vector<double>& column_width
             row_end = r + 1;
         column_end = std::max(column_end, rows[r].size());
     }
-    write_dimensions(sheet, static_cast<std::uint32_t>(row_end),
-                     static_cast<std::uint16_t>(column_end));
+    write_dimensions(sheet, static_cast<std::uint32_t>(row_end), static_cast<std::uint16_t>(column_end));
 
     std::size_t cell = 0;
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -96,8 +92,7 @@ bool write_sheet(const sheet_rows& rows, const std::vector<double>& column_width
             if (index == no_string)
                 write_blank_cell(sheet, static_cast<std::uint16_t>(r), static_cast<std::uint16_t>(c));
             else
-                write_text_cell(sheet, static_cast<std::uint16_t>(r), static_cast<std::uint16_t>(c),
-                                index);
+                write_text_cell(sheet, static_cast<std::uint16_t>(r), static_cast<std::uint16_t>(c), index);
         }
         if (sheet.size() >= flush_size) {
             if (!output.write(sheet.bytes()))
@@ -112,8 +107,7 @@ bool write_sheet(const sheet_rows& rows, const std::vector<double>& column_width
 
 }  // namespace
 
-office_result write_xls(const std::string& path, const sheet_rows& rows,
-                        const std::vector<double>& column_widths) {
+office_result write_xls(const std::string& path, const sheet_rows& rows, const std::vector<double>& column_widths) {
     if (auto checked = check_size(rows, column_widths); !checked)
         return checked;
     biff_buffer globals;

@@ -14,5 +14,4 @@
 // complete; on any failure the old file stays as it was and the result says why.
 // Up to 65,536 rows of up to 256 cells; `column_widths` gives the width of columns a, b,
 // ... in characters (0 keeps Excel's default).
-office_result write_xls(const std::string& path, const sheet_rows& rows,
-                        const std::vector<double>& column_widths = {});
+office_result write_xls(const std::string& path, const sheet_rows& rows, const std::vector<double>& column_widths = {});

@@ -42,10 +42,13 @@ void post_to_gui(const QPointer<Object>& context, Call call) {
     }
     // Posted to the application object, which outlives every window; the context is looked
     // at only there, on its own thread.
-    QMetaObject::invokeMethod(app, [context, call = std::move(call)]() mutable {
-        if (context)
-            call();
-    }, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(
+        app,
+        [context, call = std::move(call)]() mutable {
+            if (context)
+                call();
+        },
+        Qt::QueuedConnection);
 }
 
 namespace background_detail {
@@ -96,21 +99,28 @@ void run_in_background(QObject* context, Work work, Then then) {
     // as gone, never used.
     QPointer<QObject> guard(context);
     // Nothing waits on the future: the result travels by the posted call.
-    (void)QtConcurrent::run(&background_pool(), [w, app, guard, work = std::move(work), then = std::move(then)]() mutable {
-        if constexpr (std::is_void_v<result>) {
-            background_detail::run_tracked<result>(w, work, [&] {
-                QMetaObject::invokeMethod(app, [guard, then = std::move(then)]() mutable {
-                    if (guard)
-                        then();
-                }, Qt::QueuedConnection);
-            });
-        } else {
-            background_detail::run_tracked<result>(w, work, [&](result r) {
-                QMetaObject::invokeMethod(app, [guard, then = std::move(then), r = std::move(r)]() mutable {
-                    if (guard)
-                        then(std::move(r));
-                }, Qt::QueuedConnection);
-            });
-        }
-    });
+    (void)QtConcurrent::run(&background_pool(),
+                            [w, app, guard, work = std::move(work), then = std::move(then)]() mutable {
+                                if constexpr (std::is_void_v<result>) {
+                                    background_detail::run_tracked<result>(w, work, [&] {
+                                        QMetaObject::invokeMethod(
+                                            app,
+                                            [guard, then = std::move(then)]() mutable {
+                                                if (guard)
+                                                    then();
+                                            },
+                                            Qt::QueuedConnection);
+                                    });
+                                } else {
+                                    background_detail::run_tracked<result>(w, work, [&](result r) {
+                                        QMetaObject::invokeMethod(
+                                            app,
+                                            [guard, then = std::move(then), r = std::move(r)]() mutable {
+                                                if (guard)
+                                                    then(std::move(r));
+                                            },
+                                            Qt::QueuedConnection);
+                                    });
+                                }
+                            });
 }

@@ -8,10 +8,14 @@ namespace {
 
 double milliseconds_per_unit(int unit) {
     switch (unit) {
-    case 1: return 1000.0;
-    case 2: return 60000.0;
-    case 3: return 3600000.0;
-    default: return 1.0;
+    case 1:
+        return 1000.0;
+    case 2:
+        return 60000.0;
+    case 3:
+        return 3600000.0;
+    default:
+        return 1.0;
     }
 }
 

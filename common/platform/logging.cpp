@@ -13,5 +13,6 @@ Q_LOGGING_CATEGORY(log_console, "staff.console", QtWarningMsg)
 Q_LOGGING_CATEGORY(log_clockin, "staff.clockin", QtWarningMsg)
 
 void use_program_log_format() {
-    qSetMessagePattern(QStringLiteral("%{time yyyy-MM-dd hh:mm:ss} %{if-category}%{category} %{endif}%{type}: %{message}"));
+    qSetMessagePattern(
+        QStringLiteral("%{time yyyy-MM-dd hh:mm:ss} %{if-category}%{category} %{endif}%{type}: %{message}"));
 }

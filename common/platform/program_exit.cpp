@@ -12,7 +12,8 @@
 void end_program(int code) {
     QCoreApplication* app = QCoreApplication::instance();
     if (app && !is_gui_thread()) {
-        QMetaObject::invokeMethod(app, [code] { end_program(code); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            app, [code] { end_program(code); }, Qt::QueuedConnection);
         stop_all_workers(std::chrono::milliseconds(0));  // asks; waits for none
         return;
     }

@@ -8,7 +8,6 @@ QString to_qstring(const std::string& gbk) {
 }
 
 std::string from_qstring(const QString& text) {
-    std::u16string_view wide(reinterpret_cast<const char16_t*>(text.utf16()),
-                             static_cast<std::size_t>(text.size()));
+    std::u16string_view wide(reinterpret_cast<const char16_t*>(text.utf16()), static_cast<std::size_t>(text.size()));
     return wide_to_multibyte(wide, code_page_gbk);
 }

@@ -12,8 +12,7 @@ std::uint32_t cycle_counter() {
 #if defined(__x86_64__) || defined(__i386__)
     return static_cast<std::uint32_t>(__rdtsc());
 #else
-    return static_cast<std::uint32_t>(
-        std::chrono::high_resolution_clock::now().time_since_epoch().count());
+    return static_cast<std::uint32_t>(std::chrono::high_resolution_clock::now().time_since_epoch().count());
 #endif
 }
 

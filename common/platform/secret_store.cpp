@@ -20,7 +20,8 @@ struct job_outcome {
 // No secret store is an everyday case (only the user name is then remembered): debug.
 void log_outcome(const job_outcome& outcome, std::chrono::milliseconds timeout) {
     if (!outcome.finished)
-        qCDebug(log_platform, "the secret store did not answer within %lld ms", static_cast<long long>(timeout.count()));
+        qCDebug(log_platform, "the secret store did not answer within %lld ms",
+                static_cast<long long>(timeout.count()));
     else if (outcome.error != QKeychain::NoError && outcome.error != QKeychain::EntryNotFound)
         qCDebug(log_platform, "the secret store failed: %s", qUtf8Printable(outcome.error_text));
 }
@@ -108,7 +109,6 @@ void delete_secret(const std::string& key, QObject* context, std::function<void(
     auto* job = new QKeychain::DeletePasswordJob(QString::fromLatin1(secret_store_service));
     job->setKey(key_of(key));
     run_job(job, context, timeout, [then = std::move(then)](const job_outcome& outcome) {
-        then(outcome.finished &&
-             (outcome.error == QKeychain::NoError || outcome.error == QKeychain::EntryNotFound));
+        then(outcome.finished && (outcome.error == QKeychain::NoError || outcome.error == QKeychain::EntryNotFound));
     });
 }

@@ -27,8 +27,7 @@ inline constexpr std::chrono::milliseconds secret_store_timeout{5000};
 
 // Keeps `value` under `key`; `then(false)` when no secret store took it.
 void store_secret(const std::string& key, const std::string& value, QObject* context,
-                  std::function<void(bool kept)> then,
-                  std::chrono::milliseconds timeout = secret_store_timeout);
+                  std::function<void(bool kept)> then, std::chrono::milliseconds timeout = secret_store_timeout);
 void read_secret(const std::string& key, QObject* context, std::function<void(secret_lookup)> then,
                  std::chrono::milliseconds timeout = secret_store_timeout);
 // Removes the secret; `then(true)` when it is gone (also when there was none).

@@ -62,8 +62,7 @@ std::shared_ptr<wait_point> this_thread_wait_point() {
 }
 
 bool others_running_locked() {
-    return std::any_of(registry.begin(), registry.end(),
-                       [](const worker_ptr& w) { return w != this_worker; });
+    return std::any_of(registry.begin(), registry.end(), [](const worker_ptr& w) { return w != this_worker; });
 }
 
 void finish(const worker_ptr& w) {
@@ -171,8 +170,7 @@ bool wait_or_stop(std::chrono::milliseconds duration) {
     if (this_worker) {
         wait_point& point = *this_worker->waits;
         std::unique_lock lock(point.mutex);
-        return !point.wake.wait_for(lock, std::max(duration, std::chrono::milliseconds(0)),
-                                    [&] { return point.stop; });
+        return !point.wake.wait_for(lock, std::max(duration, std::chrono::milliseconds(0)), [&] { return point.stop; });
     }
     if (duration.count() <= 0)
         return true;

@@ -19,8 +19,8 @@ std::string_view login_column_name(login_column_kind column) {
 std::vector<account_row> accounts_by_name(db_connection* connection, login_column_kind column,
                                           const std::string& name) {
     std::vector<account_row> rows;
-    auto result = db_query(connection, "select *from userer where " + std::string(login_column_name(column)) +
-                                           "=" + sql_value(connection, name));
+    auto result = db_query(connection, "select *from userer where " + std::string(login_column_name(column)) + "=" +
+                                           sql_value(connection, name));
     for (std::size_t i = 0, n = db_row_count(result); i < n; ++i, db_next_row(result)) {
         account_row row;
         std::string status;
@@ -37,8 +37,8 @@ std::vector<account_row> accounts_by_name(db_connection* connection, login_colum
 
 std::optional<std::size_t> count_accounts_named(db_connection* connection, login_column_kind column,
                                                 const std::string& name) {
-    auto result = db_query(connection, "select id from userer where " + std::string(login_column_name(column)) +
-                                           "=" + sql_value(connection, name));
+    auto result = db_query(connection, "select id from userer where " + std::string(login_column_name(column)) + "=" +
+                                           sql_value(connection, name));
     if (!result)
         return std::nullopt;
     return db_row_count(result);

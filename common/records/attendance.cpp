@@ -83,18 +83,17 @@ std::string insert_attendance_statement(db_connection* connection, const attenda
         names += separator + ("`" + std::string(column.name) + "`");
         values += separator + sql_value_utf8(connection, row.*column.field);
     }
-    return "INSERT INTO " + sql_identifier(db_database_name(connection)) + ".`kaoqinbiao` (" + names +
-           ") VALUES (" + values + ");";
+    return "INSERT INTO " + sql_identifier(db_database_name(connection)) + ".`kaoqinbiao` (" + names + ") VALUES (" +
+           values + ");";
 }
 
 std::optional<std::vector<attendance_row>> newest_attendance_rows(db_connection* connection,
-                                                                  const std::string& owner_table,
-                                                                  std::size_t count) {
+                                                                  const std::string& owner_table, std::size_t count) {
     // Taken over this account's rows only, and the newest of them, so that today's
     // check-ins show however many rows the table holds.
-    result_ptr result = db_query(connection, "SELECT * FROM  `kaoqinbiao` WHERE 所属用户表 = " +
-                                                 sql_value(connection, owner_table) + " ORDER BY id DESC LIMIT 0 , " +
-                                                 std::to_string(count));
+    result_ptr result =
+        db_query(connection, "SELECT * FROM  `kaoqinbiao` WHERE 所属用户表 = " + sql_value(connection, owner_table) +
+                                 " ORDER BY id DESC LIMIT 0 , " + std::to_string(count));
     if (!result)
         return std::nullopt;
     return read_rows(result);
@@ -104,12 +103,12 @@ std::optional<std::vector<attended_member>> attended_members(db_connection* conn
                                                              const std::string& owner_table) {
     // The grouping jumps from number to number in the index on the number, the account, the
     // mark and the id: a few index reads per member, however many rows each member has.
-    result_ptr result = db_query(connection, "SELECT k.`昵称`, k.`部门`, k.`职位`, k.`YY号`, " +
-                                                 member_key_of("k.`YY号`") +
-                                                 " AS member FROM kaoqinbiao k JOIN (SELECT MIN(id) AS first, "
-                                                 "MAX(id) AS newest FROM kaoqinbiao WHERE " +
-                                                 attended_rows_of(connection, owner_table) +
-                                                 " GROUP BY YY号) g ON k.id = g.newest ORDER BY g.first");
+    result_ptr result =
+        db_query(connection, "SELECT k.`昵称`, k.`部门`, k.`职位`, k.`YY号`, " + member_key_of("k.`YY号`") +
+                                 " AS member FROM kaoqinbiao k JOIN (SELECT MIN(id) AS first, "
+                                 "MAX(id) AS newest FROM kaoqinbiao WHERE " +
+                                 attended_rows_of(connection, owner_table) +
+                                 " GROUP BY YY号) g ON k.id = g.newest ORDER BY g.first");
     if (!result)
         return std::nullopt;
     std::vector<attended_member> members(db_row_count(result));
@@ -126,12 +125,11 @@ std::optional<std::vector<attended_member>> attended_members(db_connection* conn
 }
 
 std::optional<std::vector<attended_day>> attended_days_of_month(db_connection* connection,
-                                                                const std::string& owner_table, int year,
-                                                                int month) {
-    result_ptr result = db_query(connection, "select 值班日期, " + member_key_of("YY号") +
-                                                 " AS member from kaoqinbiao where " +
-                                                 attended_rows_of(connection, owner_table) + " and " +
-                                                 either_duty_month(connection, "值班日期", year, month));
+                                                                const std::string& owner_table, int year, int month) {
+    result_ptr result =
+        db_query(connection, "select 值班日期, " + member_key_of("YY号") + " AS member from kaoqinbiao where " +
+                                 attended_rows_of(connection, owner_table) + " and " +
+                                 either_duty_month(connection, "值班日期", year, month));
     if (!result)
         return std::nullopt;
     std::vector<attended_day> days(db_row_count(result));
@@ -162,25 +160,27 @@ bool set_attendance_nickname(db_connection* connection, const std::string& yy, c
 
 bool change_attendance_row(db_connection* connection, const std::string& yy, const std::string& old_duty_date,
                            const std::string& owner_table, const attendance_changes& changes) {
-    return execute_on_some_row(connection,
-                      "UPDATE  " + sql_identifier(db_database_name(connection)) + ".`kaoqinbiao` SET  `是否出勤` =  " +
-                          sql_value(connection, changes.present) + ",`值班日期` =  " +
-                          sql_value(connection, changes.duty_date) + ",`值班时间` =  " +
-                          sql_value(connection, changes.duty_time) + ",`备注` =  " +
-                          sql_value(connection, changes.remark) + " WHERE  `kaoqinbiao`.`YY号` =  " +
-                          sql_value(connection, yy) + " AND  `kaoqinbiao`.`值班日期` =  " +
-                          sql_value(connection, old_duty_date) + " AND  `kaoqinbiao`.`所属用户表` =  " +
-                          sql_value(connection, owner_table) + " LIMIT 1 ;");
+    return execute_on_some_row(
+        connection, "UPDATE  " + sql_identifier(db_database_name(connection)) +
+                        ".`kaoqinbiao` SET  `是否出勤` =  " + sql_value(connection, changes.present) +
+                        ",`值班日期` =  " + sql_value(connection, changes.duty_date) +
+                        ",`值班时间` =  " + sql_value(connection, changes.duty_time) +
+                        ",`备注` =  " + sql_value(connection, changes.remark) +
+                        " WHERE  `kaoqinbiao`.`YY号` =  " + sql_value(connection, yy) +
+                        " AND  `kaoqinbiao`.`值班日期` =  " + sql_value(connection, old_duty_date) +
+                        " AND  `kaoqinbiao`.`所属用户表` =  " + sql_value(connection, owner_table) + " LIMIT 1 ;");
 }
 
 std::vector<attendance_row> attendance_rows_on(db_connection* connection, const std::string& yy,
                                                const std::string& duty_date) {
-    result_ptr result = db_query(connection, rows_of(connection, yy) + " and 值班日期 =" + sql_value(connection, duty_date));
+    result_ptr result =
+        db_query(connection, rows_of(connection, yy) + " and 值班日期 =" + sql_value(connection, duty_date));
     return read_rows(result);
 }
 
 bool has_row_of_day(db_connection* connection, const std::string& yy, const QDateTime& day) {
-    return count_rows(connection, rows_of(connection, yy) + " and " + either_duty_date(connection, "值班日期 =", day)) > 0;
+    return count_rows(connection, rows_of(connection, yy) + " and " + either_duty_date(connection, "值班日期 =", day)) >
+           0;
 }
 
 bool has_leave_of_day(db_connection* connection, const std::string& yy, const QDateTime& day) {
@@ -206,15 +206,16 @@ std::vector<std::string> check_out_statements(db_connection* connection, const s
 
 std::string copy_message_statement(db_connection* connection, const std::string& yy, const std::string& text,
                                    const std::string& owner_table, const QDateTime& day) {
-    return "UPDATE kaoqinbiao SET 消息留言 =" + sql_value(connection, text) + " WHERE YY号 = " +
-           sql_value(connection, yy) + " and " + either_duty_date(connection, "值班日期 =", day) +
+    return "UPDATE kaoqinbiao SET 消息留言 =" + sql_value(connection, text) +
+           " WHERE YY号 = " + sql_value(connection, yy) + " and " + either_duty_date(connection, "值班日期 =", day) +
            " and 所属用户表 =" + sql_value(connection, owner_table);
 }
 
 std::optional<std::string> attendance_yy_key(db_connection* connection, const std::string& yy) {
     auto column = db_query(connection, "SELECT CHARACTER_SET_NAME, COLLATION_NAME FROM information_schema.COLUMNS "
-                                       "WHERE TABLE_SCHEMA = " + sql_value(connection, db_database_name(connection)) +
-                                       " AND TABLE_NAME = 'kaoqinbiao' AND COLUMN_NAME = 'YY号'");
+                                       "WHERE TABLE_SCHEMA = " +
+                                           sql_value(connection, db_database_name(connection)) +
+                                           " AND TABLE_NAME = 'kaoqinbiao' AND COLUMN_NAME = 'YY号'");
     std::string character_set, collation;
     db_read_field_at(column, 0, character_set);
     db_read_field_at(column, 1, collation);
@@ -227,9 +228,9 @@ std::optional<std::string> attendance_yy_key(db_connection* connection, const st
     // The number is weighed in the column's own character set, the only one its collation
     // applies to: utf8mb4 in the tables we make, the 3-byte utf8 in those of the earlier
     // programs.
-    auto weight = db_query(connection, "SELECT HEX(WEIGHT_STRING(CONVERT(TRIM(TRAILING ' ' FROM " +
-                                           sql_value(connection, yy) + ") USING " + character_set + ") COLLATE " +
-                                           collation + "))");
+    auto weight =
+        db_query(connection, "SELECT HEX(WEIGHT_STRING(CONVERT(TRIM(TRAILING ' ' FROM " + sql_value(connection, yy) +
+                                 ") USING " + character_set + ") COLLATE " + collation + "))");
     std::string key;
     if (!db_read_field_at(weight, 0, key))
         return std::nullopt;

@@ -44,8 +44,7 @@ std::string insert_attendance_statement(db_connection* connection, const attenda
 // The newest `count` rows that `owner_table` owns, newest first (the order in which they
 // were added); none when the query fails.
 std::optional<std::vector<attendance_row>> newest_attendance_rows(db_connection* connection,
-                                                                  const std::string& owner_table,
-                                                                  std::size_t count);
+                                                                  const std::string& owner_table, std::size_t count);
 
 // The monthly grid's two reads of the attended rows ("√") that `owner_table` owns. A member
 // is a YY number as the server compares numbers (case and trailing blanks aside), so that a
@@ -65,15 +64,13 @@ struct attended_day {
 
 // Every member with an attended row of the account, whatever its date, in the order of the
 // member's first such row; none when the query fails.
-std::optional<std::vector<attended_member>> attended_members(db_connection* connection,
-                                                             const std::string& owner_table);
+std::optional<std::vector<attended_member>> attended_members(db_connection* connection, const std::string& owner_table);
 
 // The attended rows of the account whose duty date lies in `month` of `year`, in either
 // date form; none when the query fails. One statement for the whole month, however many
 // members it holds.
 std::optional<std::vector<attended_day>> attended_days_of_month(db_connection* connection,
-                                                                const std::string& owner_table, int year,
-                                                                int month);
+                                                                const std::string& owner_table, int year, int month);
 
 // Adds `row`; true when the statement ran.
 bool add_attendance_row(db_connection* connection, const attendance_row& row);

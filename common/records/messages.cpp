@@ -33,9 +33,9 @@ std::vector<message_row> unread_messages(db_connection* connection, const std::s
     std::string left_on;
     for (const std::string& day : days)
         left_on += (left_on.empty() ? "" : " or ") + ("shijian LIKE " + sql_value(connection, day + " %"));
-    result_ptr result = db_query(connection, "select *from liuyan where shifoubobao='no' and banquan=" +
-                                                 sql_value(connection, owner_table) + " and (" + left_on +
-                                                 ") ORDER BY id");
+    result_ptr result = db_query(
+        connection, "select *from liuyan where shifoubobao='no' and banquan=" + sql_value(connection, owner_table) +
+                        " and (" + left_on + ") ORDER BY id");
     for (std::size_t i = 0, n = db_row_count(result); i < n; ++i, db_next_row(result)) {
         message_row& message = messages.emplace_back();
         db_read_field(result, "id", message.id);

@@ -19,8 +19,9 @@ std::string columns_of(db_connection* connection, const std::string& table, cons
     // One table per part, so that the server opens that table alone, however many
     // staff tables the database holds.
     return "SELECT TABLE_NAME, COLUMN_NAME, IFNULL(CHARACTER_MAXIMUM_LENGTH, 0) FROM information_schema.COLUMNS "
-           "WHERE TABLE_SCHEMA = " + sql_value(connection, db_database_name(connection)) +
-           " AND TABLE_NAME = '" + table + "' AND COLUMN_NAME IN (" + columns + ")";
+           "WHERE TABLE_SCHEMA = " +
+           sql_value(connection, db_database_name(connection)) + " AND TABLE_NAME = '" + table +
+           "' AND COLUMN_NAME IN (" + columns + ")";
 }
 
 }  // namespace

@@ -26,8 +26,8 @@ bool read_all_staff_rows(db_connection* connection, const std::string& table,
     std::array<std::size_t, staff_columns.size()> places{};
     const auto start = [&](const std::vector<std::string>& columns, std::size_t rows) {
         for (std::size_t i = 0; i < staff_columns.size(); ++i)
-            places[i] = static_cast<std::size_t>(std::find(columns.begin(), columns.end(), staff_columns[i]) -
-                                                 columns.begin());
+            places[i] =
+                static_cast<std::size_t>(std::find(columns.begin(), columns.end(), staff_columns[i]) - columns.begin());
         count(rows);
     };
     std::array<std::string_view, staff_columns.size()> values{};
@@ -77,14 +77,13 @@ std::string insert_staff_statement(db_connection* connection, const std::string&
         names += separator + ("`" + std::string(staff_columns[i]) + "`");
         values += separator + sql_value_utf8(connection, staff_value(row, i));
     }
-    return "INSERT INTO " + sql_identifier(db_database_name(connection)) + "." + sql_identifier(table) + " (" +
-           names + ") VALUES (" + values + ");";
+    return "INSERT INTO " + sql_identifier(db_database_name(connection)) + "." + sql_identifier(table) + " (" + names +
+           ") VALUES (" + values + ");";
 }
 
-bool replace_member(db_connection* connection, const std::string& table, const std::string& yy,
-                    const staff_row& row) {
-    return db_run_in_transaction(connection, {delete_member_statement(connection, table, yy),
-                                              insert_staff_statement(connection, table, row)});
+bool replace_member(db_connection* connection, const std::string& table, const std::string& yy, const staff_row& row) {
+    return db_run_in_transaction(
+        connection, {delete_member_statement(connection, table, yy), insert_staff_statement(connection, table, row)});
 }
 
 bool set_member_status(db_connection* connection, const std::string& table, const std::string& yy,
@@ -94,12 +93,12 @@ bool set_member_status(db_connection* connection, const std::string& table, cons
 
 bool set_member_remark(db_connection* connection, const std::string& table, const std::string& yy,
                        const std::string& remark) {
-    return execute_on_some_row(connection, "UPDATE " + sql_identifier(table) + " SET 备注=" + sql_value(connection, remark) +
-                                      of_member(connection, yy));
+    return execute_on_some_row(connection, "UPDATE " + sql_identifier(table) + " SET 备注=" +
+                                               sql_value(connection, remark) + of_member(connection, yy));
 }
 
 bool set_member_nickname(db_connection* connection, const std::string& table, const std::string& yy,
                          const std::string& nickname_utf8) {
-    return db_execute(connection, "UPDATE " + sql_identifier(table) + " SET 昵称 =" + sql_value_utf8(connection, nickname_utf8) +
-                                      of_member(connection, yy));
+    return db_execute(connection, "UPDATE " + sql_identifier(table) + " SET 昵称 =" +
+                                      sql_value_utf8(connection, nickname_utf8) + of_member(connection, yy));
 }

@@ -38,8 +38,7 @@ std::string insert_staff_statement(db_connection* connection, const std::string&
 
 // Removes every record of `yy` and adds `row` in one transaction: true only when both ran
 // and committed; otherwise the old records stay as they were.
-bool replace_member(db_connection* connection, const std::string& table, const std::string& yy,
-                    const staff_row& row);
+bool replace_member(db_connection* connection, const std::string& table, const std::string& yy, const staff_row& row);
 
 // Sets `状态` (a GBK text such as "离职") of every record of `yy`; true when the statement ran.
 bool set_member_status(db_connection* connection, const std::string& table, const std::string& yy,

@@ -13,15 +13,14 @@
 namespace {
 
 std::array<const std::string*, 13> values_in_table_order(const staff_row& row) {
-    return {&row.nickname, &row.department, &row.position, &row.yy,       &row.qq,
-            &row.wechat,   &row.phone,      &row.online_hours, &row.joined, &row.reviewer,
-            &row.address,  &row.remark,     &row.status};
+    return {&row.nickname,     &row.department, &row.position, &row.yy,      &row.qq,     &row.wechat, &row.phone,
+            &row.online_hours, &row.joined,     &row.reviewer, &row.address, &row.remark, &row.status};
 }
 
 // "INSERT INTO `db`.`table` (`昵称`, ... `状态`) VALUES ", for the rows' values to follow.
 std::string insert_staff_rows_head(db_connection* connection, const std::string& table) {
-    std::string statement = "INSERT INTO " + sql_identifier(db_database_name(connection)) + "." +
-                            sql_identifier(table) + " (";
+    std::string statement =
+        "INSERT INTO " + sql_identifier(db_database_name(connection)) + "." + sql_identifier(table) + " (";
     for (std::size_t i = 0; i < staff_columns.size(); ++i)
         statement += (i ? ", `" : "`") + std::string(staff_columns[i]) + "`";
     return statement + ") VALUES ";
@@ -59,7 +58,8 @@ std::optional<std::vector<member_count>> count_members(db_connection* connection
         connection,
         "SELECT `place`, `stored`, `last_place` FROM (SELECT `place`, COUNT(*) OVER `same` - COUNT(`place`) OVER "
         "`same` AS `stored`, MAX(`place`) OVER `same` AS `last_place` FROM (SELECT `YY号` AS `number`, NULL AS "
-        "`place` FROM " + sql_identifier(table) + " WHERE `YY号` IN (" + numbers + ") UNION ALL VALUES " + places +
+        "`place` FROM " +
+            sql_identifier(table) + " WHERE `YY号` IN (" + numbers + ") UNION ALL VALUES " + places +
             ") AS `numbers` WINDOW `same` AS (PARTITION BY `number`)) AS `counted` WHERE `place` IS NOT NULL");
     if (!counted || db_row_count(counted) != rows.size())
         return std::nullopt;
@@ -92,8 +92,7 @@ std::size_t member_statement_bytes(const staff_row& row) {
 
 }  // namespace
 
-std::string insert_staff_row_statement(db_connection* connection, const std::string& table,
-                                       const staff_row& row) {
+std::string insert_staff_row_statement(db_connection* connection, const std::string& table, const staff_row& row) {
     return insert_staff_rows_head(connection, table) + staff_row_values(connection, row) + ";";
 }
 

@@ -13,8 +13,7 @@ struct db_connection;
 
 // "INSERT INTO `db`.`table` (`昵称`, ... `状态`) VALUES (...);" with the row's 13 values
 // (UTF-8) in table order. `table` is GBK.
-std::string insert_staff_row_statement(db_connection* connection, const std::string& table,
-                                       const staff_row& row);
+std::string insert_staff_row_statement(db_connection* connection, const std::string& table, const staff_row& row);
 // "DELETE FROM `table` WHERE `YY号` = ..." for a UTF-8 YY number.
 std::string delete_member_rows_statement(db_connection* connection, const std::string& table,
                                          const std::string& yy_utf8);

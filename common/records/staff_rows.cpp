@@ -12,10 +12,9 @@ namespace {
 
 // The fields of a staff_row in the order of staff_columns.
 constexpr std::array<std::string staff_row::*, 13> staff_fields = {
-    &staff_row::nickname, &staff_row::department, &staff_row::position, &staff_row::yy,
-    &staff_row::qq,       &staff_row::wechat,     &staff_row::phone,    &staff_row::online_hours,
-    &staff_row::joined,   &staff_row::reviewer,   &staff_row::address,  &staff_row::remark,
-    &staff_row::status};
+    &staff_row::nickname, &staff_row::department, &staff_row::position,     &staff_row::yy,     &staff_row::qq,
+    &staff_row::wechat,   &staff_row::phone,      &staff_row::online_hours, &staff_row::joined, &staff_row::reviewer,
+    &staff_row::address,  &staff_row::remark,     &staff_row::status};
 static_assert(staff_fields.size() == staff_columns.size());
 
 }  // namespace
@@ -122,8 +121,8 @@ std::optional<std::vector<std::size_t>> member_places_of_tables(db_connection* c
     return places;
 }
 
-std::string set_member_status_statement(db_connection* connection, const std::string& table,
-                                        const std::string& yy, const std::string& status) {
+std::string set_member_status_statement(db_connection* connection, const std::string& table, const std::string& yy,
+                                        const std::string& status) {
     return "UPDATE " + sql_identifier(table) + " SET 状态 =" + sql_value_utf8(connection, status) +
            " WHERE YY号 = " + sql_value(connection, yy);
 }

@@ -75,5 +75,5 @@ std::optional<std::vector<std::size_t>> member_places_of_tables(db_connection* c
 
 // The statement that sets `状态` of the rows of `table` whose number is `yy`; `status` is
 // UTF-8 ("在线", "离线"), for a transaction of the caller's.
-std::string set_member_status_statement(db_connection* connection, const std::string& table,
-                                        const std::string& yy, const std::string& status);
+std::string set_member_status_statement(db_connection* connection, const std::string& table, const std::string& yy,
+                                        const std::string& status);

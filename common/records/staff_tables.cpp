@@ -3,13 +3,11 @@
 #include <algorithm>
 
 bool is_staff_table(std::string_view listed_name) {
-    return std::find(fixed_table_names.begin(), fixed_table_names.end(), listed_name) ==
-           fixed_table_names.end();
+    return std::find(fixed_table_names.begin(), fixed_table_names.end(), listed_name) == fixed_table_names.end();
 }
 
 bool has_staff_table_name_form(std::string_view name) {
-    return name.size() == 10 &&
-           std::all_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+    return name.size() == 10 && std::all_of(name.begin(), name.end(), [](char c) { return c >= 'a' && c <= 'z'; });
 }
 
 std::string create_staff_table_statement(std::string_view table_name) {

@@ -6,12 +6,11 @@
 #include <string>
 #include <string_view>
 
-inline constexpr std::array<std::string_view, 4> fixed_table_names = {"userer", "banben", "kaoqinbiao",
-                                                                      "liuyan"};
+inline constexpr std::array<std::string_view, 4> fixed_table_names = {"userer", "banben", "kaoqinbiao", "liuyan"};
 
 // The 13 columns of a staff table, in table order (UTF-8, as the server names them).
 inline constexpr std::array<std::string_view, 13> staff_columns = {
-    "昵称", "部门", "职位", "YY号", "QQ号", "微信号", "手机号码",
+    "昵称",     "部门",     "职位",   "YY号", "QQ号", "微信号", "手机号码",
     "在线时间", "入会时间", "审核人", "地址", "备注", "状态"};
 
 // Every table of the database that is not one of the four fixed tables is a staff

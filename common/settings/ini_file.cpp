@@ -128,9 +128,9 @@ bool not_written(const std::string& path, const char* step) {
 bool replace_file(const std::string& path, const std::string& content) {
     static unsigned long counter = 0;  // guarded by profile_mutex
     std::filesystem::path target(path);
-    std::filesystem::path temporary = target.parent_path() /
-        ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
-         std::to_string(++counter) + ".tmp");
+    std::filesystem::path temporary =
+        target.parent_path() / ("." + target.filename().string() + "." + std::to_string(::getpid()) + "." +
+                                std::to_string(++counter) + ".tmp");
     int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return not_written(path, "creating its new content");
@@ -157,8 +157,7 @@ struct key_position {
 };
 
 // The first section of that name and the first key of that name in it.
-key_position find_key(const std::vector<std::string>& lines, std::string_view section,
-                      std::string_view key) {
+key_position find_key(const std::vector<std::string>& lines, std::string_view section, std::string_view key) {
     key_position found;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         parsed_line line = parse_line(lines[i]);
@@ -183,8 +182,7 @@ key_position find_key(const std::vector<std::string>& lines, std::string_view se
 
 // A value as Windows gives it: one pair of matching quotes around it removed.
 std::string unquote(std::string_view value) {
-    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
-        value.back() == value.front())
+    if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
         value = value.substr(1, value.size() - 2);
     return std::string(value);
 }
@@ -208,16 +206,13 @@ struct profile_target {
     bool valid() const { return !path.empty() && !section.empty() && !key.empty(); }
 };
 
-profile_target clean_target(const std::string& path, const std::string& section,
-                            const std::string& key) {
+profile_target clean_target(const std::string& path, const std::string& section, const std::string& key) {
     return {skip_leading_control_and_space(path), clean_name(section), clean_name(key)};
 }
 
 // Reads, changes and replaces the file; the caller holds profile_mutex.
-bool rewrite_value(const profile_target& target,
-                   const std::function<std::string(const std::string&)>& change) {
-    if (!target.valid() || has_line_break_or_nul(target.section) ||
-        has_line_break_or_nul(target.key))
+bool rewrite_value(const profile_target& target, const std::function<std::string(const std::string&)>& change) {
+    if (!target.valid() || has_line_break_or_nul(target.section) || has_line_break_or_nul(target.key))
         return false;
     std::optional<std::string> content = read_file(target.path);
     if (!content)
@@ -231,8 +226,7 @@ bool rewrite_value(const profile_target& target,
         std::string_view name = parse_line(lines[*position.key_line]).name;
         lines[*position.key_line] = std::string(name) + "=" + value;
     } else if (position.section_line) {
-        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(position.insert_at),
-                     target.key + "=" + value);
+        lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(position.insert_at), target.key + "=" + value);
     } else {
         lines.push_back("[" + target.section + "]");
         lines.push_back(target.key + "=" + value);
@@ -246,8 +240,8 @@ bool rewrite_value(const profile_target& target,
 
 }  // namespace
 
-std::string read_profile_string(const std::string& path, const std::string& section,
-                                const std::string& key, std::size_t max_bytes) {
+std::string read_profile_string(const std::string& path, const std::string& section, const std::string& key,
+                                std::size_t max_bytes) {
     profile_target target = clean_target(path, section, key);
     if (!target.valid())
         return {};
@@ -262,15 +256,14 @@ std::string read_profile_string(const std::string& path, const std::string& sect
     return value;
 }
 
-bool write_profile_string(const std::string& path, const std::string& section,
-                          const std::string& key, const std::string& value) {
+bool write_profile_string(const std::string& path, const std::string& section, const std::string& key,
+                          const std::string& value) {
     profile_target target = clean_target(path, section, key);
     std::lock_guard lock(profile_mutex);
     return rewrite_value(target, [&](const std::string&) { return value; });
 }
 
-bool update_profile_string(const std::string& path, const std::string& section,
-                           const std::string& key,
+bool update_profile_string(const std::string& path, const std::string& section, const std::string& key,
                            const std::function<std::string(const std::string&)>& change) {
     profile_target target = clean_target(path, section, key);
     std::lock_guard lock(profile_mutex);

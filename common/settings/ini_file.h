@@ -20,19 +20,17 @@
 inline constexpr std::size_t profile_read_limit = 10239;
 
 // The value of `key` in `section`, at most `max_bytes` bytes; empty when absent.
-std::string read_profile_string(const std::string& path, const std::string& section,
-                                const std::string& key,
+std::string read_profile_string(const std::string& path, const std::string& section, const std::string& key,
                                 std::size_t max_bytes = profile_read_limit);
 
 // Writes `value`, creating the file, the section and the key as needed and keeping every
 // other line. CR, LF and NUL in the value become blanks, so a value stays on its line.
 // False when the path or a name is empty, a name holds CR, LF or NUL, the folder does
 // not exist, or the file cannot be read or replaced (the old file is then kept).
-bool write_profile_string(const std::string& path, const std::string& section,
-                          const std::string& key, const std::string& value);
+bool write_profile_string(const std::string& path, const std::string& section, const std::string& key,
+                          const std::string& value);
 
 // Reads the whole value (no length limit) and writes `change(value)` in one step, with no
 // other call in between.
-bool update_profile_string(const std::string& path, const std::string& section,
-                           const std::string& key,
+bool update_profile_string(const std::string& path, const std::string& section, const std::string& key,
                            const std::function<std::string(const std::string&)>& change);

@@ -21,13 +21,11 @@ const std::string& settings_list_separator() {
     return separator;
 }
 
-bool append_to_settings_list(const std::string& path, const std::string& name,
-                             const std::string& item) {
+bool append_to_settings_list(const std::string& path, const std::string& name, const std::string& item) {
     // The whole stored list, not the 10239 bytes a plain read gives: a long list must not
     // lose its tail when an item is added.
-    return update_profile_string(path, name, name, [&](const std::string& list) {
-        return list + settings_list_separator() + item;
-    });
+    return update_profile_string(path, name, name,
+                                 [&](const std::string& list) { return list + settings_list_separator() + item; });
 }
 
 std::vector<std::string> split_settings_list(std::string_view value) {

@@ -19,7 +19,6 @@ bool write_setting(const std::string& path, const std::string& name, const std::
 // The list separator, GBK A3 AC.
 const std::string& settings_list_separator();
 // Appends "，" and the item to the whole stored list in one step; false when it failed.
-bool append_to_settings_list(const std::string& path, const std::string& name,
-                             const std::string& item);
+bool append_to_settings_list(const std::string& path, const std::string& name, const std::string& item);
 // The items of a list value: split_text with "，".
 std::vector<std::string> split_settings_list(std::string_view value);

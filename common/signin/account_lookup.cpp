@@ -2,8 +2,8 @@
 
 #include "signin/password_hash.h"
 
-std::vector<account_row> matching_accounts(db_connection* connection, login_column_kind column,
-                                           const std::string& name, const std::string& password) {
+std::vector<account_row> matching_accounts(db_connection* connection, login_column_kind column, const std::string& name,
+                                           const std::string& password) {
     std::vector<account_row> matches;
     for (account_row& row : accounts_by_name(connection, column, name))
         if (password_matches(row.pass, password))
@@ -11,8 +11,7 @@ std::vector<account_row> matching_accounts(db_connection* connection, login_colu
     return matches;
 }
 
-account_match match_account(db_connection* connection, const std::string& name,
-                            const std::string& password) {
+account_match match_account(db_connection* connection, const std::string& name, const std::string& password) {
     account_match match;
     auto rows = matching_accounts(connection, login_column_kind::user, name, password);
     if (rows.empty()) {

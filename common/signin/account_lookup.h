@@ -14,8 +14,8 @@ struct db_connection;
 
 // The rows whose `column` equals the GBK name and whose password matches. A failed query
 // gives none.
-std::vector<account_row> matching_accounts(db_connection* connection, login_column_kind column,
-                                           const std::string& name, const std::string& password);
+std::vector<account_row> matching_accounts(db_connection* connection, login_column_kind column, const std::string& name,
+                                           const std::string& password);
 
 struct account_match {
     login_column_kind column = login_column_kind::user;  // the column that answered
@@ -25,5 +25,4 @@ struct account_match {
 
 // By user name and, only when that finds no row, by YY number. Two or more matches by user
 // name are final: the YY number is not tried.
-account_match match_account(db_connection* connection, const std::string& name,
-                            const std::string& password);
+account_match match_account(db_connection* connection, const std::string& name, const std::string& password);

@@ -5,8 +5,7 @@
 #include "text/encoding.h"
 
 password_change_outcome change_account_password(db_connection* connection, const std::string& name,
-                                                const std::string& old_password,
-                                                const std::string& new_password) {
+                                                const std::string& old_password, const std::string& new_password) {
     account_match match = match_account(connection, name, old_password);
     if (!match.row)
         return password_change_outcome::wrong_credentials;

@@ -20,8 +20,8 @@ std::string hash_password(std::string_view gbk_password) {
         return {};
     }
     char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, gbk_password.data(), gbk_password.size(),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
+    if (crypto_pwhash_str(hash, gbk_password.data(), gbk_password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
+                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
         qCWarning(log_signin, "no password hash: not enough memory for it");
         return {};
     }
@@ -41,6 +41,5 @@ bool password_matches(std::string_view stored, std::string_view gbk_password) {
     }
     // A legacy row holds the password as text, stored in the database's UTF-8.
     std::string typed = gbk_to_utf8(gbk_password);
-    return typed.size() == stored.size() &&
-           sodium_memcmp(typed.data(), stored.data(), typed.size()) == 0;
+    return typed.size() == stored.size() && sodium_memcmp(typed.data(), stored.data(), typed.size()) == 0;
 }

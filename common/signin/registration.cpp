@@ -85,8 +85,7 @@ registration_outcome register_new_account(db_connection* connection, const regis
     if (hash.empty())
         return registration_outcome::failed;
 
-    inserted_account account =
-        insert_account(connection, {form.user, hash, form.name, form.yy, form.channel, table});
+    inserted_account account = insert_account(connection, {form.user, hash, form.name, form.yy, form.channel, table});
     if (!account.inserted)
         return registration_outcome::failed;
     if (!db_execute(connection, create_staff_table_statement(table))) {

@@ -12,7 +12,7 @@ struct registration_form {
     std::string user;
     std::string password;
     std::string password_again;
-    std::string name;     // the YY nickname box
+    std::string name;  // the YY nickname box
     std::string yy;
     std::string channel;  // pingdao
 };

@@ -13,8 +13,8 @@
 class QObject;
 
 struct remembered_sign_in {
-    std::string name;      // GBK
-    bool remember = false; // zhuantai is "√"
+    std::string name;       // GBK
+    bool remember = false;  // zhuantai is "√"
 };
 
 // What the sign-in boxes start with: the name and the tick at once, the password (empty

@@ -7,8 +7,7 @@
 namespace {
 
 // Replaces a plain legacy password by its hash, unless the row changed meanwhile.
-void rehash_legacy_password(db_connection* connection, const account_row& row,
-                            const std::string& password) {
+void rehash_legacy_password(db_connection* connection, const account_row& row, const std::string& password) {
     std::string hash = hash_password(password);
     if (hash.empty())
         return;
@@ -17,8 +16,7 @@ void rehash_legacy_password(db_connection* connection, const account_row& row,
 
 }  // namespace
 
-sign_in_result sign_in(db_connection* connection, const std::string& name,
-                       const std::string& password) {
+sign_in_result sign_in(db_connection* connection, const std::string& name, const std::string& password) {
     sign_in_result result;
     account_match match = match_account(connection, name, password);
     if (!match.row)

@@ -18,8 +18,7 @@ struct sign_in_result {
 // Finds the one account that matches the GBK name (user name, else YY number) and
 // password, refuses it when frozen, re-hashes a legacy plain password and marks that
 // account (only it) "在线". Writes nothing unless it signs the account in.
-sign_in_result sign_in(db_connection* connection, const std::string& name,
-                       const std::string& password);
+sign_in_result sign_in(db_connection* connection, const std::string& name, const std::string& password);
 
 // The message shown for an outcome (GBK); empty for a sign-in.
 std::string sign_in_message(sign_in_outcome outcome);

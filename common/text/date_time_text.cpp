@@ -155,8 +155,7 @@ std::string apply_date_time_patterns(const QDateTime& moment, const std::string&
     return text;
 }
 
-std::string format_date_time(const std::optional<QDateTime>& moment, date_time_style style,
-                             date_time_part part) {
+std::string format_date_time(const std::optional<QDateTime>& moment, date_time_style style, date_time_part part) {
     const QDateTime when = moment ? *moment : current_date_time();
     int style_index = style >= 0 && style <= 3 ? style : 0;
     const style_patterns& patterns = all_styles()[style_index];

@@ -22,7 +22,7 @@ enum date_time_style : int {
 // Which patterns of the style are used; a value outside 0..5 counts as date_and_time.
 enum date_time_part : int {
     date_and_time = 0,
-    date_only = 1,          // the date pattern without its trailing blank
+    date_only = 1,  // the date pattern without its trailing blank
     month_and_day = 2,
     time_only = 3,
     hour_and_minute = 4,
@@ -49,8 +49,7 @@ std::string apply_date_time_patterns(const QDateTime& moment, const std::string&
 
 // The moment (now when none is given) in the patterns that `style` and `part` select.
 std::string format_date_time(const std::optional<QDateTime>& moment = std::nullopt,
-                             date_time_style style = chinese_style,
-                             date_time_part part = date_and_time);
+                             date_time_style style = chinese_style, date_time_part part = date_and_time);
 // The same for now.
 std::string format_date_time(date_time_style style, date_time_part part = date_and_time);
 

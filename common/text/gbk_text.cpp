@@ -13,8 +13,7 @@ constexpr unsigned char fold_ascii(unsigned char c) {
 // Whether `needle` occurs at `position`, a character start of `text`. Case folding
 // applies to single-byte characters only: the second byte of a two-byte character may
 // look like an ASCII letter.
-bool matches_at(std::string_view text, std::size_t position, std::string_view needle,
-                bool ignore_case) {
+bool matches_at(std::string_view text, std::size_t position, std::string_view needle, bool ignore_case) {
     if (needle.size() > text.size() - position)
         return false;
     for (std::size_t i = 0; i < needle.size();) {
@@ -39,8 +38,7 @@ std::size_t boundary_at_or_after(std::string_view text, std::size_t position) {
 }
 
 // gbk_find for a `from` already known to be a character start.
-std::size_t find_from_boundary(std::string_view text, std::string_view needle,
-                               std::size_t from, bool ignore_case) {
+std::size_t find_from_boundary(std::string_view text, std::string_view needle, std::size_t from, bool ignore_case) {
     for (std::size_t at = from; at < text.size(); at += gbk_char_length(text, at))
         if (matches_at(text, at, needle, ignore_case))
             return at;
@@ -53,15 +51,13 @@ std::size_t gbk_char_length(std::string_view text, std::size_t position) {
     return byte_at(text, position) >= 0x80 && position + 1 < text.size() ? 2 : 1;
 }
 
-std::size_t gbk_find(std::string_view text, std::string_view needle, std::size_t from,
-                     bool ignore_case) {
+std::size_t gbk_find(std::string_view text, std::string_view needle, std::size_t from, bool ignore_case) {
     if (needle.empty() || from >= text.size())
         return gbk_npos;
     return find_from_boundary(text, needle, boundary_at_or_after(text, from), ignore_case);
 }
 
-std::size_t gbk_rfind(std::string_view text, std::string_view needle, std::size_t from,
-                      bool ignore_case) {
+std::size_t gbk_rfind(std::string_view text, std::string_view needle, std::size_t from, bool ignore_case) {
     if (needle.empty())
         return gbk_npos;
     std::size_t last = gbk_npos;
@@ -106,8 +102,7 @@ std::size_t blank_length_at(std::string_view text, std::size_t position) {
         return 0;
     if (text[position] == ' ')
         return 1;
-    if (position + 1 < text.size() && byte_at(text, position) == 0xA1 &&
-        byte_at(text, position + 1) == 0xA1)
+    if (position + 1 < text.size() && byte_at(text, position) == 0xA1 && byte_at(text, position + 1) == 0xA1)
         return 2;
     return 0;
 }

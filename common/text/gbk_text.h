@@ -18,11 +18,10 @@ std::size_t gbk_char_length(std::string_view text, std::size_t position);
 
 // First match of `needle` starting at or after `from`; gbk_npos when there is none or the
 // needle is empty. `ignore_case` folds ASCII letters only, never a character's second byte.
-std::size_t gbk_find(std::string_view text, std::string_view needle, std::size_t from = 0,
-                     bool ignore_case = false);
+std::size_t gbk_find(std::string_view text, std::string_view needle, std::size_t from = 0, bool ignore_case = false);
 // Last match of `needle` starting at or before `from`; gbk_npos when there is none.
-std::size_t gbk_rfind(std::string_view text, std::string_view needle,
-                      std::size_t from = gbk_npos, bool ignore_case = false);
+std::size_t gbk_rfind(std::string_view text, std::string_view needle, std::size_t from = gbk_npos,
+                      bool ignore_case = false);
 
 // Equality that ignores the case of ASCII letters (not of second bytes).
 bool gbk_equal_ignore_case(std::string_view a, std::string_view b);

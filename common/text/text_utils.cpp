@@ -28,8 +28,8 @@ int position_in(const std::vector<T>& values, const T& value) {
 
 }  // namespace
 
-std::string text_before_separator(const std::string& text, const std::string& separator,
-                                  int start_position, bool ignore_case) {
+std::string text_before_separator(const std::string& text, const std::string& separator, int start_position,
+                                  bool ignore_case) {
     std::size_t from = start_position < 1 ? 0 : static_cast<std::size_t>(start_position) - 1;
     std::size_t found = gbk_find(text, separator, from, ignore_case);
     return found == gbk_npos ? std::string() : text.substr(0, found);

@@ -9,15 +9,14 @@
 
 // The text from its first byte up to (not including) the first `separator` found at or
 // after `start_position` (below 1 counts as 1); the empty text when there is none.
-std::string text_before_separator(const std::string& text, const std::string& separator,
-                                  int start_position = 1, bool ignore_case = false);
+std::string text_before_separator(const std::string& text, const std::string& separator, int start_position = 1,
+                                  bool ignore_case = false);
 
 // Everything after the last `separator` that starts at or before `start_position` (the
 // whole text when none is given; nothing lies before position 1); the empty text when
 // there is none.
 std::string text_after_last_separator(const std::string& text, const std::string& separator,
-                                      std::optional<int> start_position = std::nullopt,
-                                      bool ignore_case = false);
+                                      std::optional<int> start_position = std::nullopt, bool ignore_case = false);
 
 // Drops the later repeats of every value, keeping first occurrences in order; gives the
 // new number of elements. Texts compare byte for byte, case included.

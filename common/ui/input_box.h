@@ -8,10 +8,10 @@
 class QWidget;
 
 struct input_request {
-    std::string prompt;        // GBK
-    std::string title;         // GBK
-    std::string initial_text;  // GBK
-    bool integer_only = false; // only an optional sign and digits can be typed
+    std::string prompt;         // GBK
+    std::string title;          // GBK
+    std::string initial_text;   // GBK
+    bool integer_only = false;  // only an optional sign and digits can be typed
 };
 
 // The text entered (GBK) on OK; none on Cancel.

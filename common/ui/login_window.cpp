@@ -84,14 +84,14 @@ login_window_setup console_login_window_setup() {
 
 login_window::login_window(program_database& database, login_window_setup setup, QWidget* parent)
     : QWidget(parent), database_(database), setup_(std::move(setup)),
-      name_lookup_({.window = this,
-                    .number_in_box = [this] { return box_text("编辑框10"); },
-                    .look_up = setup_.look_up_nickname,
-                    .show = [this](const std::string&,
-                                   const std::string& name) { box("编辑框9")->setText(to_qstring(name)); },
-                    .unreachable = "查询失败"_gbk,
-                    // The empty number's box says "自动获取": nothing to look up.
-                    .shown_at_start = std::string()}) {
+      name_lookup_(
+          {.window = this,
+           .number_in_box = [this] { return box_text("编辑框10"); },
+           .look_up = setup_.look_up_nickname,
+           .show = [this](const std::string&, const std::string& name) { box("编辑框9")->setText(to_qstring(name)); },
+           .unreachable = "查询失败"_gbk,
+           // The empty number's box says "自动获取": nothing to look up.
+           .shown_at_start = std::string()}) {
     setObjectName("login_window");
     setFixedSize(setup_.size);
     move(setup_.position);
@@ -118,41 +118,44 @@ void login_window::build_pages() {
     pages_->setObjectName(text_of("选择夹1"));
     pages_->setGeometry(38, 120, 426, 344);
 
-    make_page(pages_, "登录", {
-        {"标签EX1", kind::label, 25, 75, 105, 28, "用户名/YY号："},
-        {"编辑框1", kind::edit, 147, 72, 215, 32, ""},
-        {"标签EX2", kind::label, 24, 116, 66, 28, "密码"},
-        {"编辑框2", kind::password_edit, 147, 112, 215, 32, ""},
-        {"选择框1", kind::check, 272, 155, 88, 32, "记住密码"},
-        {"登录", kind::button, 8, 192, 154, 36, "登录"},
-        {"退出", kind::button, 193, 192, 168, 36, "退出"},
-    });
-    make_page(pages_, "修改密码", {
-        {"标签EX3", kind::label, 26, 48, 96, 40, "用户名："},
-        {"编辑框4", kind::edit, 128, 50, 248, 40, ""},
-        {"标签EX4", kind::label, 26, 96, 96, 40, "旧密码："},
-        {"编辑框3", kind::password_edit, 128, 97, 248, 40, ""},
-        {"标签EX5", kind::label, 26, 144, 96, 40, "新密码："},
-        {"编辑框5", kind::password_edit, 128, 144, 248, 40, ""},
-        {"按钮4", kind::button, 24, 192, 168, 40, "修改"},
-        {"按钮EX3", kind::button, 200, 192, 178, 40, "退出"},
-    });
-    make_page(pages_, "注册", {
-        {"标签EX6", kind::label, 10, 24, 120, 32, "用户名"},
-        {"编辑框6", kind::edit, 136, 24, 226, 32, ""},
-        {"标签EX7", kind::label, 10, 60, 120, 32, "密码"},
-        {"编辑框7", kind::password_edit, 136, 60, 226, 32, ""},
-        {"标签EX8", kind::label, 10, 96, 120, 32, "确认密码"},
-        {"编辑框8", kind::password_edit, 136, 95, 226, 32, ""},
-        {"标签EX10", kind::label, 10, 131, 120, 32, "YY号"},
-        {"编辑框10", kind::edit, 136, 131, 226, 32, ""},
-        {"标签EX9", kind::label, 10, 168, 120, 32, "YY昵称"},
-        {"编辑框9", kind::edit, 136, 168, 226, 32, "自动获取"},
-        {"标签EX11", kind::label, 10, 202, 120, 32, "频道ID"},
-        {"编辑框11", kind::edit, 136, 204, 226, 32, ""},
-        {"按钮5", kind::button, 8, 248, 170, 40, "用户注册"},
-        {"按钮6", kind::button, 192, 248, 170, 40, "退出"},
-    });
+    make_page(pages_, "登录",
+              {
+                  {"标签EX1", kind::label, 25, 75, 105, 28, "用户名/YY号："},
+                  {"编辑框1", kind::edit, 147, 72, 215, 32, ""},
+                  {"标签EX2", kind::label, 24, 116, 66, 28, "密码"},
+                  {"编辑框2", kind::password_edit, 147, 112, 215, 32, ""},
+                  {"选择框1", kind::check, 272, 155, 88, 32, "记住密码"},
+                  {"登录", kind::button, 8, 192, 154, 36, "登录"},
+                  {"退出", kind::button, 193, 192, 168, 36, "退出"},
+              });
+    make_page(pages_, "修改密码",
+              {
+                  {"标签EX3", kind::label, 26, 48, 96, 40, "用户名："},
+                  {"编辑框4", kind::edit, 128, 50, 248, 40, ""},
+                  {"标签EX4", kind::label, 26, 96, 96, 40, "旧密码："},
+                  {"编辑框3", kind::password_edit, 128, 97, 248, 40, ""},
+                  {"标签EX5", kind::label, 26, 144, 96, 40, "新密码："},
+                  {"编辑框5", kind::password_edit, 128, 144, 248, 40, ""},
+                  {"按钮4", kind::button, 24, 192, 168, 40, "修改"},
+                  {"按钮EX3", kind::button, 200, 192, 178, 40, "退出"},
+              });
+    make_page(pages_, "注册",
+              {
+                  {"标签EX6", kind::label, 10, 24, 120, 32, "用户名"},
+                  {"编辑框6", kind::edit, 136, 24, 226, 32, ""},
+                  {"标签EX7", kind::label, 10, 60, 120, 32, "密码"},
+                  {"编辑框7", kind::password_edit, 136, 60, 226, 32, ""},
+                  {"标签EX8", kind::label, 10, 96, 120, 32, "确认密码"},
+                  {"编辑框8", kind::password_edit, 136, 95, 226, 32, ""},
+                  {"标签EX10", kind::label, 10, 131, 120, 32, "YY号"},
+                  {"编辑框10", kind::edit, 136, 131, 226, 32, ""},
+                  {"标签EX9", kind::label, 10, 168, 120, 32, "YY昵称"},
+                  {"编辑框9", kind::edit, 136, 168, 226, 32, "自动获取"},
+                  {"标签EX11", kind::label, 10, 202, 120, 32, "频道ID"},
+                  {"编辑框11", kind::edit, 136, 204, 226, 32, ""},
+                  {"按钮5", kind::button, 8, 248, 170, 40, "用户注册"},
+                  {"按钮6", kind::button, 192, 248, 170, 40, "退出"},
+              });
     pages_->setCurrentIndex(0);
     // The page buttons above switch the pages; the tabs' own headers would sit under them.
     pages_->tabBar()->hide();
@@ -238,13 +241,12 @@ void login_window::log_in() {
 void login_window::finish_sign_in(const session& whole, const std::string& name, const std::string& password) {
     // The secret store answers through the event loop; the window stays busy until it has,
     // and the program's next window opens only then.
-    remember_sign_in(remember_->isChecked(), name, password, this,
-                     [this, whole, busy = hold_busy(this)](bool) mutable {
-                         busy.reset();
-                         emit signed_in(whole);
-                         if (setup_.after_sign_in)
-                             setup_.after_sign_in(*this, whole);
-                     });
+    remember_sign_in(remember_->isChecked(), name, password, this, [this, whole, busy = hold_busy(this)](bool) mutable {
+        busy.reset();
+        emit signed_in(whole);
+        if (setup_.after_sign_in)
+            setup_.after_sign_in(*this, whole);
+    });
 }
 
 void login_window::change_password() {

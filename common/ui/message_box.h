@@ -20,8 +20,8 @@ struct message_request {
 
 // Shows the box and returns the answer. An empty title shows "信息：".
 message_answer show_message(const std::string& text, const std::string& title = {},
-                            message_buttons buttons = message_buttons::ok,
-                            QWidget* owner = nullptr, message_icon icon = message_icon::none);
+                            message_buttons buttons = message_buttons::ok, QWidget* owner = nullptr,
+                            message_icon icon = message_icon::none);
 
 // Tests replace the real box: the hook runs on the GUI thread in its place and answers.
 // An empty hook restores the real box.

@@ -21,9 +21,8 @@ report_list::report_list(std::vector<report_column> columns, bool tick_boxes, QW
     header()->setSectionsMovable(false);
     apply_widths();
     // The user's widths are the model's; a column inserted or removed takes its own.
-    connect(header(), &QHeaderView::sectionResized, model_, [this](int column, int, int width) {
-        model_->set_column_width(static_cast<std::size_t>(column), width);
-    });
+    connect(header(), &QHeaderView::sectionResized, model_,
+            [this](int column, int, int width) { model_->set_column_width(static_cast<std::size_t>(column), width); });
     connect(model_, &report_model::column_width_changed, this, [this](int column, int width) {
         if (header()->sectionSize(column) != width)
             header()->resizeSection(column, width);
@@ -50,8 +49,7 @@ void report_list::select_row(int row) {
         return;
     }
     setCurrentIndex(model_->index(row, 0));
-    selectionModel()->select(model_->index(row, 0),
-                             QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    selectionModel()->select(model_->index(row, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 void report_list::mousePressEvent(QMouseEvent* event) {

@@ -23,8 +23,8 @@ update_window_layout member_update_window_layout() {
     return {QSize(432, 65), QRect(8, 8, 408, 48)};
 }
 
-update_window::update_window(version_record version, update_window_setup setup,
-                             std::function<void()> close_sign_in, QWidget* parent)
+update_window::update_window(version_record version, update_window_setup setup, std::function<void()> close_sign_in,
+                             QWidget* parent)
     : QWidget(parent), version_(std::move(version)), setup_(std::move(setup)),
       close_sign_in_(std::move(close_sign_in)) {
     setObjectName("update_window");
@@ -65,9 +65,8 @@ void update_window::start_self_update() {
     self_update_plan plan;
     plan.download_url = version_.download_url;
     plan.remote_version = version_.remote_version;
-    plan.executable_path = setup_.executable_path.empty()
-                               ? QCoreApplication::applicationFilePath().toStdString()
-                               : setup_.executable_path;
+    plan.executable_path =
+        setup_.executable_path.empty() ? QCoreApplication::applicationFilePath().toStdString() : setup_.executable_path;
     download_ = start_worker([window = QPointer<update_window>(this), plan] {
         update_outcome outcome = download_update(plan, [](const std::string& text, const std::string& title) {
             if (!stop_requested())

@@ -55,8 +55,8 @@ class update_window : public QWidget {
     Q_OBJECT
 public:
     // `close_sign_in` takes the sign-in window away when the update starts.
-    update_window(version_record version, update_window_setup setup,
-                  std::function<void()> close_sign_in = {}, QWidget* parent = nullptr);
+    update_window(version_record version, update_window_setup setup, std::function<void()> close_sign_in = {},
+                  QWidget* parent = nullptr);
     ~update_window() override;  // asks a download that still runs to stop; the old program stays
 
     // Takes the sign-in window away, starts the blink and the download (once).

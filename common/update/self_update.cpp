@@ -25,8 +25,7 @@ mode_t executable_mode(const std::string& executable_path) {
 }
 
 bool not_stored(const std::string& path, const std::string& reason) {
-    qCWarning(log_update, "update failed: the new executable %s could not be stored: %s", path.c_str(),
-              reason.c_str());
+    qCWarning(log_update, "update failed: the new executable %s could not be stored: %s", path.c_str(), reason.c_str());
     return false;
 }
 
@@ -36,8 +35,7 @@ std::string system_reason() {
 
 }  // namespace
 
-bool store_update_file(const std::string& path, const std::string& bytes,
-                       const std::string& executable_path) {
+bool store_update_file(const std::string& path, const std::string& bytes, const std::string& executable_path) {
     replaced_file file(path);
     if (office_result opened = file.open(); !opened)
         return not_stored(path, opened.error);

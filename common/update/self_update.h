@@ -20,8 +20,8 @@ inline constexpr std::size_t max_update_bytes = std::size_t(256) << 20;
 inline constexpr int max_update_download_ms = 10 * 60 * 1000;
 
 struct self_update_plan {
-    std::string download_url;    // GBK, from the version row
-    std::string remote_version;  // GBK, names the new file
+    std::string download_url;     // GBK, from the version row
+    std::string remote_version;   // GBK, names the new file
     std::string executable_path;  // the running executable (UTF-8); replaced by the update
     std::size_t max_bytes = max_update_bytes;
     int total_timeout_ms = max_update_download_ms;
@@ -41,8 +41,7 @@ update_outcome download_update(const self_update_plan& plan, const update_notice
 
 // Writes the bytes whole to `path` through a temporary file in its folder, executable like
 // `executable_path`; false, and no file at `path` changed, when any step fails.
-bool store_update_file(const std::string& path, const std::string& bytes,
-                       const std::string& executable_path);
+bool store_update_file(const std::string& path, const std::string& bytes, const std::string& executable_path);
 
 // Removes the running executable with the system call (a running program's file may be
 // unlinked; the program goes on until it ends). True when it is gone.

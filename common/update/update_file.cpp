@@ -17,8 +17,7 @@ bool may_join_a_file_name(std::string_view version_utf8) {
 
 }  // namespace
 
-std::optional<std::string> update_file_name(std::string_view executable_name,
-                                            std::string_view remote_version) {
+std::optional<std::string> update_file_name(std::string_view executable_name, std::string_view remote_version) {
     const std::string version = gbk_to_utf8(remote_version);
     if (executable_name.empty() || !may_join_a_file_name(version))
         return std::nullopt;
@@ -29,8 +28,7 @@ std::optional<std::string> update_file_name(std::string_view executable_name,
     return name;
 }
 
-std::optional<std::string> update_file_path(const std::string& executable_path,
-                                            std::string_view remote_version) {
+std::optional<std::string> update_file_path(const std::string& executable_path, std::string_view remote_version) {
     const std::size_t slash = executable_path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : executable_path.substr(0, slash);
     const std::string own_name = slash == std::string::npos ? executable_path : executable_path.substr(slash + 1);

@@ -11,9 +11,7 @@
 // The new file's name for the executable's file name (UTF-8) and the version (GBK). None
 // when the version is empty, holds "/", "\" or a control character, or when the name
 // would be the executable's own (or "." or "..").
-std::optional<std::string> update_file_name(std::string_view executable_name,
-                                            std::string_view remote_version);
+std::optional<std::string> update_file_name(std::string_view executable_name, std::string_view remote_version);
 
 // The new file's full path beside `executable_path` (UTF-8); none as above.
-std::optional<std::string> update_file_path(const std::string& executable_path,
-                                            std::string_view remote_version);
+std::optional<std::string> update_file_path(const std::string& executable_path, std::string_view remote_version);

@@ -22,8 +22,7 @@
 #include <vector>
 
 // The rows to show, numbered from 1, leaving out the hidden numbers.
-std::vector<report_cells> shown_attendance_rows(std::vector<report_cells> records,
-                                                const std::set<std::string>& hidden);
+std::vector<report_cells> shown_attendance_rows(std::vector<report_cells> records, const std::set<std::string>& hidden);
 
 class attendance_list : public QObject {
     Q_OBJECT

@@ -54,6 +54,6 @@ private:
     std::string settings_path_;
     QMenu* menu_ = nullptr;
     QAction* export_excel_item_ = nullptr;
-    std::optional<report_cells> selected_;       // the row selected when the menu opened
-    std::optional<attendance_key> modified_;     // the record the modify panel shows
+    std::optional<report_cells> selected_;    // the row selected when the menu opened
+    std::optional<attendance_key> modified_;  // the record the modify panel shows
 };

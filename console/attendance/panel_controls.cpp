@@ -44,8 +44,7 @@ QPushButton* panel_button(QWidget* panel, const char* name, const QRect& where, 
     return place(new QPushButton(text_of(text), panel), name, where);
 }
 
-QRadioButton* panel_radio(QButtonGroup* group, QWidget* panel, const char* name, const QRect& where,
-                          const char* text) {
+QRadioButton* panel_radio(QButtonGroup* group, QWidget* panel, const char* name, const QRect& where, const char* text) {
     auto* radio = place(new QRadioButton(text_of(text), panel), name, where);
     group->addButton(radio);
     return radio;

@@ -22,8 +22,7 @@ QComboBox* panel_combo_box(QWidget* panel, const char* name, const QRect& place)
 QDateEdit* panel_date_box(QWidget* panel, const char* name, const QRect& place);
 QPushButton* panel_button(QWidget* panel, const char* name, const QRect& place, const char* text);
 // Unchecked, in the panel's one group.
-QRadioButton* panel_radio(QButtonGroup* group, QWidget* panel, const char* name, const QRect& place,
-                          const char* text);
+QRadioButton* panel_radio(QButtonGroup* group, QWidget* panel, const char* name, const QRect& place, const char* text);
 
 // Unchecks every button of an exclusive group (which by itself keeps one checked).
 void uncheck_all(QButtonGroup* group);

@@ -6,8 +6,7 @@
 #include <QAction>
 #include <QWidget>
 
-excel_menu::excel_menu(QWidget* owner, excel_lists lists, const session& signed_in,
-                       const excel_menu_items& items)
+excel_menu::excel_menu(QWidget* owner, excel_lists lists, const session& signed_in, const excel_menu_items& items)
     : QObject(owner), owner_(owner), lists_(lists), session_(signed_in) {
     connect(items.export_staff_excel, &QAction::triggered, this, &excel_menu::export_staff_excel);
     connect(items.import_staff_excel, &QAction::triggered, this, &excel_menu::import_staff_excel);

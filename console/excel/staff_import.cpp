@@ -68,6 +68,5 @@ import_outcome store_imported_staff(const session& signed_in, const std::vector<
 std::string import_outcome_text(const import_outcome& outcome) {
     if (outcome.failed == 0)
         return "导入成功，共"_gbk + std::to_string(outcome.stored) + "条"_gbk;
-    return "导入失败"_gbk + std::to_string(outcome.failed) + "条，成功"_gbk + std::to_string(outcome.stored) +
-           "条"_gbk;
+    return "导入失败"_gbk + std::to_string(outcome.failed) + "条，成功"_gbk + std::to_string(outcome.stored) + "条"_gbk;
 }

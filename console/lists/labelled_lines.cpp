@@ -2,8 +2,7 @@
 
 #include "text/encoding.h"
 
-std::string labelled_lines(const report_cells& row,
-                           std::initializer_list<std::pair<const char*, std::size_t>> lines) {
+std::string labelled_lines(const report_cells& row, std::initializer_list<std::pair<const char*, std::size_t>> lines) {
     std::string text;
     for (const auto& [label, column] : lines) {
         if (!text.empty())

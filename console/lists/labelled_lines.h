@@ -10,5 +10,4 @@
 #include <utility>
 
 // Each line: a UTF-8 label and the row's column. A column the row lacks reads as empty.
-std::string labelled_lines(const report_cells& row,
-                           std::initializer_list<std::pair<const char*, std::size_t>> lines);
+std::string labelled_lines(const report_cells& row, std::initializer_list<std::pair<const char*, std::size_t>> lines);

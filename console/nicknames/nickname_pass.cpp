@@ -35,8 +35,8 @@ std::vector<listed_member> members_of(const std::vector<listed_nickname>& rows) 
 }
 
 bool nickname_changed(const listed_member& member, const std::string& nickname) {
-    return !nickname.empty() &&
-           std::any_of(member.shown.begin(), member.shown.end(), [&](const std::string& shown) { return shown != nickname; });
+    return !nickname.empty() && std::any_of(member.shown.begin(), member.shown.end(),
+                                            [&](const std::string& shown) { return shown != nickname; });
 }
 
 bool store_nickname(const session& signed_in, const std::string& yy, const std::string& nickname_utf8,
@@ -54,7 +54,8 @@ bool store_nickname(const session& signed_in, const std::string& yy, const std::
     if (attendance_rows)
         stored = store([&](const std::string& nickname) {
                      return set_attendance_nickname(signed_in.connection, yy, nickname);
-                 }) && stored;
+                 }) &&
+                 stored;
     return stored;
 }
 

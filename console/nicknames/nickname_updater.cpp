@@ -14,8 +14,8 @@ constexpr std::size_t list_count = 3;
 
 // One pass over the copy of a list's rows: stores every changed nickname and posts it to
 // the list. False when the worker was asked to stop.
-bool walk_list(const session& signed_in, const std::vector<listed_nickname>& rows,
-               const QPointer<report_model>& list, bool attendance_rows) {
+bool walk_list(const session& signed_in, const std::vector<listed_nickname>& rows, const QPointer<report_model>& list,
+               bool attendance_rows) {
     for (const listed_member& member : members_of(rows)) {
         if (stop_requested())
             return false;

@@ -30,8 +30,7 @@ int grid_month::days() const {
 }
 
 std::vector<report_column> attendance_grid_columns() {
-    std::vector<report_column> columns = {
-        {"昵称"_gbk, 50}, {"部门"_gbk, 50}, {"职位"_gbk, 50}, {"YY号"_gbk, 50}};
+    std::vector<report_column> columns = {{"昵称"_gbk, 50}, {"部门"_gbk, 50}, {"职位"_gbk, 50}, {"YY号"_gbk, 50}};
     for (int day = 1; day <= fixed_days; ++day)
         columns.push_back({std::to_string(day), day < 10 ? 20 : 30});
     columns.push_back({"合计"_gbk, 50});

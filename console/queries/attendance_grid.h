@@ -49,5 +49,4 @@ std::vector<report_cells> attendance_grid_rows(const std::vector<attended_member
 // The grid of `owner_table` (GBK) for `month`, read from the server; none when a query
 // fails.
 std::optional<std::vector<report_cells>> query_attendance_grid(db_connection* connection,
-                                                               const std::string& owner_table,
-                                                               const grid_month& month);
+                                                               const std::string& owner_table, const grid_month& month);

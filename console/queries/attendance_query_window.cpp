@@ -1,8 +1,8 @@
 #include "queries/attendance_query_window.h"
 
 #include "excel/export_handler.h"
-#include "platform/qt_text.h"
 #include "platform/background.h"
+#include "platform/qt_text.h"
 #include "queries/attendance_grid.h"
 #include "text/date_time_text.h"
 #include "ui/placed_control.h"

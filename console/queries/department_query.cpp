@@ -22,8 +22,8 @@ std::size_t search_column(const std::vector<std::string>& titles, const std::str
 }
 
 std::vector<report_cells> department_query_rows(const std::vector<std::string>& titles,
-                                                const std::vector<report_cells>& rows,
-                                                const std::string& condition, const std::string& text) {
+                                                const std::vector<report_cells>& rows, const std::string& condition,
+                                                const std::string& text) {
     const std::size_t column = search_column(titles, condition);
     std::vector<report_cells> found;
     for (const report_cells& row : rows) {

@@ -20,5 +20,5 @@ std::size_t search_column(const std::vector<std::string>& titles, const std::str
 // The rows whose cell in the search column holds `text`, in order, each numbered from 1 in
 // column 0 and carrying the row's columns 1 to 13.
 std::vector<report_cells> department_query_rows(const std::vector<std::string>& titles,
-                                                const std::vector<report_cells>& rows,
-                                                const std::string& condition, const std::string& text);
+                                                const std::vector<report_cells>& rows, const std::string& condition,
+                                                const std::string& text);

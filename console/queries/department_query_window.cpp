@@ -25,8 +25,8 @@ department_query_window::department_query_window(const report_model& staff, QWid
     setFixedSize(1211, 569);
     move(50, 50);
 
-    text_box_ = place(new placeholder_box("请输入要查询的内容"_gbk, placeholder_box::clear_on::never, this),
-                      "编辑框1", {8, 16, 168, 24});
+    text_box_ = place(new placeholder_box("请输入要查询的内容"_gbk, placeholder_box::clear_on::never, this), "编辑框1",
+                      {8, 16, 168, 24});
     auto* query = place(new QPushButton(text_of("查询"), this), "按钮1", {192, 16, 104, 24});
     auto* caption = place(new QLabel(text_of("查询条件"), this), "透明标签1", {328, 16, 56, 24});
     caption->setAttribute(Qt::WA_TranslucentBackground);
@@ -48,9 +48,8 @@ void department_query_window::query_department() {
     run_in_background(
         this,
         [search = search_, staff = take_list_snapshot(staff_, staff_.titles()),
-         condition = from_qstring(condition_box_->currentText()), text = from_qstring(text_box_->text())] {
-            return search(staff.titles, staff.rows, condition, text);
-        },
+         condition = from_qstring(condition_box_->currentText()),
+         text = from_qstring(text_box_->text())] { return search(staff.titles, staff.rows, condition, text); },
         [this, generation](std::vector<report_cells> found) { show_results(generation, std::move(found)); });
 }
 

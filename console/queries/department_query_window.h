@@ -30,9 +30,9 @@ public:
     report_list& results() { return *results_; }
 
     // The search that the worker runs (department_query_rows unless replaced).
-    using search = std::function<std::vector<report_cells>(
-        const std::vector<std::string>& titles, const std::vector<report_cells>& rows,
-        const std::string& condition, const std::string& text)>;
+    using search = std::function<std::vector<report_cells>(const std::vector<std::string>& titles,
+                                                           const std::vector<report_cells>& rows,
+                                                           const std::string& condition, const std::string& text)>;
     void set_search(search replaced) { search_ = std::move(replaced); }
 
 private:

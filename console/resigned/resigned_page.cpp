@@ -92,7 +92,9 @@ void resigned_page::edit_resigned_remark() {
     }
     lists_.lists_changed();
     list_command command;
-    command.run = [yy, remark = *remark](const session& signed_in) { return set_resigned_remark(signed_in, yy, remark); };
+    command.run = [yy, remark = *remark](const session& signed_in) {
+        return set_resigned_remark(signed_in, yy, remark);
+    };
     command.reload = reloads_.staff_lists();
     command.done = "修改成功"_gbk;
     command.failed = "修改失败"_gbk;

@@ -17,6 +17,6 @@ protected:
 
 private:
     bool dragging_ = false;
-    QPoint pressed_at_;     // global
+    QPoint pressed_at_;  // global
     QPoint panel_start_;
 };

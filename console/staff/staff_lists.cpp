@@ -39,8 +39,7 @@ std::optional<std::vector<report_cells>> load_staff_records(const session& signe
     return records;
 }
 
-staff_lists::staff_lists(report_model& staff, report_model& resigned, report_model& hidden_view,
-                         QObject* parent)
+staff_lists::staff_lists(report_model& staff, report_model& resigned, report_model& hidden_view, QObject* parent)
     : QObject(parent), staff_(staff), resigned_(resigned), hidden_view_(hidden_view) {}
 
 list_loader staff_lists::loader() {
@@ -67,8 +66,8 @@ void staff_lists::show_loaded(std::uint64_t generation, std::optional<std::vecto
     if (generation > shown_generation_) {
         shown_generation_ = generation;
         // A failed query empties both lists, as an empty table would.
-        routed_staff_rows routed = route_staff_records(records ? std::move(*records) : std::vector<report_cells>{},
-                                                       hidden_);
+        routed_staff_rows routed =
+            route_staff_records(records ? std::move(*records) : std::vector<report_cells>{}, hidden_);
         staff_.set_rows(std::move(routed.staff));
         resigned_.set_rows(std::move(routed.resigned));
     }

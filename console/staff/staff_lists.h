@@ -40,8 +40,7 @@ class staff_lists : public QObject {
     Q_OBJECT
 public:
     // `hidden_view` shows the hidden numbers (one column); nothing reads them from it.
-    staff_lists(report_model& staff, report_model& resigned, report_model& hidden_view,
-                QObject* parent = nullptr);
+    staff_lists(report_model& staff, report_model& resigned, report_model& hidden_view, QObject* parent = nullptr);
 
     // For the main window's refresher.
     list_loader loader();

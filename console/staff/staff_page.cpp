@@ -27,9 +27,8 @@ staff_page::staff_page(QWidget* owner, report_list& staff, staff_lists& lists, s
       profile_lookup_({.window = owner,
                        .number_in_box = [this] { return panel_.yy_text(); },
                        .look_up = [](const std::string& yy) { return look_up_profile(yy); },
-                       .show = [this](const std::string& yy, const yy_profile& profile) {
-                           panel_.show_looked_up_profile(yy, profile);
-                       }}) {
+                       .show = [this](const std::string& yy,
+                                      const yy_profile& profile) { panel_.show_looked_up_profile(yy, profile); }}) {
     build_menu(owner);
     connect(&staff_, &QWidget::customContextMenuRequested, this, &staff_page::show_staff_menu);
     connect(&panel_, &staff_panel::save_requested, this, &staff_page::save_staff_record);

@@ -26,8 +26,8 @@ class staff_page : public QObject {
     Q_OBJECT
 public:
     // `owner` holds the menu and owns the message boxes; everything given outlives this.
-    staff_page(QWidget* owner, report_list& staff, staff_lists& lists, staff_panel& panel,
-               const session& signed_in, list_reloads reloads, const std::string& settings_path);
+    staff_page(QWidget* owner, report_list& staff, staff_lists& lists, staff_panel& panel, const session& signed_in,
+               list_reloads reloads, const std::string& settings_path);
 
     // The menu's workbook items, whose commands are the workbook commands (excel/).
     QAction* import_excel_item() const { return import_excel_item_; }

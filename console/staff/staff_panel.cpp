@@ -120,9 +120,11 @@ void staff_panel::build_stored_group() {
     using clear_on = placeholder_box::clear_on;
     qq_ = place(new placeholder_box("填写/修改QQ号"_gbk, clear_on::release, group), "QQ号编辑框1", {72, 102, 200, 25});
     label_left(group, "QQ号；", qq_, 4);
-    phone_ = place(new placeholder_box("填写/修改手机号"_gbk, clear_on::press, group), "手机号编辑框", {72, 134, 200, 25});
+    phone_ =
+        place(new placeholder_box("填写/修改手机号"_gbk, clear_on::press, group), "手机号编辑框", {72, 134, 200, 25});
     label_left(group, "手机号；", phone_, 4);
-    wechat_ = place(new placeholder_box("填写/修改微信号"_gbk, clear_on::press, group), "微信号编辑框", {72, 163, 200, 25});
+    wechat_ =
+        place(new placeholder_box("填写/修改微信号"_gbk, clear_on::press, group), "微信号编辑框", {72, 163, 200, 25});
     label_left(group, "微信号；", wechat_, 4);
 
     joined_ = place(new QDateEdit(group), "日期框1", {72, 190, 200, 24});
@@ -210,7 +212,8 @@ report_cells staff_panel::values() const {
     row[qq_column] = qq_->value();
     row[wechat_column] = wechat_->value();
     row[phone_column] = phone_->value();
-    row[online_hours_column] = kept_hours ? *kept_hours : time_range_text(text_of_box(online_from_), text_of_box(online_to_));
+    row[online_hours_column] =
+        kept_hours ? *kept_hours : time_range_text(text_of_box(online_from_), text_of_box(online_to_));
     row[joined_column] = kept_join ? *kept_join : duty_date_text(joined_->date());
     row[reviewer_column] = text_of_box(reviewer_);
     row[address_column] = text_of_box(address_);

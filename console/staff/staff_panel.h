@@ -49,7 +49,7 @@ public:
     void set_department_position_lists(const department_position_lists& lists);
 
 signals:
-    void save_requested();                                                             // "添加/修改用户资料"
+    void save_requested();  // "添加/修改用户资料"
     void add_lists_requested(const std::string& department, const std::string& position);  // "添加"
     // The YY number box lost the focus, holding `yy` (where the profile look-up starts).
     void yy_box_left(const QString& yy);

@@ -33,10 +33,11 @@ TEST_P(leave_row_test, writes_the_leave_row_with_the_padded_date) {
     EXPECT_EQ(attendance().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(days, leave_row_test,
-                         ::testing::Values(leave_day{"one_digit_month_and_day", short_date_morning(), "2024年03月05日", "09:05"},
-                                           leave_day{"two_digit_month_and_day", long_date_evening(), "2024年11月13日", "21:05"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    days, leave_row_test,
+    ::testing::Values(leave_day{"one_digit_month_and_day", short_date_morning(), "2024年03月05日", "09:05"},
+                      leave_day{"two_digit_month_and_day", long_date_evening(), "2024年11月13日", "21:05"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ask_for_leave_test, refusals_write_nothing) {
     const std::vector<refusal_case<ask_for_leave_test>> cases = {
@@ -67,7 +68,8 @@ TEST_F(ask_for_leave_test, refusals_write_nothing) {
          },
          {"你今天已请过假了！"}},
     };
-    expect_refusals(*this, cases, [this](const std::string& yy) { return leave(yy); }, also_unchanged::nothing);
+    expect_refusals(
+        *this, cases, [this](const std::string& yy) { return leave(yy); }, also_unchanged::nothing);
 }
 
 TEST_F(ask_for_leave_test, a_member_of_two_accounts_gets_one_leave_for_the_first) {

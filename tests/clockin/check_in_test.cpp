@@ -34,12 +34,14 @@ TEST_P(check_in_row_test, writes_the_attendance_row_and_sets_the_member_online) 
     EXPECT_EQ(status_of("aaaaaaaaaa", "1001"), "在线");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    days, check_in_row_test,
-    ::testing::Values(dated_case{"one_digit_month_and_day", short_date_morning(), true, "2024年3月5日", "09:05", "2024/03/05"},
-                      dated_case{"two_digit_month_and_day", long_date_evening(), true, "2024年11月13日", "21:05", "2024/11/13"},
-                      dated_case{"twelve_hour_clock", long_date_evening(), false, "2024年11月13日", "09:05", "2024/11/13"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(days, check_in_row_test,
+                         ::testing::Values(dated_case{"one_digit_month_and_day", short_date_morning(), true,
+                                                      "2024年3月5日", "09:05", "2024/03/05"},
+                                           dated_case{"two_digit_month_and_day", long_date_evening(), true,
+                                                      "2024年11月13日", "21:05", "2024/11/13"},
+                                           dated_case{"twelve_hour_clock", long_date_evening(), false, "2024年11月13日",
+                                                      "09:05", "2024/11/13"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(check_in_test, copies_the_stored_number_and_takes_values_as_data) {
     // The typed number finds the member in another letter case; the row keeps the stored form.
@@ -57,7 +59,8 @@ TEST_F(check_in_test, copies_the_stored_number_and_takes_values_as_data) {
 TEST_F(check_in_test, refusals_write_nothing) {
     const std::vector<refusal_case<check_in_test>> cases = {
         {"unknown number", [](check_in_test&) {}, {"用户不存在！"}},
-        {"resigned", [](check_in_test& t) { t.add_member("aaaaaaaaaa", {.yy = "1001", .status = "离职"}); },
+        {"resigned",
+         [](check_in_test& t) { t.add_member("aaaaaaaaaa", {.yy = "1001", .status = "离职"}); },
          {"离职人员禁止打卡！"}},
         {"leave written with leading zeros",
          [](check_in_test& t) {
@@ -92,7 +95,8 @@ TEST_F(check_in_test, refusals_write_nothing) {
          },
          {"你今天已上过档了！"}},
     };
-    expect_refusals(*this, cases, [this](const std::string& yy) { return run(yy); }, also_unchanged::statuses);
+    expect_refusals(
+        *this, cases, [this](const std::string& yy) { return run(yy); }, also_unchanged::statuses);
 }
 
 TEST_F(check_in_test, a_second_check_in_the_same_day_is_refused) {

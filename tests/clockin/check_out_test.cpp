@@ -21,9 +21,9 @@ TEST_F(check_out_test, closes_todays_duty) {
     ASSERT_EQ(in("1001"), gbk_texts({"今天上档成功！"}));
     pin_clock(short_date_evening());
     EXPECT_EQ(out("1001"), gbk_texts({"今天下档成功！"}));
-    EXPECT_EQ(attendance(), (std::vector<text_row>{{"小明", "技术部", "主持", "1001", "08:00-12:00", "√", "2024年3月5日",
-                                                    "09:05-17:30", " ", " ", "离线", "2024/03/05", "2024/03/05",
-                                                    "aaaaaaaaaa"}}));
+    EXPECT_EQ(attendance(),
+              (std::vector<text_row>{{"小明", "技术部", "主持", "1001", "08:00-12:00", "√", "2024年3月5日",
+                                      "09:05-17:30", " ", " ", "离线", "2024/03/05", "2024/03/05", "aaaaaaaaaa"}}));
     EXPECT_EQ(status_of("aaaaaaaaaa", "1001"), "离线");
 
     // A second check-out changes nothing.
@@ -93,7 +93,8 @@ TEST_F(check_out_test, refusals_change_nothing) {
          },
          {"你今天已请假"}},
     };
-    expect_refusals(*this, cases, [this](const std::string& yy) { return out(yy); }, also_unchanged::statuses);
+    expect_refusals(
+        *this, cases, [this](const std::string& yy) { return out(yy); }, also_unchanged::statuses);
 }
 
 TEST_F(check_out_test, a_leave_on_a_two_digit_day_is_named_as_such) {

@@ -21,10 +21,16 @@
 using text_row = std::vector<std::string>;
 
 // 5 March 2024, a day whose month and day have one digit: the duty date has two forms.
-inline QDateTime short_date_morning() { return QDateTime(QDate(2024, 3, 5), QTime(9, 5, 7)); }
-inline QDateTime short_date_evening() { return QDateTime(QDate(2024, 3, 5), QTime(17, 30, 0)); }
+inline QDateTime short_date_morning() {
+    return QDateTime(QDate(2024, 3, 5), QTime(9, 5, 7));
+}
+inline QDateTime short_date_evening() {
+    return QDateTime(QDate(2024, 3, 5), QTime(17, 30, 0));
+}
 // 13 November 2024: both forms are the same text.
-inline QDateTime long_date_evening() { return QDateTime(QDate(2024, 11, 13), QTime(21, 5, 7)); }
+inline QDateTime long_date_evening() {
+    return QDateTime(QDate(2024, 11, 13), QTime(21, 5, 7));
+}
 
 inline void pin_clock(const QDateTime& moment) {
     set_clock([moment] { return moment; });
@@ -62,8 +68,8 @@ public:
 
     // A member row; the table name is UTF-8 and may be any name.
     void add_member(const std::string& table, const staff_member& m) const {
-        const std::string values[] = {m.nickname, m.department, m.position, m.yy, "qq", "wx", "139",
-                                      m.online_hours, "2024年1月1日", "审核甲", "地址甲", m.remark, m.status};
+        const std::string values[] = {m.nickname,     m.department,   m.position, m.yy,     "qq",     "wx",    "139",
+                                      m.online_hours, "2024年1月1日", "审核甲",   "地址甲", m.remark, m.status};
         std::string statement = "INSERT INTO " + sql_identifier(utf8_to_gbk(table)) + " VALUES (";
         for (std::size_t i = 0; i < std::size(values); ++i)
             statement += (i ? ", " : "") + sql_value_utf8(c(), values[i]);
@@ -101,10 +107,11 @@ public:
                          const std::string& owner, const std::string& duty_time = "08:00-12:00") const {
         db.execute("INSERT INTO kaoqinbiao (`昵称`, `部门`, `职位`, `YY号`, `在线时间`, `是否出勤`, `值班日期`, "
                    "`值班时间`, `备注`, `消息留言`, `状态`, `上档时间`, `下档时间`, `所属用户表`) "
-                   "VALUES ('待获取', '技术部', '主持', " + sql_value_utf8(c(), yy) +
-                   ", '08:00-12:00', " + sql_value_utf8(c(), mark) + ", " + sql_value_utf8(c(), date) + ", " +
-                   sql_value_utf8(c(), duty_time) + ", '', ' ', '离线', " + sql_value_utf8(c(), date) + ", " +
-                   sql_value_utf8(c(), date) + ", " + sql_value_utf8(c(), owner) + ")");
+                   "VALUES ('待获取', '技术部', '主持', " +
+                   sql_value_utf8(c(), yy) + ", '08:00-12:00', " + sql_value_utf8(c(), mark) + ", " +
+                   sql_value_utf8(c(), date) + ", " + sql_value_utf8(c(), duty_time) + ", '', ' ', '离线', " +
+                   sql_value_utf8(c(), date) + ", " + sql_value_utf8(c(), date) + ", " + sql_value_utf8(c(), owner) +
+                   ")");
     }
 
     test_database db;
@@ -157,8 +164,7 @@ enum class also_unchanged { nothing, statuses };
 // as they were before the action.
 template <class Fixture>
 void expect_refusals(std::type_identity_t<Fixture>& fixture, const std::vector<refusal_case<Fixture>>& cases,
-                     const std::function<std::vector<std::string>(const std::string& yy)>& act,
-                     also_unchanged also) {
+                     const std::function<std::vector<std::string>(const std::string& yy)>& act, also_unchanged also) {
     for (const refusal_case<Fixture>& test_case : cases) {
         SCOPED_TRACE(test_case.name);
         fixture.empty_tables();

@@ -195,8 +195,8 @@ TEST_F(clockin_window_test, a_day_of_duty_through_the_buttons) {
         EXPECT_EQ(press(button), gbk_texts({"用户不存在！"})) << button;
 
     EXPECT_EQ(attendance(),
-              (std::vector<text_row>{{"小明", "技术部", "主持", "1001", "08:00-12:00", "√", "2024年3月5日", "09:05-17:30",
-                                      " ", " ", "离线", "2024/03/05", "2024/03/05", "aaaaaaaaaa"},
+              (std::vector<text_row>{{"小明", "技术部", "主持", "1001", "08:00-12:00", "√", "2024年3月5日",
+                                      "09:05-17:30", " ", " ", "离线", "2024/03/05", "2024/03/05", "aaaaaaaaaa"},
                                      {"小红", "技术部", "主持", "2002", "08:00-12:00", "×", "2024年03月05日", "17:30",
                                       "病假", " ", "请假", "请假", "请假", "aaaaaaaaaa"}}));
     EXPECT_EQ(messages_rows(),

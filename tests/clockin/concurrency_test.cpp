@@ -168,8 +168,9 @@ TEST_P(parallel_test, spellings_the_server_holds_equal_check_in_once) {
         SCOPED_TRACE(round);
         db.execute("DELETE FROM kaoqinbiao");
         std::atomic<std::size_t> next{0};
-        EXPECT_EQ(at_once(connected, [&](db_connection* c) { return check_in(c, spellings[next++ % spellings.size()]); }),
-                  one_and_rest("今天上档成功！", "你今天已上过档了！", runs));
+        EXPECT_EQ(
+            at_once(connected, [&](db_connection* c) { return check_in(c, spellings[next++ % spellings.size()]); }),
+            one_and_rest("今天上档成功！", "你今天已上过档了！", runs));
         EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM kaoqinbiao"), "1");
     }
 }

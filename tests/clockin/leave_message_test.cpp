@@ -49,10 +49,10 @@ TEST_F(leave_message_test, refusals_write_nothing) {
              t.add_member("bbbbbbbbbb", {.yy = "1001"});
          },
          "1001", "你好", "离职人员不能发消息！"},
-        {"empty text",
-         [](leave_message_test& t) { t.add_member("aaaaaaaaaa", {.yy = "1001"}); }, "1001", "", "请先添加留言消息！"},
-        {"hostile number", [](leave_message_test& t) { t.add_member("aaaaaaaaaa", {.yy = "1001"}); },
-         "1' OR '1'='1", "你好", "用户不存在！"},
+        {"empty text", [](leave_message_test& t) { t.add_member("aaaaaaaaaa", {.yy = "1001"}); }, "1001", "",
+         "请先添加留言消息！"},
+        {"hostile number", [](leave_message_test& t) { t.add_member("aaaaaaaaaa", {.yy = "1001"}); }, "1' OR '1'='1",
+         "你好", "用户不存在！"},
     };
     for (const refusal_case& test_case : cases) {
         SCOPED_TRACE(test_case.name);

@@ -26,12 +26,13 @@ std::pair<bool, std::vector<visit>> walk(db_connection* c, const std::string& yy
                                          std::size_t stop_after = 1000) {
     std::vector<visit> visits;
     auto [per_query, pooled] = way;
-    const member_search search = find_member_table(c, pooled ? shared_read_pool(c) : nullptr, utf8_to_gbk(yy_utf8),
-                                                   [&](const std::string& table, const staff_row& row) {
-                                                       visits.push_back({gbk_to_utf8(table), row.nickname});
-                                                       return visits.size() < stop_after;
-                                                   },
-                                                   per_query);
+    const member_search search = find_member_table(
+        c, pooled ? shared_read_pool(c) : nullptr, utf8_to_gbk(yy_utf8),
+        [&](const std::string& table, const staff_row& row) {
+            visits.push_back({gbk_to_utf8(table), row.nickname});
+            return visits.size() < stop_after;
+        },
+        per_query);
     return {search == member_search::found, visits};
 }
 
@@ -80,8 +81,7 @@ TEST_P(member_lookup_test, names_and_numbers_are_taken_as_data) {
     EXPECT_EQ(walk(c(), "1' OR '1'='1", GetParam()), std::make_pair(false, std::vector<visit>{}));
     EXPECT_EQ(walk(c(), "1001", GetParam()),
               std::make_pair(true, std::vector<visit>{{"aaaaaaaaaa", "甲"}, {"x`y", "怪名"}}));
-    EXPECT_EQ(walk(c(), "9' OR '1'='1", GetParam()),
-              std::make_pair(true, std::vector<visit>{{"aaaaaaaaaa", "引号"}}));
+    EXPECT_EQ(walk(c(), "9' OR '1'='1", GetParam()), std::make_pair(true, std::vector<visit>{{"aaaaaaaaaa", "引号"}}));
 }
 
 TEST_P(member_lookup_test, a_database_of_the_fixed_tables_only_holds_nobody) {
@@ -126,10 +126,13 @@ protected:
     }
     std::string found_in() const {
         std::string table;
-        find_member_table(c(), "1001", [&](const std::string& found, const staff_row&) {
-            table = gbk_to_utf8(found);
-            return false;
-        }, 1);
+        find_member_table(
+            c(), "1001",
+            [&](const std::string& found, const staff_row&) {
+                table = gbk_to_utf8(found);
+                return false;
+            },
+            1);
         return table;
     }
 };

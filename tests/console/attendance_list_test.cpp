@@ -1,8 +1,8 @@
 // The attendance list through the main window: loading, its menu and the commands that
 // act on its rows, as a user reaches them.
 #include "attendance_window_fixture.h"
-#include "text_literals.h"
 #include "file_dialog_answers.h"
+#include "text_literals.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -11,7 +11,6 @@
 namespace {
 
 using attendance_list_test = attendance_window_fixture;
-
 
 std::vector<std::string> row_numbers(int count) {
     std::vector<std::string> out;
@@ -43,8 +42,14 @@ TEST_F(attendance_list_test, ARefreshShowsOnlyThisAccountsRowsNewestFirst) {
     add_row({.yy = "1001", .duty_date = "2024年2月1日"});
     add_row({.yy = "1001", .duty_date = "2024年2月1日", .owner = other_table});  // a member of both accounts
     add_row({.yy = "2002", .duty_date = "2024年2月2日", .owner = other_table});
-    add_row({.yy = "1002", .duty_date = "2024年02月02日", .present = "×", .duty_time = "", .nickname = "小红",
-             .remark = "病假", .status = "请假", .message = "晚点到"});
+    add_row({.yy = "1002",
+             .duty_date = "2024年02月02日",
+             .present = "×",
+             .duty_time = "",
+             .nickname = "小红",
+             .remark = "病假",
+             .status = "请假",
+             .message = "晚点到"});
     add_row({.yy = "1001", .duty_date = "2024年2月3日", .duty_time = "09:00", .status = "在线"});
     open_window();
     EXPECT_EQ(attendance().rows().row_count(), 0u) << "empty until the first refresh";
@@ -54,9 +59,9 @@ TEST_F(attendance_list_test, ARefreshShowsOnlyThisAccountsRowsNewestFirst) {
     EXPECT_EQ(shown_column(attendance(), attendance_duty_date_column),
               (std::vector<std::string>{"2024年2月3日", "2024年02月02日", "2024年2月1日"}));
     EXPECT_EQ(shown_column(attendance(), attendance_number_column), row_numbers(3));
-    EXPECT_EQ(shown_row(attendance(), 1), (std::vector<std::string>{"2", "小红", "技术部", "主持", "1002", "08:00-12:00",
-                                                                   "×", "2024年02月02日", "", "病假", "晚点到",
-                                                                   "请假"}));
+    EXPECT_EQ(shown_row(attendance(), 1),
+              (std::vector<std::string>{"2", "小红", "技术部", "主持", "1002", "08:00-12:00", "×", "2024年02月02日", "",
+                                        "病假", "晚点到", "请假"}));
 }
 
 TEST_F(attendance_list_test, TheListShowsTheAccountsNewestThirtyRows) {
@@ -106,7 +111,8 @@ TEST_F(attendance_list_test, TheMenuHoldsItsItemsInOrderAndOpensWithoutASelected
 
 TEST_F(attendance_list_test, CopyPutsTheRowsFirstEightValuesOnTheClipboard) {
     add_row({.yy = "1001", .duty_date = "2024年2月1日", .duty_time = "", .remark = "不复制"});
-    add_row({.yy = "1002", .duty_date = "2024年2月2日", .present = "×", .duty_time = "09:00-18:00", .nickname = "小红"});
+    add_row(
+        {.yy = "1002", .duty_date = "2024年2月2日", .present = "×", .duty_time = "09:00-18:00", .nickname = "小红"});
     open_window();
     refresh();
     QClipboard* clipboard = QGuiApplication::clipboard();
@@ -116,8 +122,9 @@ TEST_F(attendance_list_test, CopyPutsTheRowsFirstEightValuesOnTheClipboard) {
     choose(attendance(), 1, "复制此行");
     EXPECT_TRUE(clipboard->text().endsWith(q("\r\n值班日期：2024年2月1日\r\n值班时间："))) << "an empty duty time";
     choose(attendance(), -1, "复制此行");
-    EXPECT_EQ(clipboard->text(), q("用户昵称：\r\n部门：\r\n职位：\r\nYY号：\r\n在线时间：\r\n是否出勤：\r\n值班日期：\r\n"
-                                   "值班时间："))
+    EXPECT_EQ(clipboard->text(),
+              q("用户昵称：\r\n部门：\r\n职位：\r\nYY号：\r\n在线时间：\r\n是否出勤：\r\n值班日期：\r\n"
+                "值班时间："))
         << "no row selected: the labels alone";
 }
 

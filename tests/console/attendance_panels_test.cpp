@@ -1,8 +1,8 @@
 // The attendance list's add and modify panels through the main window: their controls,
 // adding and changing records as a user does, and what one opening leaves for the next.
 #include "attendance_window_fixture.h"
-#include "text_literals.h"
 #include "paint_counter.h"
+#include "text_literals.h"
 #include "window_driving.h"
 
 #include "settings/settings_file.h"
@@ -60,7 +60,11 @@ protected:
 TEST_F(attendance_panels_test, ThePanelsHaveTheirControlsNamesPlacesTextsAndGroups) {
     open_window();
     QWidget* page = window->findChild<QTabWidget*>(q("选择夹1"))->widget(1);
-    struct expected_panel { const char* name; QRect place; const char* title; };
+    struct expected_panel {
+        const char* name;
+        QRect place;
+        const char* title;
+    };
     for (const auto& [name, place, title] : {expected_panel{"分组框1", {256, 168, 608, 264}, "添加考勤资料"},
                                              expected_panel{"分组框5", {904, 232, 296, 264}, "修改考勤资料"}}) {
         QGroupBox& p = panel(name);
@@ -182,11 +186,29 @@ TEST_F(attendance_panels_test, AddingWritesTheRowAndShowsItBeforeSayingSo) {
         std::vector<std::string> expected;
     };
     const add_case cases[] = {
-        {"attended", "1001", "单选框4", {2024, 11, 5}, {"08:00", "12:00"}, {"09:00", "18:00"}, "补录",
+        {"attended",
+         "1001",
+         "单选框4",
+         {2024, 11, 5},
+         {"08:00", "12:00"},
+         {"09:00", "18:00"},
+         "补录",
          {"08:00-12:00", "√", "2024年11月5日", "09:00-18:00"}},
-        {"not attended", "1002", "单选框3", {2024, 2, 3}, {"08:00", "12:00"}, {"09:00", "18:00"}, "",
+        {"not attended",
+         "1002",
+         "单选框3",
+         {2024, 2, 3},
+         {"08:00", "12:00"},
+         {"09:00", "18:00"},
+         "",
          {"08:00-12:00", "×", "2024年2月3日", "09:00-18:00"}},
-        {"no end yet", "1003", "单选框4", {2024, 12, 25}, {"", ""}, {"09:00", ""}, "",
+        {"no end yet",
+         "1003",
+         "单选框4",
+         {2024, 12, 25},
+         {"", ""},
+         {"09:00", ""},
+         "",
          {"-", "√", "2024年12月25日", "09:00"}},
     };
     open_window();
@@ -250,9 +272,9 @@ TEST_F(attendance_panels_test, AddingWithNeitherButtonOrAnyBoxFilledStillAddsAnd
     choose(attendance(), -1, "添加考勤");
     press("查询按钮6");
     EXPECT_EQ(shown, std::vector<std::string>{"添加成功|信息："});
-    EXPECT_EQ(own_rows(""), (std::vector<std::vector<std::string>>{{"待获取", "", "", "", "-", "", "2024年2月3日", "",
-                                                                    "", " ", "离线", "2024年2月3日", "2024年2月3日",
-                                                                    own_table}}));
+    EXPECT_EQ(own_rows(""),
+              (std::vector<std::vector<std::string>>{{"待获取", "", "", "", "-", "", "2024年2月3日", "", "", " ",
+                                                      "离线", "2024年2月3日", "2024年2月3日", own_table}}));
     // A second record of the same member and day is not refused.
     press("查询按钮6");
     EXPECT_EQ(own_rows("").size(), 2u);
@@ -263,8 +285,7 @@ TEST_F(attendance_panels_test, AddingWithNeitherButtonOrAnyBoxFilledStillAddsAnd
     press("查询按钮6");
     EXPECT_EQ(shown, (std::vector<std::string>{"添加失败|信息："}));
     EXPECT_EQ(own_rows("").size(), 2u);
-    EXPECT_EQ(shown_column(attendance(), attendance_remark_column), (std::vector<std::string>{"", ""}))
-        << "no reload";
+    EXPECT_EQ(shown_column(attendance(), attendance_remark_column), (std::vector<std::string>{"", ""})) << "no reload";
 }
 
 TEST_F(attendance_panels_test, OpeningTheModifyPanelShowsTheRowAndNothingOfThePreviousOne) {

@@ -16,7 +16,6 @@
 
 namespace {
 
-
 class attendance_query_test : public attendance_window_fixture {
 protected:
     // The window that "考勤查询" opens.
@@ -62,10 +61,8 @@ TEST_F(attendance_query_test, TheWindowsControlsAndItsOneInstance) {
         QRect place;
         const char* text;
     } controls[] = {
-        {"超级列表框1", {8, 8, 1136, 248}, ""},
-        {"按钮1", {24, 272, 104, 24}, "查询"},
-        {"透明标签1", {160, 272, 56, 24}, "查询时间"},
-        {"组合框1", {224, 272, 184, 20}, "2024年1月"},
+        {"超级列表框1", {8, 8, 1136, 248}, ""},        {"按钮1", {24, 272, 104, 24}, "查询"},
+        {"透明标签1", {160, 272, 56, 24}, "查询时间"}, {"组合框1", {224, 272, 184, 20}, "2024年1月"},
         {"按钮2", {432, 272, 104, 24}, "导出"},
     };
     for (const auto& c : controls) {
@@ -100,8 +97,8 @@ TEST_F(attendance_query_test, TheGridCountsEachMembersAttendedDaysOfTheMonth) {
     add_row({.yy = "1001", .duty_date = "2024年03月12日", .nickname = "甲"});
     add_row({.yy = "1001", .duty_date = "2024年3月20日", .nickname = "甲"});
     add_row({.yy = "1001", .duty_date = "2024年03月20日", .nickname = "甲"});
-    add_row({.yy = "1001", .duty_date = "2024年4月5日", .nickname = "甲"});    // another month
-    add_row({.yy = "1001", .duty_date = "2023年3月7日", .nickname = "甲"});    // another year
+    add_row({.yy = "1001", .duty_date = "2024年4月5日", .nickname = "甲"});                  // another month
+    add_row({.yy = "1001", .duty_date = "2023年3月7日", .nickname = "甲"});                  // another year
     add_row({.yy = "1001", .duty_date = "2024年3月8日", .present = "×", .nickname = "甲"});  // absent
     add_row({.yy = "1001", .duty_date = "2024年3月9日", .owner = other_table, .nickname = "甲"});
     // Two members of one nickname; two whose nickname is still to come.
@@ -144,7 +141,10 @@ TEST_F(attendance_query_test, TheDayColumnsFitEachMonthChosen) {
         const char* month;
         int days;
         int attended_day;
-    } months[] = {{"2024年4月", 30, 30}, {"2024年5月", 31, 31}, {"2024年2月", 29, 29}, {"2024年6月", 30, 0},
+    } months[] = {{"2024年4月", 30, 30},
+                  {"2024年5月", 31, 31},
+                  {"2024年2月", 29, 29},
+                  {"2024年6月", 30, 0},
                   {"2024年1月", 31, 0}};
     for (const auto& m : months) {
         query(w, m.month);
@@ -166,8 +166,8 @@ TEST_F(attendance_query_test, TheDayColumnsFitEachMonthChosen) {
     query(common_year, "2023年5月");
     query(common_year, "2023年2月");
     EXPECT_EQ(titles_of(common_year.grid().rows()), grid_titles(28));
-    EXPECT_EQ(shown_grid(common_year), (std::vector<std::vector<std::string>>{
-                                           grid_row({"小明", "技术部", "主持", "1001"}, {28}, 28)}));
+    EXPECT_EQ(shown_grid(common_year),
+              (std::vector<std::vector<std::string>>{grid_row({"小明", "技术部", "主持", "1001"}, {28}, 28)}));
 }
 
 TEST_F(attendance_query_test, TheQueryWaitsOnTheServerOffTheWindowsThreadAndTheLatestStands) {
@@ -193,8 +193,9 @@ TEST_F(attendance_query_test, TheQueryWaitsOnTheServerOffTheWindowsThreadAndTheL
 
     wait_for_background_work();  // every query has ended
     EXPECT_EQ(titles_of(w.grid().rows()), grid_titles(30));
-    EXPECT_EQ(shown_grid(w), (std::vector<std::vector<std::string>>{grid_row({"小明", "技术部", "主持", "1001"}, {}, 30),
-                                                                    grid_row({"小明", "技术部", "主持", "1002"}, {6}, 30)}));
+    EXPECT_EQ(shown_grid(w),
+              (std::vector<std::vector<std::string>>{grid_row({"小明", "技术部", "主持", "1001"}, {}, 30),
+                                                     grid_row({"小明", "技术部", "主持", "1002"}, {6}, 30)}));
 }
 
 TEST_F(attendance_query_test, TheExportWritesTheGridUnderItsOwnTitles) {
@@ -218,10 +219,9 @@ TEST_F(attendance_query_test, TheExportWritesTheGridUnderItsOwnTitles) {
     EXPECT_EQ(unused_file_dialog_answers(), 0u);
     const xlrd_sheet sheet = read_with_xlrd(folder.file("grid.xls"));
     ASSERT_TRUE(sheet.ok) << sheet.failure;
-    std::vector<std::vector<std::string>> expected = {grid_titles(31),
-                                                      grid_row({"甲", "技术部", "主持", "0123"}, {5}, 31),
-                                                      grid_row({"乙", "技术部", "主持", "1002"}, {31}, 31),
-                                                      grid_row({"丙", "技术部", "主持", "1003"}, {}, 31)};
+    std::vector<std::vector<std::string>> expected = {
+        grid_titles(31), grid_row({"甲", "技术部", "主持", "0123"}, {5}, 31),
+        grid_row({"乙", "技术部", "主持", "1002"}, {31}, 31), grid_row({"丙", "技术部", "主持", "1003"}, {}, 31)};
     EXPECT_EQ(sheet.values, expected);
     EXPECT_EQ(sheet.types[1][3], 1) << "the number stays text";
     EXPECT_EQ(window->staff_titles(), staff_titles) << "the staff titles are not touched";

@@ -39,9 +39,13 @@ protected:
 
     void add_row(const attendance_record& r) {
         db_connection* c = db().connection();
-        const std::string values[] = {r.nickname, "技术部", "主持", r.yy, "08:00-12:00", r.present, r.duty_date,
-                                      r.duty_time, r.remark, r.message, r.status, "2024/02/03", " ",
-                                      r.owner.empty() ? own_table : r.owner};
+        const std::string values[] = {r.nickname,    "技术部",
+                                      "主持",        r.yy,
+                                      "08:00-12:00", r.present,
+                                      r.duty_date,   r.duty_time,
+                                      r.remark,      r.message,
+                                      r.status,      "2024/02/03",
+                                      " ",           r.owner.empty() ? own_table : r.owner};
         std::string statement = "INSERT INTO kaoqinbiao (" + stored_columns + ") VALUES (";
         for (std::size_t i = 0; i < std::size(values); ++i)
             statement += (i ? ", " : "") + sql_value_utf8(c, values[i]);
@@ -51,8 +55,8 @@ protected:
     // The 14 columns of the rows that a condition selects, in the order they were added.
     std::vector<std::vector<std::string>> stored_rows(const std::string& condition = "1") const {
         std::vector<std::vector<std::string>> rows;
-        result_ptr result =
-            db_query(db().connection(), "SELECT " + stored_columns + " FROM kaoqinbiao WHERE " + condition + " ORDER BY id");
+        result_ptr result = db_query(db().connection(), "SELECT " + stored_columns + " FROM kaoqinbiao WHERE " +
+                                                            condition + " ORDER BY id");
         EXPECT_TRUE(result) << condition;
         for (std::size_t i = 0, n = db_row_count(result); i < n; ++i, db_next_row(result)) {
             std::vector<std::string> row(14);
@@ -64,8 +68,8 @@ protected:
     }
     // One column of the rows of a member (UTF-8), in the order they were added.
     std::vector<std::string> stored_of(const std::string& column, const std::string& yy) const {
-        return db().column("SELECT `" + column + "` FROM kaoqinbiao WHERE `YY号`=" +
-                           sql_value_utf8(db().connection(), yy) + " ORDER BY id");
+        return db().column("SELECT `" + column +
+                           "` FROM kaoqinbiao WHERE `YY号`=" + sql_value_utf8(db().connection(), yy) + " ORDER BY id");
     }
 
     report_list& attendance() { return list("超级列表框2"); }

@@ -18,8 +18,7 @@ using console_start = console_fixture;
 TEST_F(console_start, SigningInOpensTheMainWindowAndKeepsTheSignInWindowHidden) {
     QTemporaryDir run_dir;
     set_run_directory(run_dir.path().toStdString());
-    db().execute("UPDATE userer SET pass='" + hash_password("secret") + "' WHERE id=" +
-                 std::to_string(own_id));
+    db().execute("UPDATE userer SET pass='" + hash_password("secret") + "' WHERE id=" + std::to_string(own_id));
     set_message_box_hook([](const message_request& r) -> message_answer {
         ADD_FAILURE() << "unexpected message " << utf8_to_gbk(r.text);
         return message_answer::ok;

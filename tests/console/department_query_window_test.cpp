@@ -20,7 +20,6 @@
 
 namespace {
 
-
 // One staff record with the values the search looks at; the rest fixed (UTF-8).
 struct person {
     std::string yy;
@@ -60,12 +59,8 @@ protected:
         wait_for_background_work();  // every search has ended
     }
 
-    static QComboBox& combo(department_query_window& w) {
-        return *w.findChild<QComboBox*>(q("组合框1"));
-    }
-    static QLineEdit& text_box(department_query_window& w) {
-        return *w.findChild<QLineEdit*>(q("编辑框1"));
-    }
+    static QComboBox& combo(department_query_window& w) { return *w.findChild<QComboBox*>(q("组合框1")); }
+    static QLineEdit& text_box(department_query_window& w) { return *w.findChild<QLineEdit*>(q("编辑框1")); }
     static std::vector<std::string> found_column(department_query_window& w, staff_column c) {
         return column(w.results(), c);
     }
@@ -140,8 +135,8 @@ TEST_F(department_window_test, EachConditionSearchesItsColumnIgnoringLatinCase) 
         {0, "abc", {"1001", "1003"}},
         {1, "技术", {"1001", "1003"}},
         {2, "管理", {"1002", "1003"}},
-        {3, "李", {"1002", "1004"}},          // "考核人" searches "审核人/考核人"
-        {3, "", {"1001", "1002", "1004"}},    // an empty text: every filled reviewer
+        {3, "李", {"1002", "1004"}},        // "考核人" searches "审核人/考核人"
+        {3, "", {"1001", "1002", "1004"}},  // an empty text: every filled reviewer
         {2, "考核", {"1004"}},
         {0, "无此人", {}},
         {0, "请输入要查询的内容", {}},  // the hint is searched for as it stands

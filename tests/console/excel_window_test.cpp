@@ -19,12 +19,11 @@
 
 namespace {
 
-const std::vector<std::string> staff_titles_utf8 = {"编号", "昵称", "部门", "职位", "YY号", "QQ号", "微信号",
-                                                    "手机号", "在线时间", "入会时间", "审核人/考核人", "地址",
-                                                    "备注", "状态"};
-const std::vector<std::string> attendance_titles_utf8 = {"编号", "昵称", "部门", "职位", "YY号", "在线时间",
-                                                         "是否出勤", "值班日期", "值班时间", "备注", "消息留言",
-                                                         "状态"};
+const std::vector<std::string> staff_titles_utf8 = {"编号",          "昵称",   "部门",   "职位",     "YY号",
+                                                    "QQ号",          "微信号", "手机号", "在线时间", "入会时间",
+                                                    "审核人/考核人", "地址",   "备注",   "状态"};
+const std::vector<std::string> attendance_titles_utf8 = {
+    "编号", "昵称", "部门", "职位", "YY号", "在线时间", "是否出勤", "值班日期", "值班时间", "备注", "消息留言", "状态"};
 
 class excel_window_test : public staff_window_fixture {
 protected:
@@ -48,8 +47,8 @@ protected:
     // Every record of the own table, all 13 columns joined, in YY and column order.
     std::vector<std::string> all_records() const {
         return db().column("SELECT CONCAT_WS('|', `昵称`, `部门`, `职位`, `YY号`, `QQ号`, `微信号`, `手机号码`, "
-                           "`在线时间`, `入会时间`, `审核人`, `地址`, `备注`, `状态`) FROM `" + own_table +
-                           "` ORDER BY `YY号`, `昵称`, `备注`");
+                           "`在线时间`, `入会时间`, `审核人`, `地址`, `备注`, `状态`) FROM `" +
+                           own_table + "` ORDER BY `YY号`, `昵称`, `备注`");
     }
 
     // Chooses "导入人事excel" answering its dialog, then waits for the store's message.
@@ -320,15 +319,14 @@ TEST_F(excel_window_test, ImportsWorkbooksOfOtherWriters) {
     open_window();
     import_file(office_fixture("writeexcel_staff.xls"));
     EXPECT_EQ(shown, std::vector<std::string>{"导入成功，共3条|信息："});
-    EXPECT_EQ(all_records(),
-              (std::vector<std::string>{
-                  record_of({"张三", "一部", "主持", "10001", "00012345", "", "13812345678", "20:00-22:00",
-                             "2024-03-05", "李四", "", "备注一", "在线"}),
-                  // the continuation row's cells from its remark on: the remark, and an empty status
-                  record_of({"Ann × Bob", "", "", "10002", "", "wx_ann", "", "", "2023-12-31", "", "广东省深圳市",
-                             "续写的备注", ""}),
-                  record_of({"王五", "二部", "管理", "10003", "", "", "", "", "", "", "", "", "在线"}),
-              }));
+    EXPECT_EQ(all_records(), (std::vector<std::string>{
+                                 record_of({"张三", "一部", "主持", "10001", "00012345", "", "13812345678",
+                                            "20:00-22:00", "2024-03-05", "李四", "", "备注一", "在线"}),
+                                 // the continuation row's cells from its remark on: the remark, and an empty status
+                                 record_of({"Ann × Bob", "", "", "10002", "", "wx_ann", "", "", "2023-12-31", "",
+                                            "广东省深圳市", "续写的备注", ""}),
+                                 record_of({"王五", "二部", "管理", "10003", "", "", "", "", "", "", "", "", "在线"}),
+                             }));
     EXPECT_EQ(staff().rows().row_count(), 3u);
 
     import_file(office_fixture("writeexcel_formulas.xls"));

@@ -38,9 +38,8 @@ protected:
     }
     // The session is gone from the server: whatever it had begun is rolled back.
     void wait_until_gone(const std::string& id) {
-        QTRY_COMPARE_WITH_TIMEOUT(
-            db().scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + id), std::string("0"),
-            20000);
+        QTRY_COMPARE_WITH_TIMEOUT(db().scalar("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE ID = " + id),
+                                  std::string("0"), 20000);
     }
     std::vector<std::string> table_rows() {
         return db().column("SELECT CONCAT(`YY号`, '/', `状态`, '/', IFNULL(`备注`, '')) FROM `" + own_table +
@@ -53,7 +52,7 @@ protected:
 struct command_case {
     const char* item;
     bool on_resigned;  // the resigned list, else the staff list
-    bool ticked;      // acts on the ticked rows, else on the selected one
+    bool ticked;       // acts on the ticked rows, else on the selected one
     const char* failure;
 };
 
@@ -67,10 +66,8 @@ TEST_F(list_command_fault_test, a_server_that_stops_mid_command_fails_it_and_cha
     set_input_box_hook([](const input_request&) { return std::optional<std::string>("新"); });
     const std::vector<std::string> before = table_rows();
     const command_case cases[] = {
-        {"删除用户", false, true, "删除失败"},
-        {"删除此用户", true, true, "删除失败"},
-        {"添加离职", false, false, "添加失败"},
-        {"恢复离职", true, false, "修改失败！"},
+        {"删除用户", false, true, "删除失败"},     {"删除此用户", true, true, "删除失败"},
+        {"添加离职", false, false, "添加失败"},    {"恢复离职", true, false, "修改失败！"},
         {"修改离职备注", true, false, "修改失败"},
     };
     for (const command_case& c : cases) {

@@ -1,5 +1,4 @@
 #include "console_fixture.h"
-#include "text_literals.h"
 #include "db/connection_settings.h"
 #include "link_label.h"
 #include "lists/refresh.h"
@@ -7,6 +6,7 @@
 #include "message_popup.h"
 #include "paint_counter.h"
 #include "tcp_fault_proxy.h"
+#include "text_literals.h"
 #include "ui/input_box.h"
 
 #include "platform/qt_text.h"
@@ -30,7 +30,6 @@ namespace {
 
 using namespace std::chrono_literals;
 
-
 template <typename T>
 T* child(QWidget* parent, const char* name) {
     T* found = parent->findChild<T*>(q(name));
@@ -40,7 +39,6 @@ T* child(QWidget* parent, const char* name) {
 
 class main_window_test : public console_fixture {
 protected:
-
     void TearDown() override {
         window.reset();  // shuts the console down if the test did not
         set_message_box_hook({});
@@ -101,9 +99,9 @@ TEST_F(main_window_test, EveryControlLiesWholeInTheVisibleClientArea) {
     const int status_top = w.statusBar()->geometry().top();
     EXPECT_EQ(client->geometry().top(), w.menuBar()->geometry().bottom() + 1);
     const QRect visible(client->mapTo(&w, QPoint(0, 0)), QPoint(w.width() - 1, status_top - 1));
-    for (const char* name : {"超级按钮3", "超级按钮1", "超级按钮2", "A", "B", "C", "滑块", "图片框_", "图片框3",
-                             "透明标签16", "选择夹1", "超级列表框1", "超级列表框2", "超级列表框3", "分组框2",
-                             "分组框1", "分组框5"}) {
+    for (const char* name :
+         {"超级按钮3", "超级按钮1", "超级按钮2", "A", "B", "C", "滑块", "图片框_", "图片框3", "透明标签16", "选择夹1",
+          "超级列表框1", "超级列表框2", "超级列表框3", "分组框2", "分组框1", "分组框5"}) {
         auto* control = child<QWidget>(&w, name);
         ASSERT_TRUE(control);
         QRect place(control->mapTo(&w, QPoint(0, 0)), control->size());
@@ -112,8 +110,8 @@ TEST_F(main_window_test, EveryControlLiesWholeInTheVisibleClientArea) {
             place.setTop(std::max(place.top(), visible.top()));
             place.setRight(std::min(place.right(), w.width() - 1));
         }
-        EXPECT_TRUE(visible.contains(place)) << name << " at " << place.x() << "," << place.y() << " "
-                                             << place.width() << "x" << place.height();
+        EXPECT_TRUE(visible.contains(place))
+            << name << " at " << place.x() << "," << place.y() << " " << place.width() << "x" << place.height();
     }
     auto* tabs = child<QTabWidget>(&w, "选择夹1");
     const QRect page_area(QPoint(0, 0), tabs->currentWidget()->size());
@@ -131,16 +129,24 @@ TEST_F(main_window_test, OpensWithItsControlsTitlesAndStatusBar) {
     EXPECT_TRUE(w.windowFlags() & Qt::FramelessWindowHint);
     EXPECT_EQ(w.windowTitle(), to_qstring(own_table));
 
-    struct expected_button { const char* name; QRect place; const char* text; };
-    for (const auto& [name, place, text] : {expected_button{"超级按钮3", {1341, -10, 48, 40}, "×"},
-                                            expected_button{"超级按钮1", {1293, -9, 48, 40}, "─"},
-                                            expected_button{"超级按钮2", {807, 8, 96, 24}, "刷新"}}) {
+    struct expected_button {
+        const char* name;
+        QRect place;
+        const char* text;
+    };
+    for (const auto& [name, place, text] :
+         {expected_button{"超级按钮3", {1341, -10, 48, 40}, "×"}, expected_button{"超级按钮1", {1293, -9, 48, 40}, "─"},
+          expected_button{"超级按钮2", {807, 8, 96, 24}, "刷新"}}) {
         auto* button = child<QPushButton>(&w, name);
         ASSERT_TRUE(button);
         EXPECT_EQ(button->geometry(), place) << name;
         EXPECT_EQ(button->text(), q(text)) << name;
     }
-    struct expected_link { const char* name; int x; const char* text; };
+    struct expected_link {
+        const char* name;
+        int x;
+        const char* text;
+    };
     for (const auto& [name, x, text] : {expected_link{"A", 179, "人事信息"}, expected_link{"B", 387, "考勤表"},
                                         expected_link{"C", 595, "离职信息"}}) {
         auto* link = child<link_label>(&w, name);
@@ -176,13 +182,12 @@ TEST_F(main_window_test, OpensWithItsControlsTitlesAndStatusBar) {
             out.push_back(utf8_to_gbk(t));
         return out;
     };
-    const auto staff = gbk_titles({"编号", "昵称", "部门", "职位", "YY号", "QQ号", "微信号", "手机号",
-                                   "在线时间", "入会时间", "审核人/考核人", "地址", "备注", "状态"});
+    const auto staff = gbk_titles({"编号", "昵称", "部门", "职位", "YY号", "QQ号", "微信号", "手机号", "在线时间",
+                                   "入会时间", "审核人/考核人", "地址", "备注", "状态"});
     EXPECT_EQ(w.staff_titles(), staff);
     EXPECT_EQ(w.resigned_titles(), staff);
-    EXPECT_EQ(w.attendance_titles(),
-              gbk_titles({"编号", "昵称", "部门", "职位", "YY号", "在线时间", "是否出勤", "值班日期",
-                          "值班时间", "备注", "消息留言", "状态"}));
+    EXPECT_EQ(w.attendance_titles(), gbk_titles({"编号", "昵称", "部门", "职位", "YY号", "在线时间", "是否出勤",
+                                                 "值班日期", "值班时间", "备注", "消息留言", "状态"}));
 
     ASSERT_TRUE(child<QStatusBar>(&w, "状态条1"));
     EXPECT_EQ(w.status_text(0), q("服务器版本"));
@@ -386,8 +391,7 @@ TEST_F(main_window_test, ClosingByAnotherRouteEndsTheSameWayWithoutTheQuestion) 
 
 QRect bottom_right_place(const QSize& size) {
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
-    return QRect(area.right() - size.width() + 1, area.bottom() - size.height() + 1, size.width(),
-                 size.height());
+    return QRect(area.right() - size.width() + 1, area.bottom() - size.height() + 1, size.width(), size.height());
 }
 
 TEST_F(main_window_test, ThePollerShowsMessagesInThePopupAndUpdatesItInPlace) {

@@ -16,7 +16,6 @@ namespace {
 
 using staff_lists_test = staff_window_fixture;
 
-
 std::vector<std::string> numbers(int first, int count) {
     std::vector<std::string> out;
     for (int i = 0; i < count; ++i)
@@ -29,11 +28,15 @@ std::vector<std::string> row_numbers(std::size_t count) {
 }
 
 TEST_F(staff_lists_test, ALoadSendsEachRecordToItsListByStatus) {
-    struct record { const char* yy; const char* status; const char* list; };
+    struct record {
+        const char* yy;
+        const char* status;
+        const char* list;
+    };
     const record records[] = {
-        {"1001", "在线", "staff"}, {"1002", "离职", "resigned"}, {"1003", "离线", "staff"},
-        {"1004", "", "none"},          {"1005", "请假", "none"},     {"1006", "离线 ", "none"},
-        {"1007", "离职", "resigned"},  {"1008", "在线", "staff"},
+        {"1001", "在线", "staff"},    {"1002", "离职", "resigned"}, {"1003", "离线", "staff"},
+        {"1004", "", "none"},         {"1005", "请假", "none"},     {"1006", "离线 ", "none"},
+        {"1007", "离职", "resigned"}, {"1008", "在线", "staff"},
     };
     for (const record& r : records)
         add_member({r.yy, std::string("n") + r.yy, r.status});
@@ -98,8 +101,10 @@ TEST_F(staff_lists_test, TheMenusHoldTheirItemsInOrder) {
     QStringList items;
     for (QAction* a : staff_menu->actions())
         items << a->text();
-    EXPECT_EQ(items, QString::fromUtf8("全选人事 反选人事 删除本行 复制本行 删除用户 添加用户 添加离职 修改资料 部门查询 "
-                                       "考勤查询 导入人事excel 导出人事excel").split(' '));
+    EXPECT_EQ(items,
+              QString::fromUtf8("全选人事 反选人事 删除本行 复制本行 删除用户 添加用户 添加离职 修改资料 部门查询 "
+                                "考勤查询 导入人事excel 导出人事excel")
+                  .split(' '));
     staff_menu->close();
 
     EXPECT_EQ(right_click(resigned(), -1), nullptr) << "the resigned menu needs a selected row";
@@ -110,8 +115,9 @@ TEST_F(staff_lists_test, TheMenusHoldTheirItemsInOrder) {
     items.clear();
     for (QAction* a : resigned_menu->actions())
         items << a->text();
-    EXPECT_EQ(items, QString::fromUtf8("全选离职 反选离职 复制离职信息 删除此用户 恢复离职 修改离职备注 导出离职人员excel")
-                         .split(' '));
+    EXPECT_EQ(items,
+              QString::fromUtf8("全选离职 反选离职 复制离职信息 删除此用户 恢复离职 修改离职备注 导出离职人员excel")
+                  .split(' '));
     resigned_menu->close();
 }
 
@@ -176,13 +182,12 @@ TEST_F(staff_lists_test, DeletingTickedRowsDeletesEveryRecordOfTheirNumbers) {
     tick(staff(), {"6001", "6003"});  // the first of 6001's two rows
     // The rows as the renumbering leaves them, before the reload.
     std::vector<std::string> left, numbered;
-    QMetaObject::Connection renumbered =
-        QObject::connect(&staff().rows(), &QAbstractItemModel::dataChanged, [&] {
-            if (left.empty()) {
-                left = column(staff(), yy_column);
-                numbered = column(staff(), number_column);
-            }
-        });
+    QMetaObject::Connection renumbered = QObject::connect(&staff().rows(), &QAbstractItemModel::dataChanged, [&] {
+        if (left.empty()) {
+            left = column(staff(), yy_column);
+            numbered = column(staff(), number_column);
+        }
+    });
     choose(staff(), 1, "删除用户");
     QObject::disconnect(renumbered);
     EXPECT_EQ(left, (std::vector<std::string>{"6002", "6001"}))
@@ -223,9 +228,7 @@ class staff_lists_reload_order : public staff_lists_test {
 protected:
     // Counts the attendance list's loads (its loader comes after the staff lists').
     void count_other_loads() {
-        window->refresher().add_loader([this](const session&) -> list_update {
-            return [this] { ++other_loads; };
-        });
+        window->refresher().add_loader([this](const session&) -> list_update { return [this] { ++other_loads; }; });
     }
     int other_loads = 0;
 };
@@ -365,7 +368,8 @@ TEST_F(staff_lists_test, QuotesInValuesAndNumbersChangeOnlyTheirRecord) {
     EXPECT_EQ(stored("状态", "9003"), std::vector<std::string>{"离线"});
     tick(resigned(), {hostile_number});
     choose(resigned(), 0, "删除此用户");
-    EXPECT_EQ(db().column("SELECT `YY号` FROM `" + own_table + "`"), (std::vector<std::string>{"9001", "9002", "9003"}));
+    EXPECT_EQ(db().column("SELECT `YY号` FROM `" + own_table + "`"),
+              (std::vector<std::string>{"9001", "9002", "9003"}));
 }
 
 TEST_F(staff_lists_test, CopyingPutsTheLabelledRowOnTheClipboard) {
@@ -377,16 +381,18 @@ TEST_F(staff_lists_test, CopyingPutsTheLabelledRowOnTheClipboard) {
     QClipboard* clipboard = QGuiApplication::clipboard();
 
     choose(staff(), 0, "复制本行");
-    EXPECT_EQ(clipboard->text(), QString::fromUtf8("用户昵称：小明\r\n部门：部门\r\n职位：职位\r\nYY号：9101\r\nQQ号：10001\r\n"
-                                                   "微信号：wx\r\n手机号：139\r\n在线时间：08:00-12:00\r\n"
-                                                   "入会时间：2023年5月6日\r\n审核人/考核人：审核\r\n地址：某地\r\n备注："));
+    EXPECT_EQ(clipboard->text(),
+              QString::fromUtf8("用户昵称：小明\r\n部门：部门\r\n职位：职位\r\nYY号：9101\r\nQQ号：10001\r\n"
+                                "微信号：wx\r\n手机号：139\r\n在线时间：08:00-12:00\r\n"
+                                "入会时间：2023年5月6日\r\n审核人/考核人：审核\r\n地址：某地\r\n备注："));
     choose(resigned(), 0, "复制离职信息");
     EXPECT_TRUE(clipboard->text().endsWith(QString::fromUtf8("\r\n地址：某地\r\n备注：去读书")));
     EXPECT_TRUE(clipboard->text().startsWith(QString::fromUtf8("用户昵称：小红\r\n")));
 
     choose(staff(), -1, "复制本行");
-    EXPECT_EQ(clipboard->text(), QString::fromUtf8("用户昵称：\r\n部门：\r\n职位：\r\nYY号：\r\nQQ号：\r\n微信号：\r\n手机号：\r\n"
-                                                   "在线时间：\r\n入会时间：\r\n审核人/考核人：\r\n地址：\r\n备注："));
+    EXPECT_EQ(clipboard->text(),
+              QString::fromUtf8("用户昵称：\r\n部门：\r\n职位：\r\nYY号：\r\nQQ号：\r\n微信号：\r\n手机号：\r\n"
+                                "在线时间：\r\n入会时间：\r\n审核人/考核人：\r\n地址：\r\n备注："));
 }
 
 // The menu opened on one member; a reload then moved another member into that row.

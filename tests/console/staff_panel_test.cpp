@@ -18,7 +18,6 @@
 
 namespace {
 
-
 std::string gbk(const std::string& utf8) {
     return utf8_to_gbk(utf8);
 }
@@ -318,7 +317,7 @@ TEST_F(staff_panel_test, SavingTwiceLeavesOneRecordHoldingTheSecondSave) {
     EXPECT_TRUE(panel().isVisible()) << "the panel stays open";
     // Never-clicked placeholders are stored as nothing.
     EXPECT_EQ(record("4100"), (std::vector<std::string>{"", "运营", "主持", "4100", "123", "", "", "01:00-24:00",
-                                                         "2024年2月3日", "张三", "北京", "第一次", "离线"}));
+                                                        "2024年2月3日", "张三", "北京", "第一次", "离线"}));
     EXPECT_EQ(column(staff(), yy_column), (std::vector<std::string>{"4001", "4002", "4002", "4100"}))
         << "shown at once";
     EXPECT_EQ(column(staff(), number_column), (std::vector<std::string>{"1", "2", "3", "4"}));
@@ -372,9 +371,9 @@ TEST_F(staff_panel_test, EditFillsThePanelAndRewritesTheRecordAtOnce) {
     edit(1);
     EXPECT_TRUE(panel().isVisible());
     const std::pair<const char*, const char*> boxes[] = {
-        {"昵称编辑框", "老昵称"}, {"YY号编辑框", "5002"},  {"QQ号编辑框1", "10001"},   {"微信号编辑框", "wx"},
-        {"手机号编辑框", "139"},  {"在线时间编辑框1", "08:00"}, {"在线时间编辑框2", "12:00"},
-        {"审核人编辑框", "审核"}, {"地址", "某地"},        {"备注编辑框1", "备注"},
+        {"昵称编辑框", "老昵称"}, {"YY号编辑框", "5002"},       {"QQ号编辑框1", "10001"},     {"微信号编辑框", "wx"},
+        {"手机号编辑框", "139"},  {"在线时间编辑框1", "08:00"}, {"在线时间编辑框2", "12:00"}, {"审核人编辑框", "审核"},
+        {"地址", "某地"},         {"备注编辑框1", "备注"},
     };
     for (const auto& [box, value] : boxes)
         EXPECT_EQ(text(box), value) << box;
@@ -383,10 +382,12 @@ TEST_F(staff_panel_test, EditFillsThePanelAndRewritesTheRecordAtOnce) {
     EXPECT_EQ(control<QDateEdit>("日期框1").date(), QDate(2023, 5, 6));
 
     // Rewritten before anything is changed: the status becomes "离线".
-    EXPECT_EQ(record("5002"), (std::vector<std::string>{"老昵称", "部门", "职位", "5002", "10001", "wx", "139",
-                                                         "08:00-12:00", "2023年5月6日", "审核", "某地", "备注", "离线"}));
+    EXPECT_EQ(record("5002"),
+              (std::vector<std::string>{"老昵称", "部门", "职位", "5002", "10001", "wx", "139", "08:00-12:00",
+                                        "2023年5月6日", "审核", "某地", "备注", "离线"}));
     EXPECT_EQ(yy_shown, (std::vector<std::string>{"5001", "5003", "5002"}));
-    EXPECT_EQ(numbers_shown, (std::vector<std::string>{"1", "3", "3"})) << "the others keep their numbers until the reload";
+    EXPECT_EQ(numbers_shown, (std::vector<std::string>{"1", "3", "3"}))
+        << "the others keep their numbers until the reload";
     EXPECT_TRUE(shown.empty());
     wait_for_refreshes();
 
@@ -428,9 +429,9 @@ TEST_F(staff_panel_test, EditSplitsTheOnlineHoursAndKeepsWhatItCannotSplit) {
 TEST_F(staff_panel_test, EditKeepsAJoinDateThatIsNoDate) {
     struct join_case {
         const char* stored;
-        QDate shown;                   // in the date box
-        std::optional<QDate> chosen;   // chosen by the user before saving
-        const char* after_edit;        // stored by the rewrite
+        QDate shown;                  // in the date box
+        std::optional<QDate> chosen;  // chosen by the user before saving
+        const char* after_edit;       // stored by the rewrite
         const char* after_save;
     };
     const QDate today = fixed_now().date();

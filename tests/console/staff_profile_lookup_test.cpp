@@ -14,7 +14,6 @@
 
 namespace {
 
-
 class staff_profile_lookup_test : public staff_window_fixture {
 protected:
     void SetUp() override {

@@ -62,17 +62,17 @@ protected:
 
     void add_member(const member& m) {
         db_connection* c = db().connection();
-        db().execute("INSERT INTO `" + own_table + "` VALUES (" + sql_value_utf8(c, m.nickname) +
-                     ", '部门', '职位', " + sql_value_utf8(c, m.yy) + ", " + sql_value_utf8(c, m.qq) +
-                     ", 'wx', '139', " + sql_value_utf8(c, m.online_hours) + ", " + sql_value_utf8(c, m.joined) +
-                     ", '审核', " + sql_value_utf8(c, m.address) + ", " + sql_value_utf8(c, m.remark) + ", " +
+        db().execute("INSERT INTO `" + own_table + "` VALUES (" + sql_value_utf8(c, m.nickname) + ", '部门', '职位', " +
+                     sql_value_utf8(c, m.yy) + ", " + sql_value_utf8(c, m.qq) + ", 'wx', '139', " +
+                     sql_value_utf8(c, m.online_hours) + ", " + sql_value_utf8(c, m.joined) + ", '审核', " +
+                     sql_value_utf8(c, m.address) + ", " + sql_value_utf8(c, m.remark) + ", " +
                      sql_value_utf8(c, m.status) + ")");
     }
 
     // A field of every record of a number, in the server's order (UTF-8).
     std::vector<std::string> stored(const std::string& column, const std::string& yy) const {
-        return db().column("SELECT `" + column + "` FROM `" + own_table + "` WHERE `YY号`=" +
-                           sql_value_utf8(db().connection(), yy));
+        return db().column("SELECT `" + column + "` FROM `" + own_table +
+                           "` WHERE `YY号`=" + sql_value_utf8(db().connection(), yy));
     }
 
     main_window& open_window() {
@@ -185,7 +185,7 @@ protected:
     // What the window's nickname updater is given (none: it does not start).
     std::optional<nickname_updater_setup> nickname_updates = nickname_updater_setup{};
     std::unique_ptr<main_window> window;
-    std::optional<int> ended_with;  // the code the program was ended with
+    std::optional<int> ended_with;   // the code the program was ended with
     std::vector<std::string> shown;  // "text|title" of every message box, UTF-8
     std::function<void()> on_message;
 };

@@ -40,7 +40,7 @@ TEST(AttendanceGridMonths, TheYearsTwelveMonthsAndTheMonthAChoiceNames) {
         const char* item;
         int year, month, days;
     } cases[] = {
-        {"2024年2月", 2024, 2, 29}, {"2023年2月", 2023, 2, 28}, {"2024年4月", 2024, 4, 30},
+        {"2024年2月", 2024, 2, 29},   {"2023年2月", 2023, 2, 28}, {"2024年4月", 2024, 4, 30},
         {"2024年12月", 2024, 12, 31}, {"1900年2月", 1900, 2, 28}, {"2000年2月", 2000, 2, 29},
     };
     for (const auto& c : cases) {
@@ -70,19 +70,14 @@ TEST(AttendanceGridRows, EveryMemberWithTheDaysOfTheMonthCountedOnce) {
         member("k1", "1001 ", "甲重复"),  // the same member again: its first place stands
     };
     const std::vector<attended_day> days = {
-        {"k1", "2024年3月5日"},
-        {"k2", "2024年03月06日"},
-        {"k1", "2024年03月12日"},
-        {"k3", "2024年3月6日"},
-        {"k1", "2024年3月5日"},   // a second record of the 5th
-        {"k1", "2024年4月5日"},   // another month
-        {"k1", "2023年3月7日"},   // another year
-        {"k1", "2024年3月32日"},  // no day of March
-        {"k1", "2024年3月x日"},   // no date
-        {"k4", "2024年3月1日"},
-        {"k5", "2024年3月31日"},
-        {"k1", "2024年3月20日"},
-        {"k9", "2024年3月9日"},   // a member the list does not hold
+        {"k1", "2024年3月5日"},  {"k2", "2024年03月06日"}, {"k1", "2024年03月12日"},
+        {"k3", "2024年3月6日"},  {"k1", "2024年3月5日"},  // a second record of the 5th
+        {"k1", "2024年4月5日"},                           // another month
+        {"k1", "2023年3月7日"},                           // another year
+        {"k1", "2024年3月32日"},                          // no day of March
+        {"k1", "2024年3月x日"},                           // no date
+        {"k4", "2024年3月1日"},  {"k5", "2024年3月31日"},  {"k1", "2024年3月20日"},
+        {"k9", "2024年3月9日"},  // a member the list does not hold
     };
     const grid_month march{2024, 3};
     EXPECT_EQ(utf8_rows(attendance_grid_rows(members, days, march)),

@@ -59,8 +59,8 @@ protected:
 
     std::int64_t add_account(const std::string& user, const std::string& yy, const std::string& table) {
         db().execute("INSERT INTO userer (`user`, `pass`, `name`, `YY`, `pingdao`, `zhuangtai`, "
-                     "`banquan`) VALUES ('" + user + "', 'x', 'n', '" + yy + "', '1', '在线', '" +
-                     table + "')");
+                     "`banquan`) VALUES ('" +
+                     user + "', 'x', 'n', '" + yy + "', '1', '在线', '" + table + "')");
         return std::stoll(db().scalar("SELECT id FROM userer WHERE user='" + user + "'"));
     }
 
@@ -78,20 +78,19 @@ protected:
     void add_attendance(const std::string& yy, const std::string& duty_date, const std::string& table) {
         db_connection* c = db().connection();
         db().execute("INSERT INTO kaoqinbiao (`昵称`, `YY号`, `值班日期`, `消息留言`, `所属用户表`) "
-                     "VALUES ('n', " + sql_value_utf8(c, yy) + ", " + sql_value(c, duty_date) +
-                     ", ' ', " + sql_value_utf8(c, table) + ")");
+                     "VALUES ('n', " +
+                     sql_value_utf8(c, yy) + ", " + sql_value(c, duty_date) + ", ' ', " + sql_value_utf8(c, table) +
+                     ")");
     }
 
     std::string shown_flag(const std::string& yy, const std::string& table) const {
-        return db().scalar("SELECT shifoubobao FROM liuyan WHERE YY='" + yy + "' AND banquan='" +
-                           table + "'");
+        return db().scalar("SELECT shifoubobao FROM liuyan WHERE YY='" + yy + "' AND banquan='" + table + "'");
     }
 
     std::string attendance_message(const std::string& yy, const std::string& duty_date,
                                    const std::string& table) const {
-        return db().scalar("SELECT `消息留言` FROM kaoqinbiao WHERE `YY号`='" + yy +
-                           "' AND `值班日期`=" + sql_value(db().connection(), duty_date) +
-                           " AND `所属用户表`='" + table + "'");
+        return db().scalar("SELECT `消息留言` FROM kaoqinbiao WHERE `YY号`='" + yy + "' AND `值班日期`=" +
+                           sql_value(db().connection(), duty_date) + " AND `所属用户表`='" + table + "'");
     }
 
     inline static std::unique_ptr<test_database> database;

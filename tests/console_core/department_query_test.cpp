@@ -21,11 +21,11 @@ TEST(DepartmentQuerySearch, TheConditionChoosesTheFirstTitleHoldingIt) {
         const char* condition;
         std::size_t column;
     } cases[] = {
-        {"昵称", 1}, {"部门", 2}, {"职位", 3}, {"考核人", 10}, {"审核人", 10},
-        {"yy", 4},      // Latin letters in any case
-        {"号", 0},      // "编号" comes before "YY号", "QQ号", "微信号", "手机号"
-        {"", 0},        // held by every title: the first
-        {"无此列", 0},  // held by none: the row number
+        {"昵称", 1},    {"部门", 2},    {"职位", 3},
+        {"考核人", 10}, {"审核人", 10}, {"yy", 4},  // Latin letters in any case
+        {"号", 0},                                  // "编号" comes before "YY号", "QQ号", "微信号", "手机号"
+        {"", 0},                                    // held by every title: the first
+        {"无此列", 0},                              // held by none: the row number
     };
     for (const auto& c : cases)
         EXPECT_EQ(search_column(titles, utf8_to_gbk(c.condition)), c.column) << c.condition;
@@ -38,23 +38,39 @@ TEST(DepartmentQuerySearch, CellsHoldTheTextIgnoringLatinCaseOnly) {
         const char* text;
         bool holds;
     } cases[] = {
-        {"ABC", "abc", true}, {"xAbcx", "abc", true}, {"ab", "abc", false},
-        {"技术部", "技术", true}, {"技术部", "术部", true}, {"技术部", "运营", false},
-        {"x", "", true}, {"", "", false},  // an empty text is in every cell that is not empty
+        {"ABC", "abc", true},
+        {"xAbcx", "abc", true},
+        {"ab", "abc", false},
+        {"技术部", "技术", true},
+        {"技术部", "术部", true},
+        {"技术部", "运营", false},
+        {"x", "", true},
+        {"", "", false},  // an empty text is in every cell that is not empty
         // a match never starts on a character's second byte: "獍" is 0xAB 0x48
-        {"獍", "H", false}, {"獍", "h", false},
+        {"獍", "H", false},
+        {"獍", "h", false},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(holds_ignoring_case(utf8_to_gbk(c.cell), utf8_to_gbk(c.text)), c.holds)
-            << c.cell << " / " << c.text;
+        EXPECT_EQ(holds_ignoring_case(utf8_to_gbk(c.cell), utf8_to_gbk(c.text)), c.holds) << c.cell << " / " << c.text;
 }
 
 // Staff rows of the staff layout, the row number first (UTF-8 values converted).
 report_cells staff_cells(int number, const char* nickname, const char* department, const char* position,
                          const std::string& yy, const char* reviewer) {
-    report_cells cells = {std::to_string(number), utf8_to_gbk(nickname), utf8_to_gbk(department),
-                          utf8_to_gbk(position), yy, "qq" + yy, "wx", "139", "08:00-12:00", "2023年5月6日"_gbk,
-                          utf8_to_gbk(reviewer), "某地"_gbk, "备注"_gbk, "离线"_gbk};
+    report_cells cells = {std::to_string(number),
+                          utf8_to_gbk(nickname),
+                          utf8_to_gbk(department),
+                          utf8_to_gbk(position),
+                          yy,
+                          "qq" + yy,
+                          "wx",
+                          "139",
+                          "08:00-12:00",
+                          "2023年5月6日"_gbk,
+                          utf8_to_gbk(reviewer),
+                          "某地"_gbk,
+                          "备注"_gbk,
+                          "离线"_gbk};
     return cells;
 }
 

@@ -94,7 +94,8 @@ TEST_F(excel_failure_log, members_the_server_refuses_log_the_reason_and_the_coun
     const std::vector<std::string> refusals = log.texts("staff.db");
     ASSERT_FALSE(refusals.empty()) << log.all();
     for (const std::string& refusal : refusals)
-        EXPECT_TRUE(holds(refusal, "INSERT " + db.name() + "." + table + " refused by the server (error 1406: Data too long for column '地址'"))
+        EXPECT_TRUE(holds(refusal, "INSERT " + db.name() + "." + table +
+                                       " refused by the server (error 1406: Data too long for column '地址'"))
             << refusal;
     EXPECT_EQ(log.texts("staff.console"), std::vector<std::string>{"import: 1 of 2 members not stored"});
     EXPECT_FALSE(holds(log.all(), secret)) << log.all();

@@ -11,8 +11,8 @@ namespace {
 TEST(ListExport, TitleRowThenOneSheetRowPerListRowAllText) {
     report_model list(columns_of(export_titles), true);
     list.append_row({"1", "小明"_gbk, "0123", "广东省深圳市"_gbk});
-    list.append_row({"2", "", "0456"});                             // fewer cells than titles
-    list.append_row({"3", "多"_gbk, "789", "北京"_gbk, "extra"});   // more cells than titles
+    list.append_row({"2", "", "0456"});                            // fewer cells than titles
+    list.append_row({"3", "多"_gbk, "789", "北京"_gbk, "extra"});  // more cells than titles
     scratch_folder folder;
     const std::string path = folder.file("list.xls");
 

@@ -11,7 +11,7 @@ namespace {
 using namespace std::chrono_literals;
 
 const std::string today_unpadded = duty_date_text(fixed_now().date());  // 2024年2月3日
-const std::string today_padded = padded_duty_date_text(fixed_now());   // 2024年02月03日
+const std::string today_padded = padded_duty_date_text(fixed_now());    // 2024年02月03日
 
 using message_poller = console_fixture;
 
@@ -100,8 +100,7 @@ TEST_F(message_poller, ShowsOneMessagePerPass) {
         auto shown = poll_messages_once(connection, own_table);
         ASSERT_TRUE(shown) << "pass " << pass;
         senders.push_back(shown->yy);
-        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM liuyan WHERE shifoubobao='yes'"),
-                  std::to_string(pass + 1));
+        EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM liuyan WHERE shifoubobao='yes'"), std::to_string(pass + 1));
     }
     std::sort(senders.begin(), senders.end());
     EXPECT_EQ(senders, (std::vector<std::string>{"5001", "5002"}));
@@ -121,7 +120,10 @@ TEST_F(message_poller, AMessageThatWasNotShownStaysUnread) {
     leave_message("5001", "hello", own_table);
     add_attendance("5001", today_unpadded, own_table);
     int offered = 0;
-    auto refuse = [&](const shown_message&) { ++offered; return false; };
+    auto refuse = [&](const shown_message&) {
+        ++offered;
+        return false;
+    };
     EXPECT_FALSE(poll_messages_once(connection, own_table, refuse));
     EXPECT_EQ(offered, 1);
     EXPECT_EQ(shown_flag("5001", own_table), "no");

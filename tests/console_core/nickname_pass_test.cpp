@@ -27,8 +27,8 @@ std::vector<std::string> nicknames_of(const report_model& rows) {
 class nickname_pass_test : public ::testing::Test {
 protected:
     nickname_pass_test() {
-        rows.set_rows({staff_cells("5001", "甲"), staff_cells("5002", "乙"), staff_cells("5001", "旧"),
-                       staff_cells("5003", "")});
+        rows.set_rows(
+            {staff_cells("5001", "甲"), staff_cells("5002", "乙"), staff_cells("5001", "旧"), staff_cells("5003", "")});
     }
     report_model rows{staff_list_columns(), true};
 };

@@ -18,8 +18,8 @@ namespace {
 
 TEST(refresh_interval, TakesTheLeadingNumberOfTheText) {
     const std::pair<std::string, int> cases[] = {
-        {"15", 15},  {"  30", 30}, {"+7", 7},   {"-3", -3}, {"12abc", 12}, {"abc", 0},
-        {"", 0},     {"0", 0},     {"- 5", 0},  {"99999999999", INT_MAX},
+        {"15", 15}, {"  30", 30}, {"+7", 7}, {"-3", -3}, {"12abc", 12},
+        {"abc", 0}, {"", 0},      {"0", 0},  {"- 5", 0}, {"99999999999", INT_MAX},
     };
     for (const auto& [text, expected] : cases)
         EXPECT_EQ(leading_integer(text), expected) << text;
@@ -53,17 +53,15 @@ TEST_F(refresh, LoadersQueryInTheWorkerAndUpdateOnTheGuiThreadInOrder) {
         refresher.add_loader([&, list, gui](const session&) -> list_update {
             note(list + (QThread::currentThread() == gui ? " loaded on gui" : " loaded"));
             std::vector<std::string> rows = {list + " row"};  // what the query gave
-            return [&, rows, gui] {
-                note(rows.front() + (QThread::currentThread() == gui ? " shown on gui" : " shown"));
-            };
+            return
+                [&, rows, gui] { note(rows.front() + (QThread::currentThread() == gui ? " shown on gui" : " shown")); };
         });
     }
     bool done = false;
     refresher.start(&context, {}, [&] { done = true; });
     // The GUI thread keeps handling events (the updates) while it waits.
     QTRY_VERIFY_WITH_TIMEOUT(done, 10000);
-    EXPECT_EQ(steps, (std::vector<std::string>{"staff loaded", "staff row shown on gui",
-                                               "attendance loaded",
+    EXPECT_EQ(steps, (std::vector<std::string>{"staff loaded", "staff row shown on gui", "attendance loaded",
                                                "attendance row shown on gui"}));
 }
 

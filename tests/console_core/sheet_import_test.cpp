@@ -38,14 +38,10 @@ TEST(SheetImport, RowsStartContinueAndStop) {
         {"a continuation before any row goes nowhere; the next row still starts",
          {titles, {"", "x", "y", ""}, {"1", "a"}},
          {{"1", "a", "", ""}}},
-        {"an empty column a imports nothing",
-         {titles, {"", "x"}, {"", "y"}, {"", "z"}},
-         {}},
+        {"an empty column a imports nothing", {titles, {"", "x"}, {"", "y"}, {"", "z"}}, {}},
         {"titles only", {titles}, {}},
         {"nothing at all", {}, {}},
-        {"a first cell of blanks around text starts a row, as written",
-         {titles, {" 7 ", "a"}},
-         {{" 7 ", "a", "", ""}}},
+        {"a first cell of blanks around text starts a row, as written", {titles, {" 7 ", "a"}}, {{" 7 ", "a", "", ""}}},
     };
     for (const sheet_case& c : cases)
         EXPECT_EQ(list_rows_of_sheet(cells_of_rows(c.sheet), titles.size()), c.expected) << c.name;

@@ -90,7 +90,7 @@ struct import_case {
     const char* name;
     std::vector<staff_record> records;   // in the table before
     std::vector<staff_record> workbook;  // the rows imported, in order
-    std::size_t failed = 0;  // rows that cannot be stored
+    std::size_t failed = 0;              // rows that cannot be stored
     std::string charset = "utf8mb4";
 };
 
@@ -117,8 +117,13 @@ TEST_F(staff_import_store, BatchesStoreWhatMemberByMemberStores) {
          {{"5001", "甲", ""}, {"5001", "乙", ""}}},
         {"a number three times among others",
          {{"5002", "旧", ""}, {"5003", "旧", ""}, {"5003", "旧二", ""}},
-         {{"5001", "甲", ""}, {"5002", "乙", ""}, {"5001", "丙", ""}, {"5003", "丁", ""}, {"5001", "戊", ""},
-          {"5002", "己", ""}, {"5004", "庚", ""}}},
+         {{"5001", "甲", ""},
+          {"5002", "乙", ""},
+          {"5001", "丙", ""},
+          {"5003", "丁", ""},
+          {"5001", "戊", ""},
+          {"5002", "己", ""},
+          {"5004", "庚", ""}}},
         // The table's column compares "abc", "ABC " and "Abc" as one number.
         {"numbers the table takes for one",
          {{"abc", "旧", ""}, {"x", "旧", ""}},

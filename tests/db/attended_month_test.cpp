@@ -44,7 +44,8 @@ protected:
     std::vector<std::string> dates_of(const std::string& owner_utf8, int year, int month) {
         const std::string owner = utf8_to_gbk(owner_utf8);
         std::map<std::string, std::string> number_of;
-        for (const attended_member& m : attended_members(db.connection(), owner).value_or(std::vector<attended_member>{}))
+        for (const attended_member& m :
+             attended_members(db.connection(), owner).value_or(std::vector<attended_member>{}))
             number_of[m.member_key] = m.yy;
         auto days = attended_days_of_month(db.connection(), owner, year, month);
         EXPECT_TRUE(days);
@@ -61,11 +62,11 @@ protected:
 TEST_F(attended_month_test, TheMonthsAttendedRowsOfTheAccountInBothForms) {
     add("1001", "2024年3月5日", "own");
     add("1002", "2024年03月12日", "own");
-    add("1001", "2024年3月6日", "own", "×");     // absent
-    add("1001", "2024年3月7日", "other");         // another account's
-    add("1001", "2023年3月8日", "own");          // another year
-    add("1001", "2024年4月1日", "own");          // another month
-    add("1001", "2024年13月1日", "own");         // "1" of "13" is not March's month
+    add("1001", "2024年3月6日", "own", "×");  // absent
+    add("1001", "2024年3月7日", "other");     // another account's
+    add("1001", "2023年3月8日", "own");       // another year
+    add("1001", "2024年4月1日", "own");       // another month
+    add("1001", "2024年13月1日", "own");      // "1" of "13" is not March's month
     add("1003", "2024年3月31日", "own");
     EXPECT_EQ(dates_of("own", 2024, 3),
               (std::vector<std::string>{"1001 2024年3月5日", "1002 2024年03月12日", "1003 2024年3月31日"}));
@@ -83,16 +84,16 @@ TEST_F(attended_month_test, TheMonthsAttendedRowsOfTheAccountInBothForms) {
 // one member, in the member list and in the month's records alike.
 TEST_F(attended_month_test, TheMembersInTheOrderOfTheirFirstRecordWithTheirNewestValues) {
     add("1002", "2023年5月1日", "own", "√", "旧名");
-    add("1003", "2024年3月1日", "own", "×");           // never attended: no member
-    add("1004", "2024年3月1日", "other");              // another account's
+    add("1003", "2024年3月1日", "own", "×");  // never attended: no member
+    add("1004", "2024年3月1日", "other");     // another account's
     add("a1001", "2024年3月2日", "own", "√", "甲");
     add("1002", "2024年2月9日", "own", "√", "新名");
-    add("1002", "2024年3月3日", "own", "×", "缺勤");    // absent: not the newest attended
+    add("1002", "2024年3月3日", "own", "×", "缺勤");      // absent: not the newest attended
     add("A1001 ", "2024年03月04日", "own", "√", "甲乙");  // the same member as "a1001"
-    add("", "2024年3月5日", "own");                    // a record without a number is a member too
-    EXPECT_EQ(members_of("own"), (std::vector<std::string>{"1002 新名 部门2024年2月9日",
-                                                           "A1001  甲乙 部门2024年03月04日",
-                                                           " 小明 部门2024年3月5日"}));
+    add("", "2024年3月5日", "own");                       // a record without a number is a member too
+    EXPECT_EQ(members_of("own"),
+              (std::vector<std::string>{"1002 新名 部门2024年2月9日", "A1001  甲乙 部门2024年03月04日",
+                                        " 小明 部门2024年3月5日"}));
     EXPECT_EQ(dates_of("own", 2024, 3),
               (std::vector<std::string>{" 2024年3月5日", "A1001  2024年03月04日", "A1001  2024年3月2日"}));
     EXPECT_EQ(members_of("nobody"), std::vector<std::string>{});

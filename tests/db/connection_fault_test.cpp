@@ -41,8 +41,8 @@ protected:
 // session on its own, and nothing of the transaction stays.
 TEST_F(connection_fault_test, a_transaction_cut_in_the_middle_fails_and_leaves_nothing) {
     proxy.cut_after_statement("INSERT INTO t VALUES (2");
-    EXPECT_FALSE(db_run_in_transaction(
-        c, {"INSERT INTO t VALUES (2, 'b')", "UPDATE t SET note = 'changed' WHERE id = 1"}));
+    EXPECT_FALSE(
+        db_run_in_transaction(c, {"INSERT INTO t VALUES (2, 'b')", "UPDATE t SET note = 'changed' WHERE id = 1"}));
     EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM t"), "1");
     EXPECT_EQ(db.scalar("SELECT note FROM t WHERE id = 1"), "a");
     // Between units the lost connection is opened again.

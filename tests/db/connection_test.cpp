@@ -120,7 +120,6 @@ bool session_gone(const test_database& db, const std::string& id) {
     return true;
 }
 
-
 // The program's connection has one owner: a connection that another takes the place of is
 // closed on the server at once, and the last one at the program's end, once no worker can
 // use it; while a worker that may use it has not ended, it stays open.
@@ -210,8 +209,8 @@ TEST_F(connection_test, units_of_several_threads_do_not_interleave) {
 // A connection that the server closed while idle is opened again before the next
 // statement.
 TEST_F(connection_test, idle_connection_closed_by_the_server_is_reopened) {
-    db_connection* own = db_open(db.settings().host, db.settings().user, db.settings().password,
-                                 db.name(), db.settings().port);
+    db_connection* own =
+        db_open(db.settings().host, db.settings().user, db.settings().password, db.name(), db.settings().port);
     ASSERT_NE(own, nullptr);
     std::string id = [&] {
         auto result = db_query(own, "SELECT CONNECTION_ID()");

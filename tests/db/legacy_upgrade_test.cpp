@@ -28,15 +28,15 @@ std::map<std::string, texts> stored_rows(const test_database& db) {
         std::string quoted;
         bool has_id = false;
         for (const std::string& column : db.column("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE "
-                                                   "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = '" + table +
-                                                   "' ORDER BY ORDINAL_POSITION")) {
+                                                   "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = '" +
+                                                   table + "' ORDER BY ORDINAL_POSITION")) {
             if (column == "id")
                 has_id = true;
             else
                 quoted += (quoted.empty() ? "QUOTE(`" : ", QUOTE(`") + column + "`)";
         }
-        rows[table] = db.column("SELECT CONCAT_WS('|', " + quoted + ") FROM `" + table + "`" +
-                                (has_id ? " ORDER BY id" : ""));
+        rows[table] =
+            db.column("SELECT CONCAT_WS('|', " + quoted + ") FROM `" + table + "`" + (has_id ? " ORDER BY id" : ""));
     }
     return rows;
 }
@@ -113,8 +113,9 @@ TEST_F(legacy_upgrade, keeps_every_stored_value_adds_what_is_missing_and_a_secon
         {"qwertyuiop", {"moved from MyISAM to InnoDB", "added key member_yy"}},
         {"zxcvbnmasd", {"added key member_yy"}},
         {"liuyan", {"moved from MyISAM to InnoDB", "added id", "added key liuyan_unread"}},
-        {"kaoqinbiao", {"moved from MyISAM to InnoDB", "added id", "kaoqinbiao_member_day", "kaoqinbiao_owner,",
-                        "kaoqinbiao_owner_day"}},
+        {"kaoqinbiao",
+         {"moved from MyISAM to InnoDB", "added id", "kaoqinbiao_member_day", "kaoqinbiao_owner,",
+          "kaoqinbiao_owner_day"}},
         {"userer", {"added id", "widened pass to varchar(255)", "userer_user", "userer_YY"}},
     };
     for (const std::string& line : first.output)
@@ -161,8 +162,8 @@ TEST(legacy_upgrade_copy, new_staff_tables_take_the_character_set_of_the_old_tab
     db->execute("ALTER DATABASE CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci");
     auto changes = upgrade_tables(db->connection());
     ASSERT_TRUE(changes);
-    EXPECT_EQ(subjects(*changes), (texts{"database " + db->name(), "qwertyuiop", "zxcvbnmasd", "liuyan",
-                                         "kaoqinbiao", "userer"}));
+    EXPECT_EQ(subjects(*changes),
+              (texts{"database " + db->name(), "qwertyuiop", "zxcvbnmasd", "liuyan", "kaoqinbiao", "userer"}));
     db->execute(create_staff_table_statement("registered"));
     EXPECT_EQ(db->scalar("SELECT TABLE_COLLATION FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
                          "AND TABLE_NAME = 'registered'"),

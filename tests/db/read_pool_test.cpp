@@ -15,7 +15,6 @@
 
 namespace {
 
-
 // Asks `count` parts on `pool`: each the id of the session that asked it, part 0 slowly so
 // that the others overtake it. The parts in the order they were taken, and their sessions.
 struct pool_run {
@@ -76,8 +75,8 @@ TEST(read_pool_test, a_pool_whose_sessions_the_server_refuses_asks_on_the_fallba
 TEST(read_pool_test, one_shared_pool_per_database) {
     test_database first;
     test_database second;  // now the active settings
-    db_connection* another_of_first = db_open(first.settings().host, first.settings().user,
-                                              first.settings().password, first.name(), first.settings().port);
+    db_connection* another_of_first = db_open(first.settings().host, first.settings().user, first.settings().password,
+                                              first.name(), first.settings().port);
     ASSERT_NE(another_of_first, nullptr);
     EXPECT_EQ(shared_read_pool(first.connection()), shared_read_pool(another_of_first));
     EXPECT_NE(shared_read_pool(first.connection()), shared_read_pool(second.connection()));

@@ -35,7 +35,8 @@ TEST(schema_test, every_column_the_programs_write_exists) {
     test_database db;
     auto columns = [&](const std::string& table) {
         return db.column("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() "
-                         "AND TABLE_NAME = '" + table + "' ORDER BY ORDINAL_POSITION");
+                         "AND TABLE_NAME = '" +
+                         table + "' ORDER BY ORDINAL_POSITION");
     };
     using names = std::vector<std::string>;
     EXPECT_EQ(columns("userer"), (names{"id", "user", "pass", "name", "YY", "pingdao", "zhuangtai", "banquan"}));
@@ -93,8 +94,12 @@ TEST(schema_test, only_the_ten_letter_form_is_created) {
         const char* name;
         bool valid;
     };
-    for (auto [name, valid] : {name_case{"abcdefghij", true}, {"abcdefghi", false}, {"abcdefghijk", false},
-                               {"abcdEfghij", false}, {"abc`efghij", false}, {"userer", false}}) {
+    for (auto [name, valid] : {name_case{"abcdefghij", true},
+                               {"abcdefghi", false},
+                               {"abcdefghijk", false},
+                               {"abcdEfghij", false},
+                               {"abc`efghij", false},
+                               {"userer", false}}) {
         EXPECT_EQ(has_staff_table_name_form(name), valid) << name;
         EXPECT_EQ(create_staff_table_statement(name).empty(), !valid) << name;
     }

@@ -50,11 +50,14 @@ TEST_F(statement_log_test, a_refused_statement_logs_its_kind_and_the_servers_rea
         {"a value too long for its column",
          "UPDATE t SET note = '" + secret + "' WHERE id = 1",
          {"UPDATE t refused by the server", "error 1406", "Data too long for column 'note' at row 1"}},
-        {"a text where a number goes", "INSERT INTO t (id, name) VALUES ('" + secret + "', 'b')",
+        {"a text where a number goes",
+         "INSERT INTO t (id, name) VALUES ('" + secret + "', 'b')",
          {"INSERT t", "error 1366", "Incorrect integer value: '...' for column `" + db.name() + "`.`t`.`id`"}},
-        {"a table that is not there", "DELETE FROM nosuch WHERE name = '" + secret + "'",
+        {"a table that is not there",
+         "DELETE FROM nosuch WHERE name = '" + secret + "'",
          {"DELETE nosuch", "error 1146", "Table '" + db.name() + ".nosuch' doesn't exist"}},
-        {"a syntax error, whose text quotes the statement", "SELECT name FROM t WHERE WHERE name = '" + secret + "'",
+        {"a syntax error, whose text quotes the statement",
+         "SELECT name FROM t WHERE WHERE name = '" + secret + "'",
          {"SELECT t", "error 1064", "near '...' at line 1"}},
     };
     for (const refusal_case& c : cases) {
@@ -79,8 +82,8 @@ TEST_F(statement_log_test, a_change_that_finds_no_row_says_so) {
 // A session cut while a unit relies on it (a transaction, a server lock): the statement is
 // not sent again on a new session, and the log says that no answer came.
 TEST_F(statement_log_test, a_statement_that_got_no_answer_says_so) {
-    db_connection* own = db_open(db.settings().host, db.settings().user, db.settings().password, db.name(),
-                                 db.settings().port);
+    db_connection* own =
+        db_open(db.settings().host, db.settings().user, db.settings().password, db.name(), db.settings().port);
     ASSERT_NE(own, nullptr);
     const result_ptr id = db_query(own, "SELECT CONNECTION_ID()");
     std::string session;

@@ -29,8 +29,7 @@ struct answerer {
             if (waiting.empty()) {
                 // A dialog that the test did not expect would wait for ever: it fails the
                 // test instead.
-                ADD_FAILURE() << "a file dialog opened with no answer waiting: "
-                              << dialog->objectName().toStdString();
+                ADD_FAILURE() << "a file dialog opened with no answer waiting: " << dialog->objectName().toStdString();
                 answered = dialog;
                 dialog->reject();
                 return;
@@ -38,8 +37,8 @@ struct answerer {
             const file_dialog_answer answer = waiting.front();
             waiting.pop_front();
             answered = dialog;
-            answered_file_dialog record{dialog->objectName().toStdString(), {}, {},
-                                        dialog->acceptMode() == QFileDialog::AcceptSave};
+            answered_file_dialog record{
+                dialog->objectName().toStdString(), {}, {}, dialog->acceptMode() == QFileDialog::AcceptSave};
             if (!dialog->selectedFiles().isEmpty())
                 record.offered_file = dialog->selectedFiles().first().toStdString();
             for (const QString& filter : dialog->nameFilters())

@@ -11,10 +11,10 @@ using file_dialog_answer = std::optional<std::string>;
 
 // A dialog as it was when an answer was given to it.
 struct answered_file_dialog {
-    std::string name;           // objectName
-    std::string offered_file;   // the file it offered (its selection), UTF-8 path
+    std::string name;          // objectName
+    std::string offered_file;  // the file it offered (its selection), UTF-8 path
     std::vector<std::string> filters;
-    bool saves = false;         // a save dialog (else an open dialog)
+    bool saves = false;  // a save dialog (else an open dialog)
 };
 
 // Starts watching for file dialogs once the application exists (the test binaries' main

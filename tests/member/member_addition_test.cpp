@@ -61,10 +61,10 @@ protected:
     }
 
     // The row fill_in gives, as the table holds it (UTF-8).
-    static row expected_row(const std::string& yy, const std::string& nickname_utf8,
-                            const std::string& joined_utf8, const std::string& remark_utf8 = "新人") {
-        return {nickname_utf8, "销售", "主播", yy, "10001", "wx_1", "13800000000", "20:00-23:30",
-                joined_utf8, "老王", "广州", remark_utf8, "离线"};
+    static row expected_row(const std::string& yy, const std::string& nickname_utf8, const std::string& joined_utf8,
+                            const std::string& remark_utf8 = "新人") {
+        return {nickname_utf8, "销售",      "主播", yy,     "10001",     "wx_1", "13800000000",
+                "20:00-23:30", joined_utf8, "老王", "广州", remark_utf8, "离线"};
     }
 
     void add_row_directly(const std::string& table, const std::string& yy, const std::string& nickname) {

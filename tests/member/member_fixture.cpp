@@ -55,14 +55,13 @@ void member_fixture::TearDown() {
     service.reset();
 }
 
-std::int64_t member_fixture::add_account(const std::string& user, const std::string& password,
-                                         const std::string& yy, const std::string& table,
-                                         const std::string& status) {
+std::int64_t member_fixture::add_account(const std::string& user, const std::string& password, const std::string& yy,
+                                         const std::string& table, const std::string& status) {
     db_connection* c = db().connection();
     auto unit = db_lock(c);
     db().execute("INSERT INTO userer (`user`, `pass`, `name`, `YY`, `pingdao`, `zhuangtai`, `banquan`) VALUES (" +
-                 sql_value(c, user) + ", " + sql_value_utf8(c, cached_hash(password)) + ", 'n', " +
-                 sql_value(c, yy) + ", '1', " + sql_value(c, status) + ", " + sql_value(c, table) + ")");
+                 sql_value(c, user) + ", " + sql_value_utf8(c, cached_hash(password)) + ", 'n', " + sql_value(c, yy) +
+                 ", '1', " + sql_value(c, status) + ", " + sql_value(c, table) + ")");
     const std::int64_t id = std::stoll(db().scalar("SELECT LAST_INSERT_ID()"));
     if (!table.empty())
         create_staff_table(table);

@@ -48,8 +48,7 @@ protected:
     session session_of(std::int64_t account_id) const;
     // A profile window for the account, with the program's end caught, waited for until its
     // combo boxes are filled.
-    std::unique_ptr<profile_entry_window> open_profile_window(std::int64_t account_id,
-                                                              profile_window_setup setup = {});
+    std::unique_ptr<profile_entry_window> open_profile_window(std::int64_t account_id, profile_window_setup setup = {});
     profile_window_setup caught_setup(profile_window_setup setup = {});
 
     std::string box_text(QWidget& window, const char* box) const;

@@ -155,8 +155,7 @@ TEST_F(member_sign_in_test, the_registration_page_fills_the_nickname_from_the_pr
     login_->switch_login_page(3);
     type_into(*login_, "编辑框10", "7770001");
     QTest::keyClick(login_->findChild<QLineEdit*>(QString::fromUtf8("编辑框10")), Qt::Key_Return);
-    EXPECT_TRUE(eventually([&] { return box_text(*login_, "编辑框9") == "小红"_gbk; }))
-        << box_text(*login_, "编辑框9");
+    EXPECT_TRUE(eventually([&] { return box_text(*login_, "编辑框9") == "小红"_gbk; })) << box_text(*login_, "编辑框9");
 }
 
 }  // namespace

@@ -56,8 +56,8 @@ TEST(HeaderLine, NameAndValueAroundTheFirstColon) {
 
 TEST(MethodTable, OutsideTheTableIsGet) {
     const std::pair<int, const char*> cases[] = {
-        {0, "GET"}, {1, "POST"}, {2, "HEAD"}, {3, "PUT"}, {4, "OPTIONS"},
-        {5, "DELETE"}, {6, "TRACE"}, {7, "CONNECT"}, {8, "GET"}, {-1, "GET"}, {1000, "GET"},
+        {0, "GET"},   {1, "POST"},    {2, "HEAD"}, {3, "PUT"},  {4, "OPTIONS"}, {5, "DELETE"},
+        {6, "TRACE"}, {7, "CONNECT"}, {8, "GET"},  {-1, "GET"}, {1000, "GET"},
     };
     for (const auto& [method, verb] : cases)
         EXPECT_STREQ(method_verb(method), verb) << method;
@@ -158,8 +158,8 @@ TEST(TextBetweenMarkers, Table) {
         {"a[b]", "", "]", 1, false, ""},
     };
     for (const marker_case& c : cases)
-        EXPECT_EQ(gbk_to_utf8(text_between_markers(utf8_to_gbk(c.text), utf8_to_gbk(c.start),
-                                                   utf8_to_gbk(c.end), c.position, c.ignore_case)),
+        EXPECT_EQ(gbk_to_utf8(text_between_markers(utf8_to_gbk(c.text), utf8_to_gbk(c.start), utf8_to_gbk(c.end),
+                                                   c.position, c.ignore_case)),
                   c.expected)
             << c.text << " | " << c.start << " | " << c.end << " from " << c.position;
 }

@@ -2,7 +2,6 @@
 
 #include "loopback_port.h"
 
-
 int closed_port() {
     return free_loopback_port();
 }

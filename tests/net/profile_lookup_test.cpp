@@ -149,13 +149,11 @@ TEST_F(ProfileLookup, Nickname) {
     EXPECT_EQ(look_up_nickname("909090", settings), "主播小明"_gbk);
     EXPECT_EQ(service.lookups_of("909090"), 1);
     logged_request request = service.last_request();
-    EXPECT_EQ(request.request_line,
-              "GET /friend/name/7654321/0?callback=nickCallback&name=909090 HTTP/1.1");
+    EXPECT_EQ(request.request_line, "GET /friend/name/7654321/0?callback=nickCallback&name=909090 HTTP/1.1");
 
     // a number the service does not know, and a service that cannot be reached
     EXPECT_EQ(look_up_nickname("111", settings), "查询失败"_gbk);
-    EXPECT_EQ(look_up_nickname("909090", {"127.0.0.1:" + std::to_string(closed_port()), "7654321"}),
-              "查询失败"_gbk);
+    EXPECT_EQ(look_up_nickname("909090", {"127.0.0.1:" + std::to_string(closed_port()), "7654321"}), "查询失败"_gbk);
     // the default settings name no service at all
     EXPECT_EQ(look_up_nickname("909090", profile_service_settings{}), "查询失败"_gbk);
     EXPECT_EQ(service.lookups_of("909090"), 1);
@@ -286,8 +284,8 @@ TEST_F(ProfileLookup, AFailedLookUpGivesAnEmptyProfile) {
     error.body = "<html>error</html>";
     service.set_profile_reply("3", error);
     const profile_service_settings unreachable{"127.0.0.1:" + std::to_string(closed_port()), "7654321"};
-    for (const yy_profile& profile : {look_up_profile("3", settings), look_up_profile("3", unreachable),
-                                      look_up_profile("unknown", settings)}) {
+    for (const yy_profile& profile :
+         {look_up_profile("3", settings), look_up_profile("3", unreachable), look_up_profile("unknown", settings)}) {
         EXPECT_EQ(profile.nick, "");
         EXPECT_EQ(profile.sign, "");
         EXPECT_EQ(profile.intro, "");

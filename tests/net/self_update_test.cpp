@@ -1,9 +1,9 @@
 // The self-update's download against a local server, on a copy of a dummy program: what
 // is stored, what is removed and what the user is told, for every way it can go.
 
+#include "net/web_request.h"
 #include "net_test_support.h"
 #include "text/encoding.h"
-#include "net/web_request.h"
 #include "update/self_update.h"
 #include "update_sandbox.h"
 
@@ -41,9 +41,8 @@ protected:
         return update(plan);
     }
     update_outcome update(const self_update_plan& plan) {
-        return download_update(plan, [this](const std::string& text, const std::string& title) {
-            told.emplace_back(text, title);
-        });
+        return download_update(
+            plan, [this](const std::string& text, const std::string& title) { told.emplace_back(text, title); });
     }
 
     // The old program is there as it was, and nothing else is.
@@ -135,8 +134,8 @@ TEST_F(self_update, only_a_whole_program_of_this_machine_replaces_the_old_one) {
          update_outcome::failed},
         {"a length longer than what came", reply_of(200, program, reply_mode::close_mid_body), update_outcome::failed},
         {"a length shorter than the program", short_length, update_outcome::failed},
-        {"an HTML page with 200", reply_of(200, "<html><body>404 Not Found</body></html>\r\n", reply_mode::answer,
-                                           {"Content-Type: text/html"}),
+        {"an HTML page with 200",
+         reply_of(200, "<html><body>404 Not Found</body></html>\r\n", reply_mode::answer, {"Content-Type: text/html"}),
          update_outcome::failed},
         {"a program for another processor", reply_of(200, program_patched(18, {other_machine, 0})),
          update_outcome::failed},
@@ -144,7 +143,9 @@ TEST_F(self_update, only_a_whole_program_of_this_machine_replaces_the_old_one) {
         {"not found", reply_of(404, "no such page"), update_outcome::failed},
         {"server error with a body", reply_of(500, program), update_outcome::failed},
         {"empty body", reply_of(200, ""), update_outcome::failed},
-        {"refused connection", {}, update_outcome::failed,
+        {"refused connection",
+         {},
+         update_outcome::failed,
          "http://127.0.0.1:" + std::to_string(closed_port()) + "/console.bin"},
         {"not http", {}, update_outcome::failed, "file://" + sandbox.executable_path()},
         {"redirect to a missing page", redirect_reply("/missing"), update_outcome::failed},
@@ -158,9 +159,8 @@ TEST_F(self_update, only_a_whole_program_of_this_machine_replaces_the_old_one) {
         plan.remote_version = "v1.1";
         plan.executable_path = fresh.executable_path();
         std::vector<notice> said;
-        EXPECT_EQ(download_update(plan, [&](const std::string& text, const std::string& title) {
-                      said.emplace_back(text, title);
-                  }),
+        EXPECT_EQ(download_update(
+                      plan, [&](const std::string& text, const std::string& title) { said.emplace_back(text, title); }),
                   c.expected);
         if (c.expected == update_outcome::updated) {
             EXPECT_EQ(said, std::vector<notice>{notice("更新成功！"_gbk, "")});
@@ -252,9 +252,8 @@ child_update update_in_child(const self_update_plan& plan, bool unprivileged, rl
             ::setrlimit(RLIMIT_FSIZE, &limit);
         }
         std::string lines;
-        update_outcome outcome = download_update(plan, [&](const std::string& text, const std::string&) {
-            lines += text + "\n";
-        });
+        update_outcome outcome =
+            download_update(plan, [&](const std::string& text, const std::string&) { lines += text + "\n"; });
         lines = std::to_string(static_cast<int>(outcome)) + "\n" + lines;
         ssize_t written = ::write(report[1], lines.data(), lines.size());
         ::_exit(written == static_cast<ssize_t>(lines.size()) ? 0 : 3);

@@ -30,8 +30,8 @@ protected:
 
 TEST_F(WebFetch, GetAndPostOnTheWire) {
     const std::string url = service.url("/head/1.png?s=1");
-    const std::vector<std::string> defaults = {"User-Agent: " + default_agent, "Accept: */*",
-                                               "Referer: " + url, "Accept-Language: zh-cn"};
+    const std::vector<std::string> defaults = {"User-Agent: " + default_agent, "Accept: */*", "Referer: " + url,
+                                               "Accept-Language: zh-cn"};
     struct fetch_case {
         const char* what;
         int method;
@@ -43,12 +43,24 @@ TEST_F(WebFetch, GetAndPostOnTheWire) {
     const fetch_case cases[] = {
         {"GET sends no body even when one is set", 0, "ignored", "GET /head/1.png?s=1 HTTP/1.1", {}, ""},
         {"method 9 is GET", 9, "ignored", "GET /head/1.png?s=1 HTTP/1.1", {}, ""},
-        {"POST with no body: the head picture's fetch", 1, "", "POST /head/1.png?s=1 HTTP/1.1",
-         {"Content-Type: application/x-www-form-urlencoded", "Content-Length: 0"}, ""},
-        {"POST with a body", 1, "a=1", "POST /head/1.png?s=1 HTTP/1.1",
-         {"Content-Type: application/x-www-form-urlencoded", "Content-Length: 3"}, "a=1"},
-        {"PUT sends its body too, without a form type", 3, "p", "PUT /head/1.png?s=1 HTTP/1.1",
-         {"Content-Length: 1"}, "p"},
+        {"POST with no body: the head picture's fetch",
+         1,
+         "",
+         "POST /head/1.png?s=1 HTTP/1.1",
+         {"Content-Type: application/x-www-form-urlencoded", "Content-Length: 0"},
+         ""},
+        {"POST with a body",
+         1,
+         "a=1",
+         "POST /head/1.png?s=1 HTTP/1.1",
+         {"Content-Type: application/x-www-form-urlencoded", "Content-Length: 3"},
+         "a=1"},
+        {"PUT sends its body too, without a form type",
+         3,
+         "p",
+         "PUT /head/1.png?s=1 HTTP/1.1",
+         {"Content-Length: 1"},
+         "p"},
     };
     for (const fetch_case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -65,32 +65,65 @@ TEST_F(WebRequest, RequestLineAndHeadersInOrder) {
         {"GET with nothing", 0, "", {}, "", "GET /page HTTP/1.1", defaults, ""},
         {"method 8 is GET", 8, "", {}, "", "GET /page HTTP/1.1", defaults, ""},
         {"method -1 is GET", -1, "", {}, "", "GET /page HTTP/1.1", defaults, ""},
-        {"POST without a body", 1, "", {}, "", "POST /page HTTP/1.1",
-         with({}, {form_line, "Content-Length: 0"}), ""},
-        {"POST with a lower-case content-type", 1, "content-type: text/plain", {}, "a=1",
+        {"POST without a body", 1, "", {}, "", "POST /page HTTP/1.1", with({}, {form_line, "Content-Length: 0"}), ""},
+        {"POST with a lower-case content-type",
+         1,
+         "content-type: text/plain",
+         {},
+         "a=1",
          "POST /page HTTP/1.1",
          {"Content-Type: text/plain", "Accept: */*", referer, "Accept-Language: zh-cn", agent_line,
           "Content-Length: 3"},
          "a=1"},
-        {"X-Accept suppresses the default Accept", 0, "X-Accept: 1", {}, "", "GET /page HTTP/1.1",
-         {"X-Accept: 1", referer, "Accept-Language: zh-cn", agent_line}, ""},
-        {"a lower-case accept does not", 0, "accept: text/html", {}, "", "GET /page HTTP/1.1",
-         with({"accept: text/html"}), ""},
-        {"the caller's agent replaces the default", 0, "User-Agent: X/1", {}, "", "GET /page HTTP/1.1",
-         {"User-Agent: X/1", "Accept: */*", referer, "Accept-Language: zh-cn"}, ""},
+        {"X-Accept suppresses the default Accept",
+         0,
+         "X-Accept: 1",
+         {},
+         "",
+         "GET /page HTTP/1.1",
+         {"X-Accept: 1", referer, "Accept-Language: zh-cn", agent_line},
+         ""},
+        {"a lower-case accept does not",
+         0,
+         "accept: text/html",
+         {},
+         "",
+         "GET /page HTTP/1.1",
+         with({"accept: text/html"}),
+         ""},
+        {"the caller's agent replaces the default",
+         0,
+         "User-Agent: X/1",
+         {},
+         "",
+         "GET /page HTTP/1.1",
+         {"User-Agent: X/1", "Accept: */*", referer, "Accept-Language: zh-cn"},
+         ""},
         {"cookies go before the header lines", 0, "", std::string("a=1; b=2"), "", "GET /page HTTP/1.1",
          with({"Cookie: a=1; b=2"}), ""},
-        {"given empty cookies still send Cookie:", 0, "", std::string(), "", "GET /page HTTP/1.1",
-         with({"Cookie:"}), ""},
-        {"a GET sends a body it is given", 0, "", {}, "q=1", "GET /page HTTP/1.1",
-         with({}, {"Content-Length: 3"}), "q=1"},
+        {"given empty cookies still send Cookie:", 0, "", std::string(), "", "GET /page HTTP/1.1", with({"Cookie:"}),
+         ""},
+        {"a GET sends a body it is given",
+         0,
+         "",
+         {},
+         "q=1",
+         "GET /page HTTP/1.1",
+         with({}, {"Content-Length: 3"}),
+         "q=1"},
         {"HEAD", 2, "", {}, "", "HEAD /page HTTP/1.1", defaults, ""},
         {"PUT", 3, "", {}, "", "PUT /page HTTP/1.1", defaults, ""},
         {"OPTIONS", 4, "", {}, "", "OPTIONS /page HTTP/1.1", defaults, ""},
         {"DELETE", 5, "", {}, "", "DELETE /page HTTP/1.1", defaults, ""},
         {"TRACE", 6, "", {}, "", "TRACE /page HTTP/1.1", defaults, ""},
-        {"several lines, one without a colon, one blank", 0, "X-A: 1\r\nbroken\r\n\r\nX-B:  2 ", {}, "",
-         "GET /page HTTP/1.1", with({"X-A: 1", "X-B: 2"}), ""},
+        {"several lines, one without a colon, one blank",
+         0,
+         "X-A: 1\r\nbroken\r\n\r\nX-B:  2 ",
+         {},
+         "",
+         "GET /page HTTP/1.1",
+         with({"X-A: 1", "X-B: 2"}),
+         ""},
     };
     for (const wire_case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -112,10 +145,9 @@ TEST_F(WebRequest, ExtraHeadersComeBackAsSent) {
     std::string body = web_request(options);
     EXPECT_EQ(body, "page body");
     EXPECT_EQ(options.status, 200);
-    EXPECT_EQ(options.extra_headers, crlf_joined({"Accept: */*", "Referer: " + service.url("/page"),
-                                                  "Accept-Language: zh-cn", agent_line}));
-    EXPECT_EQ(options.response_headers,
-              "Content-Type: text/plain\r\nContent-Length: 9\r\nConnection: close\r\n");
+    EXPECT_EQ(options.extra_headers,
+              crlf_joined({"Accept: */*", "Referer: " + service.url("/page"), "Accept-Language: zh-cn", agent_line}));
+    EXPECT_EQ(options.response_headers, "Content-Type: text/plain\r\nContent-Length: 9\r\nConnection: close\r\n");
 }
 
 TEST_F(WebRequest, BodyBytesGoInsteadOfTheText) {
@@ -148,14 +180,30 @@ struct cookie_case {
 
 TEST_F(WebRequest, ReceivedCookiesAreGatheredAndMerged) {
     const cookie_case cases[] = {
-        {"gathered without sent cookies", {}, true,
-         {"Set-Cookie: a=1; path=/", "Set-Cookie: b=2", "set-cookie: c=3"}, "a=1; b=2", {}},
-        {"merged into the sent ones", std::string("a=1; b=2"), true,
-         {"Set-Cookie: a=5; HttpOnly", "Set-Cookie: c=3"}, "a=5; c=3; b=2", std::string("a=5; c=3; b=2")},
+        {"gathered without sent cookies",
+         {},
+         true,
+         {"Set-Cookie: a=1; path=/", "Set-Cookie: b=2", "set-cookie: c=3"},
+         "a=1; b=2",
+         {}},
+        {"merged into the sent ones",
+         std::string("a=1; b=2"),
+         true,
+         {"Set-Cookie: a=5; HttpOnly", "Set-Cookie: c=3"},
+         "a=5; c=3; b=2",
+         std::string("a=5; c=3; b=2")},
         {"deleted", std::string("a=1; b=2"), true, {"Set-Cookie: b=deleted; expires=x"}, "a=1", std::string("a=1")},
-        {"no merge asked", std::string("a=1; b=2"), false,
-         {"Set-Cookie: a=5", "Set-Cookie: c=3"}, "a=5; c=3", std::string("a=1; b=2")},
-        {"blanks go in a merge", std::string("a = 1"), true, {"Set-Cookie: v=x y"}, "v=xy; a=1",
+        {"no merge asked",
+         std::string("a=1; b=2"),
+         false,
+         {"Set-Cookie: a=5", "Set-Cookie: c=3"},
+         "a=5; c=3",
+         std::string("a=1; b=2")},
+        {"blanks go in a merge",
+         std::string("a = 1"),
+         true,
+         {"Set-Cookie: v=x y"},
+         "v=xy; a=1",
          std::string("v=xy; a=1")},
     };
     for (const cookie_case& c : cases) {
@@ -236,8 +284,7 @@ TEST_F(WebRequest, TimeoutSecondsSetEveryPhase) {
         options.timeout_seconds = seconds;
         EXPECT_EQ(web_request(options), "page body");
         const transfer_timeouts& t = object.timeouts();
-        EXPECT_EQ(std::vector<int>({t.resolve_ms, t.connect_ms, t.send_ms, t.receive_ms}),
-                  std::vector<int>(4, ms));
+        EXPECT_EQ(std::vector<int>({t.resolve_ms, t.connect_ms, t.send_ms, t.receive_ms}), std::vector<int>(4, ms));
     }
     // -1 keeps the object's own
     http_request object;

@@ -67,9 +67,8 @@ TEST(BrokenFile, TruncatedWorkbook) {
     ASSERT_TRUE(write_xls(whole_path, numbered_staff_rows(3000)));
     const std::string whole = file_content(whole_path);
     const std::string cut_path = folder.file("cut.xls");
-    for (std::size_t length : {std::size_t{0}, std::size_t{7}, std::size_t{512}, std::size_t{1000},
-                               whole.size() / 4, whole.size() / 2, whole.size() - 512,
-                               whole.size() - 1}) {
+    for (std::size_t length : {std::size_t{0}, std::size_t{7}, std::size_t{512}, std::size_t{1000}, whole.size() / 4,
+                               whole.size() / 2, whole.size() - 512, whole.size() - 1}) {
         write_file(cut_path, whole.substr(0, length));
         const office_result read = read_into_untouched(cut_path);
         EXPECT_FALSE(read) << "cut at " << length << " of " << whole.size();

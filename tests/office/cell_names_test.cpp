@@ -6,9 +6,8 @@ namespace {
 
 TEST(ColumnLetters, Table) {
     const std::pair<int, const char*> cases[] = {
-        {1, "A"},   {2, "B"},    {26, "Z"},   {27, "AA"},   {28, "AB"}, {36, "AJ"},
-        {52, "AZ"}, {53, "BA"},  {256, "IV"}, {702, "ZZ"},  {703, "AAA"},
-        {18278, "ZZZ"}, {0, ""}, {-3, ""},
+        {1, "A"},   {2, "B"},    {26, "Z"},   {27, "AA"},   {28, "AB"},     {36, "AJ"}, {52, "AZ"},
+        {53, "BA"}, {256, "IV"}, {702, "ZZ"}, {703, "AAA"}, {18278, "ZZZ"}, {0, ""},    {-3, ""},
     };
     for (const auto& [column, letters] : cases)
         EXPECT_EQ(column_letters(column), letters) << column;
@@ -37,8 +36,8 @@ TEST(ParseCellName, AcceptsBothCasesInsideTheSheet) {
 }
 
 TEST(ParseCellName, RefusesOtherForms) {
-    for (const char* name : {"", "c", "12", "c0", "c012", "1c", "c1d", "c-1", "c 1", "IW1",
-                             "A65537", "ZZZZZZZZZ1", "A99999999999999999999", "中1"})
+    for (const char* name : {"", "c", "12", "c0", "c012", "1c", "c1d", "c-1", "c 1", "IW1", "A65537", "ZZZZZZZZZ1",
+                             "A99999999999999999999", "中1"})
         EXPECT_FALSE(parse_cell_name(name)) << name;
 }
 

@@ -65,7 +65,8 @@ std::string crafted_workbook::stream() const {
     for (const std::string& r : before_sheet)
         globals_part += r;
     const std::string name = "Sheet1";
-    const std::string entry_data_tail = u8(0) + u8(sheet_type) + u8(name.size()) + (biff8 ? u8(0) : std::string()) + name;
+    const std::string entry_data_tail =
+        u8(0) + u8(sheet_type) + u8(name.size()) + (biff8 ? u8(0) : std::string()) + name;
     const std::size_t entry_size = 4 + 4 + entry_data_tail.size();
     const std::size_t sheet_offset = globals_part.size() + entry_size + (end_globals ? 4 : 0);
     globals_part += biff_record(0x0085, u32(static_cast<std::uint32_t>(sheet_offset)) + entry_data_tail);

@@ -44,18 +44,24 @@ std::string labelsst_cell(unsigned row, unsigned column, std::uint32_t index) {
 // after a string; zero-length strings; and fewer strings than the table announces.
 TEST(CraftedWorkbook, SharedStringsSplitAnywhere) {
     const std::string pieces[] = {
-        u32(20) + u32(9) + u16(0) + u8(0) +                        // ""
-            u16(3) + u8(0) + "abc" +                               // "abc"
-            u16(3) + u8(0x09) + u16(2) + u16(0x4E2D),              // "中ab": rich, UTF-16 at first
-        u8(0x00) + "ab" + u16(0) + u16(1),                         // ... 8-bit on; first run
-        u16(2) + u16(0) +                                          // second run
+        u32(20) + u32(9) + u16(0) + u8(0) +                                    // ""
+            u16(3) + u8(0) + "abc" +                                           // "abc"
+            u16(3) + u8(0x09) + u16(2) + u16(0x4E2D),                          // "中ab": rich, UTF-16 at first
+        u8(0x00) + "ab" + u16(0) + u16(1),                                     // ... 8-bit on; first run
+        u16(2) + u16(0) +                                                      // second run
             u16(2) + u8(0x05) + u32(10) + u16(0x65E5) + u16(0x672C) + "PPPP",  // "日本" + phonetic
-        "PPPPPP" + u8(5),                                          // phonetic on; half a header
-        u8(0) + u8(0) + "hello" +                                  // "hello"
-            u16(20) + u8(0) + std::string(8, 'x'),                 // 20 x: 8-bit at first
-        u8(0x01) + [] { std::string wide; for (int i = 0; i < 12; ++i) wide += u16('x'); return wide; }() +
-            u16(1) + u8(1) + u16(0x4E00),                          // ... UTF-16 on; "一" ends the record
-        u16(2) + u8(0) + "ok" + u16(0) + u8(0),                    // "ok", "" (8 of 9 announced)
+        "PPPPPP" + u8(5),                                                      // phonetic on; half a header
+        u8(0) + u8(0) + "hello" +                                              // "hello"
+            u16(20) + u8(0) + std::string(8, 'x'),                             // 20 x: 8-bit at first
+        u8(0x01) +
+            [] {
+                std::string wide;
+                for (int i = 0; i < 12; ++i)
+                    wide += u16('x');
+                return wide;
+            }() +
+            u16(1) + u8(1) + u16(0x4E00),        // ... UTF-16 on; "一" ends the record
+        u16(2) + u8(0) + "ok" + u16(0) + u8(0),  // "ok", "" (8 of 9 announced)
     };
     crafted_workbook book;
     book.globals = default_formats();
@@ -65,8 +71,7 @@ TEST(CraftedWorkbook, SharedStringsSplitAnywhere) {
     for (unsigned i = 0; i < 8; ++i)
         book.sheet.push_back(labelsst_cell(0, i, i));
 
-    EXPECT_EQ(read_crafted(book),
-              (utf8_table{{"", "abc", "中ab", "日本", "hello", std::string(20, 'x'), "一", "ok"}}));
+    EXPECT_EQ(read_crafted(book), (utf8_table{{"", "abc", "中ab", "日本", "hello", std::string(20, 'x'), "一", "ok"}}));
 }
 
 // Every cell record, formulas with each kind of result, dates through XF and FORMAT,
@@ -87,8 +92,11 @@ TEST(CraftedWorkbook, CellRecordsOfEveryKind) {
     };
     const std::uint32_t minus_seven = static_cast<std::uint32_t>(-7 * 4) | 2;
     book.sheet = {
-        rk_cell(0, 0, 12345u << 2 | 2), rk_cell(0, 1, 12345u << 2 | 3), rk_cell(0, 2, 0x3FF80000),
-        rk_cell(0, 3, 0x3FF80001), rk_cell(0, 4, minus_seven),
+        rk_cell(0, 0, 12345u << 2 | 2),
+        rk_cell(0, 1, 12345u << 2 | 3),
+        rk_cell(0, 2, 0x3FF80000),
+        rk_cell(0, 3, 0x3FF80001),
+        rk_cell(0, 4, minus_seven),
         biff_record(number, cell_start(0, 5) + f64(13812345678.0)),
         biff_record(mulrk, u16(1) + u16(0) + u16(15) + u32(1u << 2 | 2) + u16(16) + u32(45356u << 2 | 2) + u16(15) +
                                u32(3u << 2 | 2) + u16(2)),
@@ -101,23 +109,24 @@ TEST(CraftedWorkbook, CellRecordsOfEveryKind) {
         biff_record(boolerr, cell_start(3, 2) + u8(0x07) + u8(1)),
         biff_record(boolerr, cell_start(3, 3) + u8(0x2A) + u8(1)),
         // formulas: a text result after a shared formula, running on in a CONTINUE record
-        biff_record(formula, cell_start(4, 0) + u8(0) + u8(0) + u16(0) + u16(0) + u16(0xFFFF) + u16(8) + u32(0) +
-                                 u16(0)),
+        biff_record(formula,
+                    cell_start(4, 0) + u8(0) + u8(0) + u16(0) + u16(0) + u16(0xFFFF) + u16(8) + u32(0) + u16(0)),
         biff_record(shrfmla, std::string(10, '\0')),
-        biff_record(string, u16(6) + u8(0) + "abc"), biff_record(continue_record, u8(1) + u16(0x4E0A) + u16(0x4E0B) +
-                                                                         u16(0x4E0D)),
-        biff_record(formula, cell_start(4, 1) + u8(1) + u8(0) + u8(1) + u8(0) + u16(0) + u16(0xFFFF) + std::string(8, '\0')),
-        biff_record(formula, cell_start(4, 2) + u8(2) + u8(0) + u8(0x1D) + u8(0) + u16(0) + u16(0xFFFF) +
-                                 std::string(8, '\0')),
+        biff_record(string, u16(6) + u8(0) + "abc"),
+        biff_record(continue_record, u8(1) + u16(0x4E0A) + u16(0x4E0B) + u16(0x4E0D)),
+        biff_record(formula,
+                    cell_start(4, 1) + u8(1) + u8(0) + u8(1) + u8(0) + u16(0) + u16(0xFFFF) + std::string(8, '\0')),
+        biff_record(formula,
+                    cell_start(4, 2) + u8(2) + u8(0) + u8(0x1D) + u8(0) + u16(0) + u16(0xFFFF) + std::string(8, '\0')),
         biff_record(formula, cell_start(4, 3) + u8(3) + u8(0) + u16(0) + u16(0) + u16(0xFFFF) + std::string(8, '\0')),
         biff_record(formula, cell_start(4, 4, 16) + f64(45356.75) + std::string(8, '\0')),
         // dates and times through their formats
-        biff_record(number, cell_start(5, 0, 16) + f64(45356.999999)),   // rounds to the next day
+        biff_record(number, cell_start(5, 0, 16) + f64(45356.999999)),  // rounds to the next day
         biff_record(number, cell_start(5, 1, 17) + f64(45356.5)),
         biff_record(number, cell_start(5, 2, 18) + f64(1.75)),
         biff_record(number, cell_start(5, 3, 19) + f64(1.75)),
         biff_record(number, cell_start(5, 4, 20) + f64(60)),
-        biff_record(number, cell_start(5, 5, 16) + f64(-1)),            // no date: the number
+        biff_record(number, cell_start(5, 5, 16) + f64(-1)),  // no date: the number
         // out of order, and a cell written twice: the later one counts
         biff_record(label, cell_start(7, 1) + unicode_text(u"later")),
         biff_record(label, cell_start(6, 1) + unicode_text(u"first")),
@@ -160,7 +169,9 @@ TEST(CraftedWorkbook, DatesOfThe1904System) {
 // Excel 95: a "Book" stream, texts of 8 bits in the code page of the CODEPAGE record, a
 // FORMAT record with an 8-bit text, a formula's text in a STRING record.
 TEST(CraftedWorkbook, Excel95TextsFollowTheirCodePage) {
-    const auto text95 = [](std::string_view bytes) { return u16(static_cast<unsigned>(bytes.size())) + std::string(bytes); };
+    const auto text95 = [](std::string_view bytes) {
+        return u16(static_cast<unsigned>(bytes.size())) + std::string(bytes);
+    };
     for (const auto& [page, bytes, utf8] : {std::tuple<unsigned, std::string, std::string>{1252, "caf\xE9", "café"},
                                             {936, utf8_to_gbk("张三"), "张三"},
                                             {1251, "\xCF\xF0\xE8", "При"}}) {
@@ -175,8 +186,8 @@ TEST(CraftedWorkbook, Excel95TextsFollowTheirCodePage) {
         book.sheet = {
             biff_record(label, cell_start(0, 0) + text95(bytes)),
             biff_record(number, cell_start(0, 1, 16) + f64(45356)),
-            biff_record(formula, cell_start(0, 2) + u8(0) + u8(0) + u16(0) + u16(0) + u16(0xFFFF) + u16(0) + u32(0) +
-                                     u16(0)),
+            biff_record(formula,
+                        cell_start(0, 2) + u8(0) + u8(0) + u16(0) + u16(0) + u16(0xFFFF) + u16(0) + u32(0) + u16(0)),
             biff_record(string, text95(bytes)),
         };
         const utf8_table expected = {{utf8, "2024-03-05", utf8}};

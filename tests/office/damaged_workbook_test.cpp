@@ -36,8 +36,8 @@ crafted_workbook with_strings(std::vector<std::string> sheet) {
 }
 
 std::string formula_text_result(unsigned type) {
-    return biff_record(formula, cell_start(0, 0) + u8(type) + u8(0) + u16(0) + u16(0) + u16(0xFFFF) +
-                                    std::string(8, '\0'));
+    return biff_record(formula,
+                       cell_start(0, 0) + u8(type) + u8(0) + u16(0) + u16(0) + u16(0xFFFF) + std::string(8, '\0'));
 }
 
 TEST(DamagedWorkbook, RefusedWithTheReason) {

@@ -19,7 +19,9 @@ TEST(GbkAppender, EveryUnitAsIconvConvertsIt) {
 }
 
 TEST(GbkAppender, SurrogatesNulAndLatin1) {
-    const std::u16string wide = u"a\U0001F600b\xD800" u"c\xDC00" u"d";
+    const std::u16string wide = u"a\U0001F600b\xD800"
+                                u"c\xDC00"
+                                u"d";
     gbk_appender gbk;
     std::string ours;
     for (char16_t unit : wide)

@@ -40,15 +40,15 @@ TEST(NumberCellText, DatesAndTimes) {
         {45356.999999, date_kind::date, false, "2024-03-06"},  // rounded to the second first
         {45356.75, date_kind::date_time, false, "2024-03-05 18:00:00"},
         {45356.75, date_kind::time, false, "18:00:00"},
-        {0.999999999, date_kind::time, false, "00:00:00"},    // never 24:00:00
-        {2.5, date_kind::time, false, "12:00:00"},            // the time of day
+        {0.999999999, date_kind::time, false, "00:00:00"},  // never 24:00:00
+        {2.5, date_kind::time, false, "12:00:00"},          // the time of day
         {1, date_kind::date, false, "1900-01-01"},
         {59, date_kind::date, false, "1900-02-28"},
-        {60, date_kind::date, false, "1900-02-29"},           // the day Excel counts in 1900
+        {60, date_kind::date, false, "1900-02-29"},  // the day Excel counts in 1900
         {61, date_kind::date, false, "1900-03-01"},
         {0, date_kind::date, false, "1900-01-01"},
         {73051, date_kind::date, false, "2100-01-01"},
-        {73110, date_kind::date, false, "2100-03-01"},        // 2100 is no leap year
+        {73110, date_kind::date, false, "2100-03-01"},  // 2100 is no leap year
         {2958465, date_kind::date, false, "9999-12-31"},
         {2958466, date_kind::date, false, nullptr},
         {-1, date_kind::date, false, nullptr},
@@ -87,8 +87,8 @@ TEST(NumberCellText, FormatsThatShowDates) {
     for (const auto& [text, kind] : texts)
         EXPECT_EQ(format_text_kind(text), kind) << static_cast<int>(kind);
     const std::pair<int, date_kind> built_in[] = {
-        {0, date_kind::none},  {14, date_kind::date},  {18, date_kind::time},      {22, date_kind::date_time},
-        {31, date_kind::date}, {33, date_kind::time},  {49, date_kind::none},      {57, date_kind::date},
+        {0, date_kind::none},  {14, date_kind::date},  {18, date_kind::time}, {22, date_kind::date_time},
+        {31, date_kind::date}, {33, date_kind::time},  {49, date_kind::none}, {57, date_kind::date},
         {45, date_kind::time}, {164, date_kind::none},
     };
     for (const auto& [index, kind] : built_in)

@@ -120,8 +120,7 @@ xlrd_sheet read_with_xlrd(const std::string& path, bool as_texts) {
         std::istringstream tokens(line.substr(6));
         for (std::string token; tokens >> token;) {
             const auto equals = token.find('=');
-            sheet.widths.emplace_back(std::stoi(token.substr(0, equals)),
-                                      std::stoi(token.substr(equals + 1)));
+            sheet.widths.emplace_back(std::stoi(token.substr(0, equals)), std::stoi(token.substr(equals + 1)));
         }
     }
     sheet.ok = static_cast<int>(sheet.values.size()) == rows;

@@ -13,8 +13,8 @@
 namespace {
 
 const char* const fixtures[] = {
-    "ours_staff.xls",          "writeexcel_staff.xls",  "writeexcel_formulas.xls", "writeexcel_values.xls",
-    "xlwt_cells.xls",          "libreoffice_cells.xls", "gnumeric_excel95.xls",
+    "ours_staff.xls", "writeexcel_staff.xls",  "writeexcel_formulas.xls", "writeexcel_values.xls",
+    "xlwt_cells.xls", "libreoffice_cells.xls", "gnumeric_excel95.xls",
 };
 
 sheet_rows read_fixture(const std::string& name) {
@@ -73,8 +73,8 @@ TEST(OtherWriters, ValuesOfEveryKind) {
     EXPECT_EQ(values[2], (std::vector<std::string>{"date", "2024-03-05", "1900-02-28", "2000-02-29", "13:45:30",
                                                    "2024-12-31 23:59:59", "", ""}));
     EXPECT_EQ(values[3], (std::vector<std::string>{"formula", "2", "abcd", "TRUE", "FALSE", "", "2024-03-05", ""}));
-    EXPECT_EQ(values[4], (std::vector<std::string>{"error", "#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!",
-                                                   "#N/A"}));
+    EXPECT_EQ(values[4],
+              (std::vector<std::string>{"error", "#NULL!", "#DIV/0!", "#VALUE!", "#REF!", "#NAME?", "#NUM!", "#N/A"}));
 
     const sheet_rows calc = read_fixture("libreoffice_cells.xls");
     ASSERT_EQ(calc.size(), 48u) << "down to the cell far below";

@@ -39,20 +39,19 @@ void expect_round_trip(const sheet_rows& rows) {
 
 TEST(RoundTrip, StaffListWithChineseNumbersAndEmptyCells) {
     expect_round_trip(gbk_rows({
-        {"编号", "昵称", "部门", "职位", "YY号", "QQ号", "微信号", "手机号", "在线时间",
-         "入会时间", "审核人/考核人", "地址", "备注", "状态"},
-        {"1", "张三", "一部", "主持", "0123", "00012345", "wx_zs", "13812345678", "20:00-22:00",
-         "2024年3月5日", "李四", "广东省深圳市", "", "在线"},
-        {"2", "Ann × Bob", "", "", "1e5", "1.50", "-0", " 7 ", "√", "×", "'quoted'",
-         "tab\there", "line\nbreak", "离职"},
+        {"编号", "昵称", "部门", "职位", "YY号", "QQ号", "微信号", "手机号", "在线时间", "入会时间", "审核人/考核人",
+         "地址", "备注", "状态"},
+        {"1", "张三", "一部", "主持", "0123", "00012345", "wx_zs", "13812345678", "20:00-22:00", "2024年3月5日", "李四",
+         "广东省深圳市", "", "在线"},
+        {"2", "Ann × Bob", "", "", "1e5", "1.50", "-0", " 7 ", "√", "×", "'quoted'", "tab\there", "line\nbreak",
+         "离职"},
         {"3", "誠乗€", "　全角空格　"},  // a shorter row: the rest stays empty
     }));
 }
 
 TEST(RoundTrip, EmptyListGivesTheTitlesOnly) {
-    expect_round_trip(gbk_rows({{"编号", "昵称", "部门", "职位", "YY号", "在线时间",
-                                 "是否出勤", "值班日期", "值班时间", "备注", "消息留言",
-                                 "状态"}}));
+    expect_round_trip(gbk_rows({{"编号", "昵称", "部门", "职位", "YY号", "在线时间", "是否出勤", "值班日期", "值班时间",
+                                 "备注", "消息留言", "状态"}}));
 }
 
 TEST(RoundTrip, NoRowsAtAll) {

@@ -38,8 +38,7 @@ TEST(Workbook, ExportThenImportCellByCell) {
             for (std::size_t i = 1; i <= titles.size(); ++i) {
                 const sheet_row& row = list[j - 1];
                 // a column the list does not have gives the empty text
-                ASSERT_TRUE(book.sheet1().set_text(lower_cell_name(i, j + 1),
-                                                   i <= row.size() ? row[i - 1] : ""));
+                ASSERT_TRUE(book.sheet1().set_text(lower_cell_name(i, j + 1), i <= row.size() ? row[i - 1] : ""));
             }
         book.sheet1().set_column_width(2, 12);
         const office_result saved = book.save_as(path);

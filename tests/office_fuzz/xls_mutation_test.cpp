@@ -20,8 +20,8 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
-#include <string_view>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The allocator hooks of the sanitizers' run-time (declared here: gcc ships no header).
@@ -117,7 +117,8 @@ std::string mutate_records(std::string stream, random_numbers& random) {
     if (starts.empty())
         return mutate_bytes(std::move(stream), random);
     const std::size_t at = starts[random.below(starts.size())];
-    const std::size_t length = static_cast<unsigned char>(stream[at + 2]) | static_cast<unsigned char>(stream[at + 3]) << 8;
+    const std::size_t length = static_cast<unsigned char>(stream[at + 2]) | static_cast<unsigned char>(stream[at + 3])
+                                                                                << 8;
     switch (random.below(8)) {
     case 0:
         put_u16(stream, at + 2, 0);
@@ -130,8 +131,9 @@ std::string mutate_records(std::string stream, random_numbers& random) {
         break;
     }
     case 1:
-        put_u16(stream, at + 2, random.below(2) ? static_cast<unsigned>(length + 1 + random.below(16))
-                                                : static_cast<unsigned>(random.next()));
+        put_u16(stream, at + 2,
+                random.below(2) ? static_cast<unsigned>(length + 1 + random.below(16))
+                                : static_cast<unsigned>(random.next()));
         break;
     case 2:
         if (length > 0)
@@ -217,7 +219,10 @@ int main(int argc, char** argv) {
 
     g_log_set_default_handler(count_complaint, nullptr);
     // The conversion table is made once, before the reads are measured.
-    { sheet_cells warm; read_xls_content(file_content(fixtures.front()), "warm-up", warm); }
+    {
+        sheet_cells warm;
+        read_xls_content(file_content(fixtures.front()), "warm-up", warm);
+    }
     __sanitizer_install_malloc_and_free_hooks(on_malloc, on_free);
 
     std::size_t reads = 0;

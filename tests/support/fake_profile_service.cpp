@@ -24,15 +24,24 @@ constexpr std::size_t max_request_bytes = 1u << 20;
 
 const char* reason_of(int status) {
     switch (status) {
-    case 200: return "OK";
-    case 301: return "Moved Permanently";
-    case 302: return "Found";
-    case 303: return "See Other";
-    case 307: return "Temporary Redirect";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 500: return "Internal Server Error";
-    default: return "Status";
+    case 200:
+        return "OK";
+    case 301:
+        return "Moved Permanently";
+    case 302:
+        return "Found";
+    case 303:
+        return "See Other";
+    case 307:
+        return "Temporary Redirect";
+    case 403:
+        return "Forbidden";
+    case 404:
+        return "Not Found";
+    case 500:
+        return "Internal Server Error";
+    default:
+        return "Status";
     }
 }
 
@@ -159,10 +168,9 @@ fake_reply redirect_reply(const std::string& location, int status) {
 
 std::string profile_jsonp(const fake_profile& p) {
     return "nickCallback({\"code\":0,\"data\":{\"nick\":\"" + p.nick + "\",\"headUrl\":\"" + p.head_url +
-           "\",\"logoIndex\":3,\"city\":\"" + p.city + "\",\"province\":\"" + p.province +
-           "\",\"sign\":\"" + p.sign + "\",\"intro\":\"" + p.intro + "\",\"sex\":\"" + p.sex +
-           "\",\"birthday\":\"" + p.birthday + "\",\"jifen\":12,\"followed\":false,\"age\":" + p.age +
-           "}});";
+           "\",\"logoIndex\":3,\"city\":\"" + p.city + "\",\"province\":\"" + p.province + "\",\"sign\":\"" + p.sign +
+           "\",\"intro\":\"" + p.intro + "\",\"sex\":\"" + p.sex + "\",\"birthday\":\"" + p.birthday +
+           "\",\"jifen\":12,\"followed\":false,\"age\":" + p.age + "}});";
 }
 
 fake_profile_service::fake_profile_service() {
@@ -176,8 +184,7 @@ fake_profile_service::fake_profile_service() {
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     address.sin_port = 0;
     socklen_t length = sizeof address;
-    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
-        ::listen(listener_, 64) != 0 ||
+    if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || ::listen(listener_, 64) != 0 ||
         ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
         ::close(listener_);
         throw std::runtime_error("fake service: cannot listen on 127.0.0.1");
@@ -317,8 +324,8 @@ void fake_profile_service::serve(int client) {
     std::size_t line_start = 0;
     for (bool first = true;; first = false) {
         std::size_t line_end = head.find("\r\n", line_start);
-        std::string line = head.substr(line_start, line_end == std::string::npos ? std::string::npos
-                                                                                : line_end - line_start);
+        std::string line =
+            head.substr(line_start, line_end == std::string::npos ? std::string::npos : line_end - line_start);
         if (first)
             request.request_line = line;
         else
@@ -362,11 +369,10 @@ void fake_profile_service::serve(int client) {
             std::this_thread::sleep_for(std::chrono::milliseconds(poll_step_ms));
         [[fallthrough]];
     case reply_mode::answer:
-        send_all(client,
-                 response_head(reply, reply.announce_length ? std::optional(reply.announced_length.value_or(
-                                                                  reply.body.size()))
-                                                            : std::nullopt) +
-                     (head_only ? "" : reply.body));
+        send_all(client, response_head(reply, reply.announce_length
+                                                  ? std::optional(reply.announced_length.value_or(reply.body.size()))
+                                                  : std::nullopt) +
+                             (head_only ? "" : reply.body));
         break;
     case reply_mode::silent:
         // Keeps the connection open and quiet until the client gives up.

@@ -38,14 +38,14 @@ struct logged_request {
 };
 
 enum class reply_mode {
-    answer,          // status, headers and the whole body
-    silent,          // reads the request, then says nothing until the client leaves
-    trickle,         // headers, then pieces of the body and of "x" after it, up to trickle_total
-    close_mid_body,  // announces the whole body, sends half, closes
-    unannounced_cut, // no length, no chunks: sends half the body, closes
-    chunked,         // the whole body in chunks, closing chunk included
-    chunked_cut,     // half the body in chunks, then closes without the closing chunk
-    held,            // answers as `answer` once the service lets held replies go
+    answer,           // status, headers and the whole body
+    silent,           // reads the request, then says nothing until the client leaves
+    trickle,          // headers, then pieces of the body and of "x" after it, up to trickle_total
+    close_mid_body,   // announces the whole body, sends half, closes
+    unannounced_cut,  // no length, no chunks: sends half the body, closes
+    chunked,          // the whole body in chunks, closing chunk included
+    chunked_cut,      // half the body in chunks, then closes without the closing chunk
+    held,             // answers as `answer` once the service lets held replies go
 };
 
 struct fake_reply {
@@ -93,7 +93,7 @@ public:
     fake_profile_service& operator=(const fake_profile_service&) = delete;
 
     int port() const { return port_; }
-    std::string host() const;                         // "127.0.0.1:port"
+    std::string host() const;                        // "127.0.0.1:port"
     std::string url(const std::string& path) const;  // "http://127.0.0.1:port" + path
     static constexpr const char* number = "7654321";
     // The settings that point the look-ups here.

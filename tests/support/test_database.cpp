@@ -91,8 +91,7 @@ test_database::test_database(database_content content) : settings_(test_server_s
     db_close(server);
     if (!created)
         throw std::runtime_error("cannot create the test database");
-    connection_ = db_open(settings_.host, settings_.user, settings_.password, settings_.database,
-                          settings_.port);
+    connection_ = db_open(settings_.host, settings_.user, settings_.password, settings_.database, settings_.port);
     if (!connection_)
         throw std::runtime_error("cannot open the test database");
     if (content == database_content::ours && !upgrade_tables(connection_))

@@ -52,15 +52,14 @@ tls_test_server::tls_test_server() {
     folder_ = folder;
     const std::string key = folder_ + "/key.pem";
     const std::string certificate = folder_ + "/cert.pem";
-    if (!run_quietly({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key,
-                      "-out", certificate, "-days", "1", "-subj", "/CN=127.0.0.1", "-addext",
-                      "subjectAltName=IP:127.0.0.1"})) {
+    if (!run_quietly({"openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout", key, "-out", certificate,
+                      "-days", "1", "-subj", "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"})) {
         failure_ = "openssl could not make a certificate (is the openssl package installed?)";
         return;
     }
     port_ = free_loopback_port();
-    pid_ = spawn_quietly({"openssl", "s_server", "-accept", "127.0.0.1:" + std::to_string(port_),
-                          "-cert", certificate, "-key", key, "-www", "-quiet"});
+    pid_ = spawn_quietly({"openssl", "s_server", "-accept", "127.0.0.1:" + std::to_string(port_), "-cert", certificate,
+                          "-key", key, "-www", "-quiet"});
     if (pid_ <= 0) {
         failure_ = "openssl s_server did not start";
         return;

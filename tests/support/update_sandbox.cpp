@@ -60,8 +60,7 @@ std::string update_sandbox::read(const std::string& name) const {
 
 bool update_sandbox::is_executable(const std::string& name) const {
     struct stat status {};
-    return ::stat(path(name).c_str(), &status) == 0 && S_ISREG(status.st_mode) &&
-           (status.st_mode & S_IXUSR) != 0;
+    return ::stat(path(name).c_str(), &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & S_IXUSR) != 0;
 }
 
 std::string update_sandbox::run(const std::string& name) const {

@@ -114,14 +114,14 @@ script_run run_upgrade_script(const connection_settings& settings,
 }
 
 script_run run_upgrade_script_as_owner(const connection_settings& settings) {
-    return run_upgrade_script(settings, {{"STAFF_DB_ADMIN_USER", os_user_name()},
-                                         {"STAFF_DB_ADMIN_SOCKET", server_socket_path()}});
+    return run_upgrade_script(
+        settings, {{"STAFF_DB_ADMIN_USER", os_user_name()}, {"STAFF_DB_ADMIN_SOCKET", server_socket_path()}});
 }
 
 temporary_admin::temporary_admin() : user_(drawn_text("upgrade_admin_")), password_(drawn_text("pw")) {
-    created_ = run_as_server_owner("CREATE USER '" + user_ + "'@'127.0.0.1' IDENTIFIED BY '" + password_ +
-                                   "';\nGRANT ALL PRIVILEGES ON *.* TO '" + user_ +
-                                   "'@'127.0.0.1' WITH GRANT OPTION;\n");
+    created_ =
+        run_as_server_owner("CREATE USER '" + user_ + "'@'127.0.0.1' IDENTIFIED BY '" + password_ +
+                            "';\nGRANT ALL PRIVILEGES ON *.* TO '" + user_ + "'@'127.0.0.1' WITH GRANT OPTION;\n");
 }
 
 temporary_admin::~temporary_admin() {
@@ -131,8 +131,8 @@ temporary_admin::~temporary_admin() {
 bool temporary_admin::wait_until_idle() const {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (std::chrono::steady_clock::now() < deadline) {
-        auto busy = query_as_server_owner("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = '" +
-                                          user_ + "';\n");
+        auto busy = query_as_server_owner("SELECT COUNT(*) FROM information_schema.PROCESSLIST WHERE USER = '" + user_ +
+                                          "';\n");
         if (busy && busy->size() == 1 && busy->front() == "0")
             return true;
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

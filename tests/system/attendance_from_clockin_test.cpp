@@ -14,8 +14,8 @@ protected:
     void SetUp() override {
         attendance_window_fixture::SetUp();
         add_member({"5001", "小明"});
-        clockin_connection = db_open(db().settings().host, db().settings().user, db().settings().password,
-                                     db().name(), db().settings().port);
+        clockin_connection = db_open(db().settings().host, db().settings().user, db().settings().password, db().name(),
+                                     db().settings().port);
         ASSERT_NE(clockin_connection, nullptr);
     }
     void TearDown() override {

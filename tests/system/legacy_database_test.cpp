@@ -97,7 +97,7 @@ protected:
     QTemporaryDir run_directory_;
     std::unique_ptr<test_database> db;
     program_database program;  // the programs' connection, owned as their main owns it
-    texts messages;  // the boxes shown, UTF-8
+    texts messages;            // the boxes shown, UTF-8
 };
 
 struct sign_in_case {
@@ -134,7 +134,7 @@ TEST_F(legacy_database, a_program_asks_for_the_upgrade_first_then_signs_the_old_
     // Each account by user name and by YY number: the first sign-in finds the password as
     // the earlier programs stored it and replaces it by its hash, the second checks the hash.
     const std::vector<sign_in_case> cases = {
-        {"guanli", "abc123", 1}, {"50001", "abc123", 1}, {"laoban", "pw#2024", 2},
+        {"guanli", "abc123", 1}, {"50001", "abc123", 1},   {"laoban", "pw#2024", 2},
         {"50002", "pw#2024", 2}, {"guanli", "pw#2024", 0}, {"50002", "abc123", 0},
     };
     for (const sign_in_case& attempt : cases) {
@@ -185,10 +185,12 @@ TEST_F(legacy_database, the_console_shows_every_old_member_row_and_message_of_an
     // Today's message pops up for its account and lands in the member's row of today.
     texts shown;
     for (int poll = 0; poll < 5; ++poll)
-        if (auto message = poll_messages_once(c(), "qwertyuiop", [&](const shown_message& m) {
-                shown.push_back(gbk_to_utf8(m.text));
-                return true;
-            }); !message)
+        if (auto message = poll_messages_once(c(), "qwertyuiop",
+                                              [&](const shown_message& m) {
+                                                  shown.push_back(gbk_to_utf8(m.text));
+                                                  return true;
+                                              });
+            !message)
             break;
     EXPECT_NE(std::find(shown.begin(), shown.end(), "今天有事早走"), shown.end());
     EXPECT_EQ(std::find(shown.begin(), shown.end(), "明天请假"), shown.end()) << "another account's";
@@ -238,9 +240,10 @@ TEST_F(legacy_database, the_kiosk_and_the_member_client_write_into_the_old_table
     EXPECT_EQ(utf8_of(check_in(c(), "60101")), texts{"今天上档成功！"});
     set_clock([] { return QDateTime(QDate(2024, 3, 9), QTime(17, 30, 0)); });
     EXPECT_EQ(utf8_of(check_out(c(), "60101")), texts{"今天下档成功！"});
-    EXPECT_EQ(db->column("SELECT CONCAT_WS(' ', id, `昵称`, `值班日期`, `值班时间`, `状态`, `所属用户表`) FROM kaoqinbiao "
-                         "WHERE id > 9"),
-              texts{"10 阿强 2024年3月9日 09:05-17:30 离线 zxcvbnmasd"});
+    EXPECT_EQ(
+        db->column("SELECT CONCAT_WS(' ', id, `昵称`, `值班日期`, `值班时间`, `状态`, `所属用户表`) FROM kaoqinbiao "
+                   "WHERE id > 9"),
+        texts{"10 阿强 2024年3月9日 09:05-17:30 离线 zxcvbnmasd"});
     EXPECT_EQ(db->scalar("SELECT `状态` FROM zxcvbnmasd WHERE `YY号` = '60101'"), "离线");
     EXPECT_EQ(utf8_of(check_in(c(), "70001")), texts{"今天上档成功！"});
 

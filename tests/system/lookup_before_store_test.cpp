@@ -84,9 +84,12 @@ QString first_members_nickname(const lookup_case& c) {
     if (c.when != timing::service_down)
         return q("甲");
     switch (c.kind) {
-    case window_kind::registration: return q("查询失败");
-    case window_kind::staff_panel: return q("旧昵称");  // the record keeps its own
-    case window_kind::member_client: return {};
+    case window_kind::registration:
+        return q("查询失败");
+    case window_kind::staff_panel:
+        return q("旧昵称");  // the record keeps its own
+    case window_kind::member_client:
+        return {};
     }
     return {};
 }
@@ -133,9 +136,12 @@ protected:
 
     driven_window open(window_kind kind) {
         switch (kind) {
-        case window_kind::registration: return open_registration_page();
-        case window_kind::staff_panel: return open_staff_panel();
-        case window_kind::member_client: return open_member_client();
+        case window_kind::registration:
+            return open_registration_page();
+        case window_kind::staff_panel:
+            return open_staff_panel();
+        case window_kind::member_client:
+            return open_member_client();
         }
         return {};
     }
@@ -286,6 +292,8 @@ TEST_P(lookup_before_store_test, a_click_stores_the_answer_for_the_number_in_the
 }
 
 INSTANTIATE_TEST_SUITE_P(three_windows, lookup_before_store_test, ::testing::ValuesIn(cases),
-                         [](const ::testing::TestParamInfo<lookup_case>& info) { return std::string(info.param.title); });
+                         [](const ::testing::TestParamInfo<lookup_case>& info) {
+                             return std::string(info.param.title);
+                         });
 
 }  // namespace

@@ -45,18 +45,17 @@ protected:
 };
 
 TEST_F(message_from_clockin, the_console_pops_up_a_message_left_at_the_clockin_once) {
-    db_connection* clockin_connection = db_open(db().settings().host, db().settings().user,
-                                                db().settings().password, db().name(), db().settings().port);
+    db_connection* clockin_connection = db_open(db().settings().host, db().settings().user, db().settings().password,
+                                                db().name(), db().settings().port);
     ASSERT_NE(clockin_connection, nullptr);
-    EXPECT_EQ(::leave_message(clockin_connection, "5001", "今天晚到半小时"_gbk),
-              clockin_messages{"留言成功！"_gbk});
+    EXPECT_EQ(::leave_message(clockin_connection, "5001", "今天晚到半小时"_gbk), clockin_messages{"留言成功！"_gbk});
 
     main_window_setup setup;
     setup.remote_version = "v1.0";
     setup.poll_interval = 20ms;
     setup.end_program = [](int) {};
-    window = std::make_unique<main_window>(
-        signed_in_session(connection, {login_column_kind::user, "admin", own_id}), std::move(setup));
+    window = std::make_unique<main_window>(signed_in_session(connection, {login_column_kind::user, "admin", own_id}),
+                                           std::move(setup));
     window->show();
 
     QTRY_COMPARE_WITH_TIMEOUT(popup_text("透明标签6"), QString::fromUtf8("今天晚到半小时"), 10000);

@@ -1,5 +1,5 @@
-#include "platform/background.h"
 #include "core_application.h"
+#include "platform/background.h"
 #include "test_patience.h"
 
 #include <QCoreApplication>
@@ -16,8 +16,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
-
 
 class Background : public ::testing::Test {
 protected:
@@ -47,7 +45,8 @@ TEST_F(Background, WorkRunsOffTheGuiThreadAndItsResultComesBackOnIt) {
     EXPECT_TRUE(then_on_gui);
 
     bool void_then_ran = false;
-    run_in_background(&context, [] {}, [&] { void_then_ran = true; });
+    run_in_background(
+        &context, [] {}, [&] { void_then_ran = true; });
     EXPECT_TRUE(QTest::qWaitFor([&] { return void_then_ran; }, patience_ms));
 }
 

@@ -40,45 +40,37 @@ void PrintTo(const pattern_case& c, std::ostream* os) {
     *os << "style " << c.style << ", part " << c.part;
 }
 
-class EveryStyleAndPart : public DateTimeText,
-                          public ::testing::WithParamInterface<pattern_case> {};
+class EveryStyleAndPart : public DateTimeText, public ::testing::WithParamInterface<pattern_case> {};
 
 TEST_P(EveryStyleAndPart, FormatsNineOhFiveInTheMorning) {
     const pattern_case& c = GetParam();
-    std::string text = format_date_time(at(2024, 2, 3, 9, 5, 7),
-                                        static_cast<date_time_style>(c.style),
+    std::string text = format_date_time(at(2024, 2, 3, 9, 5, 7), static_cast<date_time_style>(c.style),
                                         static_cast<date_time_part>(c.part));
     EXPECT_EQ(readable(text), c.expected);
     // Before noon the two kinds of clock agree.
     set_24_hour_clock_override(false);
-    EXPECT_EQ(readable(format_date_time(at(2024, 2, 3, 9, 5, 7),
-                                        static_cast<date_time_style>(c.style),
+    EXPECT_EQ(readable(format_date_time(at(2024, 2, 3, 9, 5, 7), static_cast<date_time_style>(c.style),
                                         static_cast<date_time_part>(c.part))),
               c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, EveryStyleAndPart,
-    ::testing::Values(
-        pattern_case{0, 0, "2024年02月03日 09时05分07秒"}, pattern_case{0, 1, "2024年02月03日"},
-        pattern_case{0, 2, "02月03日"}, pattern_case{0, 3, "09时05分07秒"},
-        pattern_case{0, 4, "09时05分"}, pattern_case{0, 5, "05分07秒"},
-        pattern_case{1, 0, "2024-02-03 09:05:07"}, pattern_case{1, 1, "2024-02-03"},
-        pattern_case{1, 2, "02-03"}, pattern_case{1, 3, "09:05:07"},
-        pattern_case{1, 4, "09:05"}, pattern_case{1, 5, "05:07"},
-        pattern_case{2, 0, "2024/02/03 09/05/07"}, pattern_case{2, 1, "2024/02/03"},
-        pattern_case{2, 2, "02/03"}, pattern_case{2, 3, "09/05/07"},
-        pattern_case{2, 4, "09/05"}, pattern_case{2, 5, "05/07"},
-        // the compact date has no blank before the time
-        pattern_case{3, 0, "20240203090507"}, pattern_case{3, 1, "20240203"},
-        pattern_case{3, 2, "0203"}, pattern_case{3, 3, "090507"},
-        pattern_case{3, 4, "0905"}, pattern_case{3, 5, "0507"},
-        // out of range: style 0, part 0
-        pattern_case{7, 0, "2024年02月03日 09时05分07秒"},
-        pattern_case{-1, 1, "2024年02月03日"},
-        pattern_case{1, 9, "2024-02-03 09:05:07"},
-        pattern_case{7, 9, "2024年02月03日 09时05分07秒"},
-        pattern_case{2, -3, "2024/02/03 09/05/07"}));
+    ::testing::Values(pattern_case{0, 0, "2024年02月03日 09时05分07秒"}, pattern_case{0, 1, "2024年02月03日"},
+                      pattern_case{0, 2, "02月03日"}, pattern_case{0, 3, "09时05分07秒"},
+                      pattern_case{0, 4, "09时05分"}, pattern_case{0, 5, "05分07秒"},
+                      pattern_case{1, 0, "2024-02-03 09:05:07"}, pattern_case{1, 1, "2024-02-03"},
+                      pattern_case{1, 2, "02-03"}, pattern_case{1, 3, "09:05:07"}, pattern_case{1, 4, "09:05"},
+                      pattern_case{1, 5, "05:07"}, pattern_case{2, 0, "2024/02/03 09/05/07"},
+                      pattern_case{2, 1, "2024/02/03"}, pattern_case{2, 2, "02/03"}, pattern_case{2, 3, "09/05/07"},
+                      pattern_case{2, 4, "09/05"}, pattern_case{2, 5, "05/07"},
+                      // the compact date has no blank before the time
+                      pattern_case{3, 0, "20240203090507"}, pattern_case{3, 1, "20240203"}, pattern_case{3, 2, "0203"},
+                      pattern_case{3, 3, "090507"}, pattern_case{3, 4, "0905"}, pattern_case{3, 5, "0507"},
+                      // out of range: style 0, part 0
+                      pattern_case{7, 0, "2024年02月03日 09时05分07秒"}, pattern_case{-1, 1, "2024年02月03日"},
+                      pattern_case{1, 9, "2024-02-03 09:05:07"}, pattern_case{7, 9, "2024年02月03日 09时05分07秒"},
+                      pattern_case{2, -3, "2024/02/03 09/05/07"}));
 
 struct clock_case {
     bool uses_24_hour;
@@ -88,8 +80,8 @@ struct clock_case {
     const char* expected;  // UTF-8
 };
 void PrintTo(const clock_case& c, std::ostream* os) {
-    *os << (c.uses_24_hour ? "24-hour" : "12-hour") << " clock, hour " << c.hour << ", style "
-        << c.style << ", part " << c.part;
+    *os << (c.uses_24_hour ? "24-hour" : "12-hour") << " clock, hour " << c.hour << ", style " << c.style << ", part "
+        << c.part;
 }
 
 class ClockKinds : public DateTimeText, public ::testing::WithParamInterface<clock_case> {};
@@ -97,25 +89,23 @@ class ClockKinds : public DateTimeText, public ::testing::WithParamInterface<clo
 TEST_P(ClockKinds, AfternoonHoursFollowTheLocaleClock) {
     const clock_case& c = GetParam();
     set_24_hour_clock_override(c.uses_24_hour);
-    EXPECT_EQ(readable(format_date_time(at(2024, 2, 3, c.hour, 5, 7),
-                                        static_cast<date_time_style>(c.style),
+    EXPECT_EQ(readable(format_date_time(at(2024, 2, 3, c.hour, 5, 7), static_cast<date_time_style>(c.style),
                                         static_cast<date_time_part>(c.part))),
               c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, ClockKinds,
-    ::testing::Values(
-        clock_case{true, 21, 1, 0, "2024-02-03 21:05:07"},
-        clock_case{false, 21, 1, 0, "2024-02-03 09:05:07"},  // no AM/PM marker
-        clock_case{true, 21, 0, 0, "2024年02月03日 21时05分07秒"},
-        clock_case{false, 21, 0, 4, "09时05分"}, clock_case{true, 21, 3, 3, "210507"},
-        clock_case{false, 21, 5, 5, "05分07秒"},
-        // midnight and noon on the 12-hour clock read 12
-        clock_case{false, 0, 1, 4, "12:05"}, clock_case{true, 0, 1, 4, "00:05"},
-        clock_case{false, 12, 1, 4, "12:05"},
-        // the date is never touched by the clock kind
-        clock_case{false, 21, 2, 1, "2024/02/03"}));
+INSTANTIATE_TEST_SUITE_P(Table, ClockKinds,
+                         ::testing::Values(clock_case{true, 21, 1, 0, "2024-02-03 21:05:07"},
+                                           clock_case{false, 21, 1, 0, "2024-02-03 09:05:07"},  // no AM/PM marker
+                                           clock_case{true, 21, 0, 0, "2024年02月03日 21时05分07秒"},
+                                           clock_case{false, 21, 0, 4, "09时05分"},
+                                           clock_case{true, 21, 3, 3, "210507"},
+                                           clock_case{false, 21, 5, 5, "05分07秒"},
+                                           // midnight and noon on the 12-hour clock read 12
+                                           clock_case{false, 0, 1, 4, "12:05"}, clock_case{true, 0, 1, 4, "00:05"},
+                                           clock_case{false, 12, 1, 4, "12:05"},
+                                           // the date is never touched by the clock kind
+                                           clock_case{false, 21, 2, 1, "2024/02/03"}));
 
 TEST_F(DateTimeText, NowComesFromTheInstalledClock) {
     EXPECT_EQ(readable(format_date_time()), "2024年02月03日 21时05分07秒");
@@ -182,8 +172,7 @@ TEST_F(DateTimeText, ApplyPatterns) {
     EXPECT_EQ(apply_date_time_patterns(evening, "y/M/d ", "H:m:s", false), "24/2/3 21:5:7");
     // the second byte of a two-byte character is never read as a letter
     // ("盡" is B1 4D, its second byte an "M"; "県" is B1 68, an "h")
-    EXPECT_EQ(readable(apply_date_time_patterns(evening, "盡MM"_gbk, "県HH"_gbk, false)),
-              "盡02県21");
+    EXPECT_EQ(readable(apply_date_time_patterns(evening, "盡MM"_gbk, "県HH"_gbk, false)), "盡02県21");
 }
 
 TEST(TimeRangeText, JoinsStartAndEndWithAHyphen) {

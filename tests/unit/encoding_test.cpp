@@ -42,7 +42,9 @@ TEST(EncodingTest, GbkLiteralGivesGbkBytes) {
 }
 
 TEST(EncodingTest, RoundTripKeepsEveryByte) {
-    std::string gbk = "\xD5\x5C\\" "a\"'\x80" + std::string(1, '\0') + "\xA1\xA1z";
+    std::string gbk = "\xD5\x5C\\"
+                      "a\"'\x80" +
+                      std::string(1, '\0') + "\xA1\xA1z";
     EXPECT_EQ(utf8_to_gbk(gbk_to_utf8(gbk)), gbk);
     std::string utf8 = "部门，职位 √×　end";
     EXPECT_EQ(gbk_to_utf8(utf8_to_gbk(utf8)), utf8);
@@ -58,7 +60,7 @@ TEST(EncodingTest, LongTextConvertsWhole) {
 }
 
 TEST(EncodingTest, CharacterGbkLacksBecomesQuestionMark) {
-    EXPECT_EQ(utf8_to_gbk("a😀b"), "a?b");    // outside the BMP: one "?"
+    EXPECT_EQ(utf8_to_gbk("a😀b"), "a?b");  // outside the BMP: one "?"
     EXPECT_EQ(utf8_to_gbk("가☃æ"), "???");
     EXPECT_EQ(utf8_to_gbk("😀😀"), "??");
 }
@@ -73,7 +75,10 @@ TEST(EncodingTest, InvalidUtf8BecomesQuestionMarkWithoutEatingNeighbours) {
     const invalid_case cases[] = {
         {"stray continuation byte", "a\x80z", "a?z"},
         {"lead byte before ASCII", "\xC3(", "?("},
-        {"three-byte lead cut by ASCII", "\xE4\xB8" "AB", "?AB"},
+        {"three-byte lead cut by ASCII",
+         "\xE4\xB8"
+         "AB",
+         "?AB"},
         {"cut short at the end", "ok\xE4\xB8", "ok?"},
         {"byte never used in UTF-8", "\xFFx", "?x"},
     };
@@ -87,7 +92,10 @@ TEST(EncodingTest, InvalidGbkBecomesQuestionMarkWithoutEatingNeighbours) {
     const invalid_case cases[] = {
         {"lead byte at the end", "ab\x81", "ab?"},
         {"lead byte before a space", "\x81 x", "? x"},
-        {"byte never used in GBK", "a\xFF" "b", "a?b"},
+        {"byte never used in GBK",
+         "a\xFF"
+         "b",
+         "a?b"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -97,8 +105,12 @@ TEST(EncodingTest, InvalidGbkBecomesQuestionMarkWithoutEatingNeighbours) {
 
 TEST(EncodingTest, WideConversions) {
     EXPECT_EQ(multibyte_to_wide("中a"), u"中a");  // UTF-8 by default
-    EXPECT_EQ(multibyte_to_wide("\xD6\xD0" "a", code_page_gbk), u"中a");
-    EXPECT_EQ(wide_to_multibyte(u"中a"), "\xD6\xD0" "a");  // GBK by default
+    EXPECT_EQ(multibyte_to_wide("\xD6\xD0"
+                                "a",
+                                code_page_gbk),
+              u"中a");
+    EXPECT_EQ(wide_to_multibyte(u"中a"), "\xD6\xD0"
+                                         "a");  // GBK by default
     EXPECT_EQ(wide_to_multibyte(u"中a", code_page_utf8), "中a");
     EXPECT_EQ(multibyte_to_wide(""), u"");
 }
@@ -118,9 +130,32 @@ TEST(EncodingTest, LoneSurrogateBecomesQuestionMarkAndKeepsNextCharacter) {
 // Texts that end in the middle of a character, hold a NUL, or hold characters either code
 // page lacks: what the conversion rules above must hold for.
 const std::vector<std::string> awkward_texts = {
-    "", "ABC 123", "中文", "a😀b", "가☃æ", "€", "\x80", "\xC3(", "\xE4\xB8" "AB", "ok\xE4\xB8", "\xE4",
-    "\xF0\x9F\x98", "\xFFx", "\xED\xA0\x80", "\xF4\x90\x80\x80", "\xC0\x80", "ab\x81", "\x81 x",
-    "a\xFF" "b", "\xD5\x5C\\", std::string("a\0中", 4), std::string("\xE4\0\xB8", 3), "\xA1", "\x81\x7F",
+    "",
+    "ABC 123",
+    "中文",
+    "a😀b",
+    "가☃æ",
+    "€",
+    "\x80",
+    "\xC3(",
+    "\xE4\xB8"
+    "AB",
+    "ok\xE4\xB8",
+    "\xE4",
+    "\xF0\x9F\x98",
+    "\xFFx",
+    "\xED\xA0\x80",
+    "\xF4\x90\x80\x80",
+    "\xC0\x80",
+    "ab\x81",
+    "\x81 x",
+    "a\xFF"
+    "b",
+    "\xD5\x5C\\",
+    std::string("a\0中", 4),
+    std::string("\xE4\0\xB8", 3),
+    "\xA1",
+    "\x81\x7F",
 };
 
 // GBK and UTF-8 convert straight into each other, yet give what the way through UTF-16

@@ -20,8 +20,8 @@ TEST(failure_log, a_settings_file_not_written_says_which_and_why_but_not_the_val
     EXPECT_FALSE(write_profile_string(missing_folder, "user", "user", "Zq7-value"));
     const std::vector<std::string> warnings = log.texts("staff.settings");
     ASSERT_EQ(warnings.size(), 1u) << log.all();
-    EXPECT_EQ(warnings.front(), "settings file " + missing_folder +
-                                    " not written: creating its new content: No such file or directory");
+    EXPECT_EQ(warnings.front(),
+              "settings file " + missing_folder + " not written: creating its new content: No such file or directory");
     EXPECT_FALSE(holds(log.all(), "Zq7-value"));
 }
 

@@ -33,12 +33,13 @@ TEST(GbkTextTest, FindStartsOnlyOnCharacterStarts) {
         {"not found", "abc", "x", 0, false, gbk_npos},
         {"empty needle", "abc", "", 0, false, gbk_npos},
         {"from past the end", "abc", "c", 3, false, gbk_npos},
-        {"separator across two characters", ai + ac_character + "x", "\xA3\xAC", 0, false,
-         gbk_npos},
+        {"separator across two characters", ai + ac_character + "x", "\xA3\xAC", 0, false, gbk_npos},
         {"separator after such a character", ai + "\xA3\xAC", "\xA3\xAC", 0, false, 2},
         {"backslash as second byte", cheng + "\\", "\\", 0, false, 2},
-        {"from on a second byte moves to the next character", "\xD6\xD0" "a", "a", 1, false,
-         2},
+        {"from on a second byte moves to the next character",
+         "\xD6\xD0"
+         "a",
+         "a", 1, false, 2},
         {"from on a second byte never matches there", cheng + "\\", "\\", 1, false, 2},
         {"ignore case", "xABC", "bc", 0, true, 2},
         {"case matters by default", "xABC", "bc", 0, false, gbk_npos},
@@ -59,8 +60,7 @@ TEST(GbkTextTest, ReverseFindStartsOnlyOnCharacterStarts) {
         {"from at a match", "abab", "ab", 2, false, 2},
         {"backslash as second byte", cheng + "\\", "\\", gbk_npos, false, 2},
         {"only a second byte", "\\" + cheng, "\\", gbk_npos, false, 0},
-        {"separator across two characters", ai + ac_character, "\xA3\xAC", gbk_npos, false,
-         gbk_npos},
+        {"separator across two characters", ai + ac_character, "\xA3\xAC", gbk_npos, false, gbk_npos},
         {"ignore case", "Abab", "AB", gbk_npos, true, 2},
         {"not found", "abc", "x", gbk_npos, false, gbk_npos},
     };
@@ -96,7 +96,11 @@ TEST(GbkTextTest, SplitText) {
         {"two separators then an item", ",,a", ",", {"", "", "a"}},
         {"longer separator", "a--b--", "--", {"a", "b"}},
         {"empty separator", "a,b", "", {"a,b"}},
-        {"separator never across characters", ai + ac_character + "\xA3\xAC" "x", "\xA3\xAC",
+        {"separator never across characters",
+         ai + ac_character +
+             "\xA3\xAC"
+             "x",
+         "\xA3\xAC",
          {ai + ac_character, "x"}},
         {"backslash separator", cheng + "\\" + cheng, "\\", {cheng, cheng}},
     };
@@ -108,7 +112,10 @@ TEST(GbkTextTest, SplitText) {
 
 TEST(GbkTextTest, Blanks) {
     EXPECT_EQ(blank_length_at(" a", 0), 1u);
-    EXPECT_EQ(blank_length_at("\xA1\xA1" "a", 0), 2u);
+    EXPECT_EQ(blank_length_at("\xA1\xA1"
+                              "a",
+                              0),
+              2u);
     EXPECT_EQ(blank_length_at("\t", 0), 0u);
     EXPECT_EQ(blank_length_at("\xA1", 0), 0u);
     EXPECT_EQ(blank_length_at("a", 5), 0u);
@@ -127,7 +134,10 @@ TEST(GbkTextTest, TrimBlanks) {
     };
     const case_ cases[] = {
         {"ASCII spaces", "  a b  ", "a b"},
-        {"full-width spaces", "\xA1\xA1" "a\xA1\xA1\xA1\xA1", "a"},
+        {"full-width spaces",
+         "\xA1\xA1"
+         "a\xA1\xA1\xA1\xA1",
+         "a"},
         {"mixed", " \xA1\xA1 a \xA1\xA1", "a"},
         {"tab, CR and LF stay", "\ta\r\n", "\ta\r\n"},
         {"only blanks", " \xA1\xA1 ", ""},
@@ -143,8 +153,13 @@ TEST(GbkTextTest, TrimBlanks) {
 }
 
 TEST(GbkTextTest, SkipLeadingControlAndSpace) {
-    EXPECT_EQ(skip_leading_control_and_space("\x01\t\r\n \x1F" "a b "), "a b ");
-    EXPECT_EQ(skip_leading_control_and_space("\xA1\xA1" "a"), "\xA1\xA1" "a");
+    EXPECT_EQ(skip_leading_control_and_space("\x01\t\r\n \x1F"
+                                             "a b "),
+              "a b ");
+    EXPECT_EQ(skip_leading_control_and_space("\xA1\xA1"
+                                             "a"),
+              "\xA1\xA1"
+              "a");
     EXPECT_EQ(skip_leading_control_and_space(" \x7F"), "\x7F");
     EXPECT_EQ(skip_leading_control_and_space("   "), "");
     EXPECT_EQ(skip_leading_control_and_space(std::string("\0a", 2)), std::string("\0a", 2));

@@ -1,9 +1,9 @@
-#include "platform/delay.h"
 #include "core_application.h"
-#include "test_patience.h"
+#include "platform/delay.h"
 #include "platform/program_exit.h"
 #include "platform/qt_text.h"
 #include "platform/workers.h"
+#include "test_patience.h"
 #include "text/encoding.h"
 
 #include <QCoreApplication>

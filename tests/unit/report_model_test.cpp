@@ -66,5 +66,4 @@ TEST_F(report_model_test, TickAllInvertAndNewRowsClearTheTicks) {
     EXPECT_EQ(ticks_of(model()), (std::vector<bool>{false, false}));
 }
 
-
 }  // namespace

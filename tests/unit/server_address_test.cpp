@@ -22,9 +22,9 @@ TEST(server_address_test, base64_groups_and_the_cut_of_the_last_group) {
         {"QUJD", "ABC"},
         {"QUI=", "AB"},
         {"QQ==", "A"},
-        {"QUJD REVG", "ABCDEF"},      // spaces are removed
+        {"QUJD REVG", "ABCDEF"},     // spaces are removed
         {"QUJD\r\nREVG", "ABCDEF"},  // and CR LF pairs
-        {"QUJDRA", "ABCD"},  // a short group without "=" ends with the text
+        {"QUJDRA", "ABCD"},          // a short group without "=" ends with the text
         {"", ""},
     };
     for (const auto& c : cases)

@@ -30,9 +30,7 @@ protected:
     }
     void TearDown() override { fs::remove_all(directory); }
 
-    void put(const std::string& content) {
-        std::ofstream(path, std::ios::binary) << content;
-    }
+    void put(const std::string& content) { std::ofstream(path, std::ios::binary) << content; }
     std::string contents() {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -59,39 +57,33 @@ TEST_F(IniFileTest, WritesBuildTheExpectedFile) {
     const std::string gbk_section = "部门"_gbk;
     const std::string gbk_list = "，销售，客服"_gbk;
     const write_case cases[] = {
-        {"creates the file", std::nullopt, "user", "user", "abc",
-         "[user]\r\nuser=abc\r\n"},
-        {"new section goes at the end", "[a]\r\na=1\r\n", "user", "user", "x",
-         "[a]\r\na=1\r\n[user]\r\nuser=x\r\n"},
-        {"file without a final line end", "[a]\r\na=1", "user", "user", "x",
-         "[a]\r\na=1\r\n[user]\r\nuser=x\r\n"},
-        {"replaces in place, other sections kept",
-         "[a]\r\na=1\r\n[user]\r\nuser=old\r\n[b]\r\nb=2\r\n", "user", "user", "new",
-         "[a]\r\na=1\r\n[user]\r\nuser=new\r\n[b]\r\nb=2\r\n"},
-        {"new key goes after the section's last line, before blank lines",
-         "[user]\r\nother=1\r\n\r\n[b]\r\nb=2\r\n", "user", "user", "x",
-         "[user]\r\nother=1\r\nuser=x\r\n\r\n[b]\r\nb=2\r\n"},
-        {"new key in an empty section at the end", "[user]\r\n", "user", "user", "x",
-         "[user]\r\nuser=x\r\n"},
-        {"names compare ignoring case, the file's spelling stays",
-         "[USER]\r\n  User = old \r\n", "user", "uSeR", "x", "[USER]\r\nUser=x\r\n"},
-        {"the same name in another section is not touched", "[a]\r\nuser=1\r\n", "user",
-         "user", "x", "[a]\r\nuser=1\r\n[user]\r\nuser=x\r\n"},
-        {"the first of two sections changes", "[user]\r\nuser=1\r\n[user]\r\nuser=2\r\n",
-         "user", "user", "x", "[user]\r\nuser=x\r\n[user]\r\nuser=2\r\n"},
+        {"creates the file", std::nullopt, "user", "user", "abc", "[user]\r\nuser=abc\r\n"},
+        {"new section goes at the end", "[a]\r\na=1\r\n", "user", "user", "x", "[a]\r\na=1\r\n[user]\r\nuser=x\r\n"},
+        {"file without a final line end", "[a]\r\na=1", "user", "user", "x", "[a]\r\na=1\r\n[user]\r\nuser=x\r\n"},
+        {"replaces in place, other sections kept", "[a]\r\na=1\r\n[user]\r\nuser=old\r\n[b]\r\nb=2\r\n", "user", "user",
+         "new", "[a]\r\na=1\r\n[user]\r\nuser=new\r\n[b]\r\nb=2\r\n"},
+        {"new key goes after the section's last line, before blank lines", "[user]\r\nother=1\r\n\r\n[b]\r\nb=2\r\n",
+         "user", "user", "x", "[user]\r\nother=1\r\nuser=x\r\n\r\n[b]\r\nb=2\r\n"},
+        {"new key in an empty section at the end", "[user]\r\n", "user", "user", "x", "[user]\r\nuser=x\r\n"},
+        {"names compare ignoring case, the file's spelling stays", "[USER]\r\n  User = old \r\n", "user", "uSeR", "x",
+         "[USER]\r\nUser=x\r\n"},
+        {"the same name in another section is not touched", "[a]\r\nuser=1\r\n", "user", "user", "x",
+         "[a]\r\nuser=1\r\n[user]\r\nuser=x\r\n"},
+        {"the first of two sections changes", "[user]\r\nuser=1\r\n[user]\r\nuser=2\r\n", "user", "user", "x",
+         "[user]\r\nuser=x\r\n[user]\r\nuser=2\r\n"},
         {"LF line ends become CRLF", "[a]\na=1\n[user]\nuser=old\n", "user", "user", "x",
          "[a]\r\na=1\r\n[user]\r\nuser=x\r\n"},
         {"comments kept", "; note\r\n[user]\r\n; user=1\r\nuser=old\r\n", "user", "user", "x",
          "; note\r\n[user]\r\n; user=1\r\nuser=x\r\n"},
         {"empty value", "[user]\r\nuser=old\r\n", "user", "user", "", "[user]\r\nuser=\r\n"},
-        {"leading control characters and blanks of names skipped", std::nullopt, " \tuser",
-         "\x01user", "x", "[user]\r\nuser=x\r\n"},
-        {"line breaks in a value stay on one line", "[pass]\r\npass=\r\n", "user", "user",
-         "a\r\n[pass]\npass=stolen\r", "[pass]\r\npass=\r\n[user]\r\nuser=a  [pass] pass=stolen \r\n"},
-        {"NUL in a value becomes a blank", std::nullopt, "user", "user",
-         std::string("a\0b", 3), "[user]\r\nuser=a b\r\n"},
-        {"GBK section and value byte for byte", std::nullopt, gbk_section, gbk_section,
-         gbk_list, "[" + gbk_section + "]\r\n" + gbk_section + "=" + gbk_list + "\r\n"},
+        {"leading control characters and blanks of names skipped", std::nullopt, " \tuser", "\x01user", "x",
+         "[user]\r\nuser=x\r\n"},
+        {"line breaks in a value stay on one line", "[pass]\r\npass=\r\n", "user", "user", "a\r\n[pass]\npass=stolen\r",
+         "[pass]\r\npass=\r\n[user]\r\nuser=a  [pass] pass=stolen \r\n"},
+        {"NUL in a value becomes a blank", std::nullopt, "user", "user", std::string("a\0b", 3),
+         "[user]\r\nuser=a b\r\n"},
+        {"GBK section and value byte for byte", std::nullopt, gbk_section, gbk_section, gbk_list,
+         "[" + gbk_section + "]\r\n" + gbk_section + "=" + gbk_list + "\r\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -119,8 +111,7 @@ TEST_F(IniFileTest, ReadsFindTheValueAsWindowsDoes) {
         {"key before any section", "user=1\r\n[user]\r\n", "user", "user", ""},
         {"plain", "[user]\r\nuser=abc\r\n", "user", "user", "abc"},
         {"names ignore case", "[User]\r\nUSER=abc\r\n", "uSer", "user", "abc"},
-        {"blanks around = and at the end", "[user]\r\n  user  =  a b \t \r\n", "user", "user",
-         "a b"},
+        {"blanks around = and at the end", "[user]\r\n  user  =  a b \t \r\n", "user", "user", "a b"},
         {"double quotes removed", "[user]\r\nuser=\" a b \"\r\n", "user", "user", " a b "},
         {"single quotes removed", "[user]\r\nuser='x'\r\n", "user", "user", "x"},
         {"unmatched quote kept", "[user]\r\nuser=\"x\r\n", "user", "user", "\"x"},
@@ -133,8 +124,7 @@ TEST_F(IniFileTest, ReadsFindTheValueAsWindowsDoes) {
         {"section name with a ] as second byte", "[\x81\x5D]\r\nk=v\r\n", "\x81\x5D", "k", "v"},
         {"name with leading blanks", "[user]\r\nuser=abc\r\n", "  user", "\t\nuser", "abc"},
         {"name empty after skipping", "[user]\r\nuser=abc\r\n", " ", "user", ""},
-        {"GBK value byte for byte", "[zhuantai]\r\nzhuantai=\xA1\xCC\r\n", "zhuantai",
-         "zhuantai", "\xA1\xCC"},
+        {"GBK value byte for byte", "[zhuantai]\r\nzhuantai=\xA1\xCC\r\n", "zhuantai", "zhuantai", "\xA1\xCC"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -39,9 +39,9 @@ TEST(TextBeforeSeparator, Table) {
         {"时间：09:00", "：", 1, false, "时间"},
     };
     for (const before_case& c : cases)
-        EXPECT_EQ(gbk_to_utf8(text_before_separator(utf8_to_gbk(c.text), utf8_to_gbk(c.separator),
-                                                    c.start, c.ignore_case)),
-                  c.expected)
+        EXPECT_EQ(
+            gbk_to_utf8(text_before_separator(utf8_to_gbk(c.text), utf8_to_gbk(c.separator), c.start, c.ignore_case)),
+            c.expected)
             << c.text << " / " << c.separator << " from " << c.start;
 }
 
@@ -87,8 +87,8 @@ TEST(TextAfterLastSeparator, Table) {
         {"早班，中班，晚班", "，", 5, false, "中班，晚班"},
     };
     for (const after_case& c : cases)
-        EXPECT_EQ(gbk_to_utf8(text_after_last_separator(utf8_to_gbk(c.text), utf8_to_gbk(c.separator),
-                                                        c.start, c.ignore_case)),
+        EXPECT_EQ(gbk_to_utf8(
+                      text_after_last_separator(utf8_to_gbk(c.text), utf8_to_gbk(c.separator), c.start, c.ignore_case)),
                   c.expected)
             << c.text << " / " << c.separator << " from " << c.start.value_or(-1);
 }

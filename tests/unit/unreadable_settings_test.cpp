@@ -64,15 +64,18 @@ TEST(unreadable_settings, connection_ini_fails_the_connection_and_data_ini_reads
     const std::vector<odd_file> cases = {
         {"a folder", [](const std::string& p) { fs::create_directory(p); }, "folder"},
         {"a pipe", [](const std::string& p) { ::mkfifo(p.c_str(), 0600); }, "not a plain file"},
-        {"a read error", [](const std::string& p) { fs::create_symlink("/proc/self/mem", p); },
-         "Input/output error"},
-        {"600 MB", [](const std::string& p) {
+        {"a read error", [](const std::string& p) { fs::create_symlink("/proc/self/mem", p); }, "Input/output error"},
+        {"600 MB",
+         [](const std::string& p) {
              write_file(p, good_settings);
              fs::resize_file(p, 600u << 20);  // sparse: nothing is written
-         }, "larger than 1048576 bytes"},
-        {"one byte over 1 MiB", [](const std::string& p) {
+         },
+         "larger than 1048576 bytes"},
+        {"one byte over 1 MiB",
+         [](const std::string& p) {
              write_file(p, good_settings + std::string(max_settings_file_bytes + 1 - good_settings.size(), ' '));
-         }, "larger than"},
+         },
+         "larger than"},
     };
     for (const odd_file& c : cases) {
         SCOPED_TRACE(c.what);
@@ -127,8 +130,8 @@ TEST(unreadable_settings, a_file_nobody_may_read_is_refused_with_its_reason) {
                 write_file(path, good_settings);
                 ::chmod(path.c_str(), 0);
                 const connection_settings settings = load_connection_settings(path);
-                right = settings.problem.find("Permission denied") != std::string::npos &&
-                        settings.password.empty() && read_profile_string(path, "user", "user").empty() &&
+                right = settings.problem.find("Permission denied") != std::string::npos && settings.password.empty() &&
+                        read_profile_string(path, "user", "user").empty() &&
                         !write_profile_string(path, "user", "user", "bob");
             }
             std::exit(right ? 0 : 1);

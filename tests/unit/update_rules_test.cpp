@@ -21,7 +21,7 @@ TEST(update_rules, only_the_very_same_bytes_are_the_built_in_version) {
 
 struct name_case {
     std::string executable;
-    std::string version;  // GBK
+    std::string version;              // GBK
     std::optional<std::string> name;  // UTF-8
 };
 

@@ -1,5 +1,5 @@
-#include "ui/busy_work.h"
 #include "test_patience.h"
+#include "ui/busy_work.h"
 
 #include <QTest>
 #include <QTimer>
@@ -14,7 +14,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
 
 // A work that runs until the test lets it go.
 struct gate {
@@ -65,8 +64,10 @@ TEST_F(BusyWork, OverlappingWorksGiveTheWindowBackAfterTheLastAndKeepADisabledWi
     QWidget window;
     gate first, second;
     int ended = 0;
-    start_busy_work(&window, [&] { first.wait(); }, [&] { ++ended; });
-    start_busy_work(&window, [&] { second.wait(); }, [&] { ++ended; });
+    start_busy_work(
+        &window, [&] { first.wait(); }, [&] { ++ended; });
+    start_busy_work(
+        &window, [&] { second.wait(); }, [&] { ++ended; });
     first.open = true;
     ASSERT_TRUE(QTest::qWaitFor([&] { return ended == 1; }, patience_ms));
     EXPECT_FALSE(window.isEnabled());
@@ -76,7 +77,8 @@ TEST_F(BusyWork, OverlappingWorksGiveTheWindowBackAfterTheLastAndKeepADisabledWi
 
     window.setEnabled(false);
     bool done = false;
-    start_busy_work(&window, [] {}, [&] { done = true; });
+    start_busy_work(
+        &window, [] {}, [&] { done = true; });
     ASSERT_TRUE(QTest::qWaitFor([&] { return done; }, patience_ms));
     EXPECT_FALSE(window.isEnabled());
 }

@@ -43,15 +43,22 @@ struct control_case {
 // Every control is there under its name, with its caption, on its page.
 TEST_F(login_window_test, has_every_control_on_its_page) {
     const std::vector<control_case> controls = {
-        {"超级按钮EX1", "登录", 0}, {"超级按钮EX2", "改密", 0}, {"超级按钮EX3", "注册", 0},
-        {"标签EX1", "用户名/YY号：", 1}, {"编辑框1", "", 1}, {"标签EX2", "密码", 1},
-        {"编辑框2", "", 1}, {"选择框1", "记住密码", 1}, {"登录", "登录", 1}, {"退出", "退出", 1},
-        {"标签EX3", "用户名：", 2}, {"编辑框4", "", 2}, {"标签EX4", "旧密码：", 2},
-        {"编辑框3", "", 2}, {"标签EX5", "新密码：", 2}, {"编辑框5", "", 2}, {"按钮4", "修改", 2},
-        {"按钮EX3", "退出", 2}, {"标签EX6", "用户名", 3}, {"编辑框6", "", 3}, {"标签EX7", "密码", 3},
-        {"编辑框7", "", 3}, {"标签EX8", "确认密码", 3}, {"编辑框8", "", 3}, {"标签EX10", "YY号", 3},
-        {"编辑框10", "", 3}, {"标签EX9", "YY昵称", 3}, {"编辑框9", "自动获取", 3},
-        {"标签EX11", "频道ID", 3}, {"编辑框11", "", 3}, {"按钮5", "用户注册", 3}, {"按钮6", "退出", 3},
+        {"超级按钮EX1", "登录", 0}, {"超级按钮EX2", "改密", 0},
+        {"超级按钮EX3", "注册", 0}, {"标签EX1", "用户名/YY号：", 1},
+        {"编辑框1", "", 1},         {"标签EX2", "密码", 1},
+        {"编辑框2", "", 1},         {"选择框1", "记住密码", 1},
+        {"登录", "登录", 1},        {"退出", "退出", 1},
+        {"标签EX3", "用户名：", 2}, {"编辑框4", "", 2},
+        {"标签EX4", "旧密码：", 2}, {"编辑框3", "", 2},
+        {"标签EX5", "新密码：", 2}, {"编辑框5", "", 2},
+        {"按钮4", "修改", 2},       {"按钮EX3", "退出", 2},
+        {"标签EX6", "用户名", 3},   {"编辑框6", "", 3},
+        {"标签EX7", "密码", 3},     {"编辑框7", "", 3},
+        {"标签EX8", "确认密码", 3}, {"编辑框8", "", 3},
+        {"标签EX10", "YY号", 3},    {"编辑框10", "", 3},
+        {"标签EX9", "YY昵称", 3},   {"编辑框9", "自动获取", 3},
+        {"标签EX11", "频道ID", 3},  {"编辑框11", "", 3},
+        {"按钮5", "用户注册", 3},   {"按钮6", "退出", 3},
     };
     auto window = open_window();
     QTabWidget* tabs = pages(*window);
@@ -115,8 +122,8 @@ TEST_F(login_window_test, takes_the_programs_size_and_place) {
 TEST_F(login_window_test, page_buttons_switch_pages) {
     auto window = open_window();
     type_into(*window, "编辑框1", "alice");
-    for (auto [button, index] : {std::pair{"超级按钮EX2", 1}, std::pair{"超级按钮EX3", 2},
-                                 std::pair{"超级按钮EX1", 0}, std::pair{"超级按钮EX3", 2}}) {
+    for (auto [button, index] : {std::pair{"超级按钮EX2", 1}, std::pair{"超级按钮EX3", 2}, std::pair{"超级按钮EX1", 0},
+                                 std::pair{"超级按钮EX3", 2}}) {
         SCOPED_TRACE(button);
         click(*window, button);
         EXPECT_EQ(pages(*window)->currentIndex(), index);
@@ -126,8 +133,8 @@ TEST_F(login_window_test, page_buttons_switch_pages) {
 
 // Each page's "退出" ends the program at once, writing nothing.
 TEST_F(login_window_test, every_quit_button_ends_the_program) {
-    for (auto [page_button, quit] : {std::pair{"超级按钮EX1", "退出"}, std::pair{"超级按钮EX2", "按钮EX3"},
-                                     std::pair{"超级按钮EX3", "按钮6"}}) {
+    for (auto [page_button, quit] :
+         {std::pair{"超级按钮EX1", "退出"}, std::pair{"超级按钮EX2", "按钮EX3"}, std::pair{"超级按钮EX3", "按钮6"}}) {
         SCOPED_TRACE(quit);
         program_ends_ = 0;
         auto window = open_window();
@@ -150,10 +157,8 @@ struct start_case {
 // The name box and the tick come from data.ini; only exactly "√" ticks.
 TEST_F(login_window_test, starts_with_the_remembered_name_and_tick) {
     const std::vector<start_case> cases = {
-        {"ticked", true, "alice", "√"_gbk, true},
-        {"unticked", true, "张三"_gbk, "×"_gbk, false},
-        {"empty_tick", true, "bob", "", false},
-        {"other_tick", true, "bob", "yes", false},
+        {"ticked", true, "alice", "√"_gbk, true}, {"unticked", true, "张三"_gbk, "×"_gbk, false},
+        {"empty_tick", true, "bob", "", false},   {"other_tick", true, "bob", "yes", false},
         {"no_file", false, "", "", false},
     };
     for (const start_case& c : cases) {
@@ -205,8 +210,8 @@ TEST_F(login_window_test, start_up_connects_then_checks_the_version) {
         EXPECT_EQ(program.connection() != nullptr, c.connects);
         EXPECT_EQ(version_checks, c.connects ? 1 : 0);
         EXPECT_EQ(program_ends_, c.connects ? 0 : 1);
-        EXPECT_EQ(messages_, c.connects ? std::vector<std::string>{}
-                                        : std::vector<std::string>{"数据库连接失败！"_gbk});
+        EXPECT_EQ(messages_,
+                  c.connects ? std::vector<std::string>{} : std::vector<std::string>{"数据库连接失败！"_gbk});
     }
 }
 
@@ -231,8 +236,8 @@ TEST_F(login_window_test, the_name_box_is_filled_only_by_a_look_up) {
         bool with_look_up;
         std::string name_after;
     };
-    for (const fill_case& c : {fill_case{"no_look_up", false, "自动获取"_gbk},
-                               fill_case{"look_up", true, "昵称12345"_gbk}}) {
+    for (const fill_case& c :
+         {fill_case{"no_look_up", false, "自动获取"_gbk}, fill_case{"look_up", true, "昵称12345"_gbk}}) {
         SCOPED_TRACE(c.title);
         login_window_setup setup = console_login_window_setup();
         setup.look_up_nickname = {};

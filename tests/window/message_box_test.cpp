@@ -41,8 +41,7 @@ TEST_F(Platform, HookAnswersOnTheGuiThreadWithTheDefaultTitle) {
         return request.buttons == message_buttons::yes_no ? message_answer::yes : message_answer::ok;
     });
     EXPECT_EQ(show_message("添加成功"_gbk), message_answer::ok);
-    EXPECT_EQ(show_message("是否在线更新！"_gbk, "系统消息！"_gbk, message_buttons::yes_no),
-              message_answer::yes);
+    EXPECT_EQ(show_message("是否在线更新！"_gbk, "系统消息！"_gbk, message_buttons::yes_no), message_answer::yes);
     ASSERT_EQ(seen.size(), 2u);
     EXPECT_EQ(seen[0].title, "信息："_gbk);
     EXPECT_EQ(seen[0].text, "添加成功"_gbk);
@@ -58,9 +57,7 @@ TEST_F(Platform, HookForAWorkerRunsOnTheGuiThread) {
         return message_answer::no;
     });
     std::atomic<int> answer{-1};
-    start_worker([&] {
-        answer = static_cast<int>(show_message("确定删除？"_gbk, {}, message_buttons::yes_no));
-    });
+    start_worker([&] { answer = static_cast<int>(show_message("确定删除？"_gbk, {}, message_buttons::yes_no)); });
     EXPECT_TRUE(QTest::qWaitFor([&] { return answer != -1; }, patience_ms));
     EXPECT_EQ(answer, static_cast<int>(message_answer::no));
     EXPECT_TRUE(hook_on_gui);
@@ -79,8 +76,7 @@ TEST_F(Platform, GuiThreadBoxIsModalAndAnswersYes) {
         no_text = box->button(QMessageBox::No)->text();
         box->button(QMessageBox::Yes)->click();
     });
-    EXPECT_EQ(show_message("版本更新了是否在线更新！"_gbk, "", message_buttons::yes_no),
-              message_answer::yes);
+    EXPECT_EQ(show_message("版本更新了是否在线更新！"_gbk, "", message_buttons::yes_no), message_answer::yes);
     EXPECT_EQ(title, QString::fromUtf8("信息："));
     EXPECT_EQ(text, QString::fromUtf8("版本更新了是否在线更新！"));
     EXPECT_EQ(yes_text, QString::fromUtf8("是(&Y)"));
@@ -104,9 +100,7 @@ TEST_F(Platform, ABoxShowsTheIconItIsGiven) {
 
 TEST_F(Platform, WorkerBoxBlocksOnlyTheWorkerUntilAnswered) {
     std::atomic<int> answer{-1};
-    start_worker([&] {
-        answer = static_cast<int>(show_message("打卡成功"_gbk, "考勤"_gbk, message_buttons::yes_no));
-    });
+    start_worker([&] { answer = static_cast<int>(show_message("打卡成功"_gbk, "考勤"_gbk, message_buttons::yes_no)); });
     QMessageBox* box = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] { return (box = visible_message_box()) != nullptr; }, patience_ms));
     EXPECT_EQ(box->windowTitle(), QString::fromUtf8("考勤"));

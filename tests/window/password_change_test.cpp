@@ -13,7 +13,7 @@ struct change_case {
     std::string old_password;  // "编辑框3"
     std::string new_password;  // "编辑框5"
     std::string message;
-    std::string changed;       // label of the account whose password changes; "" none
+    std::string changed;  // label of the account whose password changes; "" none
 };
 
 // Failures name the case, not its bytes.

@@ -4,8 +4,8 @@
 
 #include <QObject>
 #include <QStandardPaths>
-#include <QTest>
 #include <QString>
+#include <QTest>
 
 #include <fcntl.h>
 #include <signal.h>
@@ -35,8 +35,7 @@ std::vector<std::string> daemon_environment(const std::string& folder) {
     std::vector<std::string> environment;
     for (char** entry = environ; *entry; ++entry) {
         std::string_view text(*entry);
-        if (!text.starts_with("XDG_") && !text.starts_with("HOME=") &&
-            !text.starts_with("DBUS_"))
+        if (!text.starts_with("XDG_") && !text.starts_with("HOME=") && !text.starts_with("DBUS_"))
             environment.emplace_back(text);
     }
     environment.push_back("HOME=" + folder);
@@ -72,18 +71,22 @@ start_outcome start() {
     const std::string unlock = random_letters(16, 2);
     write_file(folder + "/services/org.freedesktop.secrets.service",
                "[D-BUS Service]\nName=org.freedesktop.secrets\n"
-               "Exec=/bin/sh -c \"printf '%s' " + unlock + " | exec " + keyring +
-                   " --foreground --unlock --components=secrets\"\n");
+               "Exec=/bin/sh -c \"printf '%s' " +
+                   unlock + " | exec " + keyring + " --foreground --unlock --components=secrets\"\n");
     write_file(folder + "/bus.conf",
                "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
                " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
                "<busconfig>\n  <type>session</type>\n"
-               "  <listen>unix:path=" + folder + "/runtime/bus</listen>\n"
-               "  <servicedir>" + folder + "/services</servicedir>\n"
-               "  <policy context=\"default\">\n"
-               "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
-               "    <allow eavesdrop=\"true\"/>\n    <allow own=\"*\"/>\n"
-               "  </policy>\n</busconfig>\n");
+               "  <listen>unix:path=" +
+                   folder +
+                   "/runtime/bus</listen>\n"
+                   "  <servicedir>" +
+                   folder +
+                   "/services</servicedir>\n"
+                   "  <policy context=\"default\">\n"
+                   "    <allow send_destination=\"*\" eavesdrop=\"true\"/>\n"
+                   "    <allow eavesdrop=\"true\"/>\n    <allow own=\"*\"/>\n"
+                   "  </policy>\n</busconfig>\n");
 
     int address_pipe[2];
     if (pipe(address_pipe) != 0)
@@ -97,8 +100,8 @@ start_outcome start() {
     std::string config = "--config-file=" + folder + "/bus.conf";
     // In the bus, the address goes out on descriptor 3; it inherits no other of ours.
     std::string print_address = "--print-address=3";
-    std::vector<char*> argv = {const_cast<char*>(bus.c_str()), config.data(),
-                               const_cast<char*>("--nofork"), print_address.data(), nullptr};
+    std::vector<char*> argv = {const_cast<char*>(bus.c_str()), config.data(), const_cast<char*>("--nofork"),
+                               print_address.data(), nullptr};
     const pid_t parent = getpid();
     // The daemons' chatter (and the keyring's warnings) stays out of the test output.
     const int quiet = open("/dev/null", O_WRONLY | O_CLOEXEC);

@@ -2,8 +2,8 @@
 // bare window with a YY box and a look-up that answers when the test lets it: which
 // look-ups go out, when an action runs, and that nothing leaves the window busy for good.
 
-#include "ui/profile_lookup_gate.h"
 #include "test_patience.h"
+#include "ui/profile_lookup_gate.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -18,7 +18,6 @@
 namespace {
 
 using namespace std::chrono_literals;
-
 
 // A service that answers "nick of <number>" once the test opens it, and counts the asks.
 struct slow_service {

@@ -16,12 +16,9 @@ struct range_case {
 
 TEST(random_in_range, draws_lie_in_the_range) {
     const std::vector<range_case> cases = {
-        {97, 122, 97, 122},
-        {65, 90, 65, 90},
-        {5, 5, 5, 5},
-        {0, 0, 0, 32767},          // high 0 stands for 2147483647; draws have 15 bits
-        {-10, 10, -10, 10},
-        {100, 1000000, 100, 100 + 32767},
+        {97, 122, 97, 122}, {65, 90, 65, 90},
+        {5, 5, 5, 5},       {0, 0, 0, 32767},  // high 0 stands for 2147483647; draws have 15 bits
+        {-10, 10, -10, 10}, {100, 1000000, 100, 100 + 32767},
     };
     for (const range_case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.low << ".." << c.high);
@@ -48,8 +45,7 @@ struct letters_case {
 
 TEST(random_letters, gives_the_letters_of_the_mode) {
     const std::vector<letters_case> cases = {
-        {10, 0, "aaaaaaaaaa"}, {10, 1, "AAAAAAAAAA"}, {5, 2, "aAaAa"}, {4, -1, "aAaA"},
-        {0, 0, ""}, {-3, 1, ""},
+        {10, 0, "aaaaaaaaaa"}, {10, 1, "AAAAAAAAAA"}, {5, 2, "aAaAa"}, {4, -1, "aAaA"}, {0, 0, ""}, {-3, 1, ""},
     };
     for (const letters_case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.count << " mode " << c.mode);
@@ -58,8 +54,7 @@ TEST(random_letters, gives_the_letters_of_the_mode) {
             ASSERT_EQ(letters.size(), std::string(c.pattern).size());
             for (std::size_t i = 0; i < letters.size(); ++i) {
                 bool upper = c.pattern[i] == 'A';
-                ASSERT_TRUE(upper ? (letters[i] >= 'A' && letters[i] <= 'Z')
-                                  : (letters[i] >= 'a' && letters[i] <= 'z'))
+                ASSERT_TRUE(upper ? (letters[i] >= 'A' && letters[i] <= 'Z') : (letters[i] >= 'a' && letters[i] <= 'z'))
                     << letters;
             }
         }

@@ -67,9 +67,7 @@ protected:
         return tables;
     }
 
-    std::size_t account_count() const {
-        return std::stoul(database->scalar("SELECT COUNT(*) FROM userer"));
-    }
+    std::size_t account_count() const { return std::stoul(database->scalar("SELECT COUNT(*) FROM userer")); }
 
     std::unique_ptr<login_window> window_;
 };
@@ -85,7 +83,9 @@ TEST_F(registration_test, refusals_write_nothing) {
     const std::vector<refusal_case> cases = {
         {"passwords_differ", {"bob", "abc", "abd", "自动获取"_gbk, "1", ""}, "两次密码不一样！"_gbk},
         {"passwords_differ_in_case_only", {"bob", "abc", "ABC", "自动获取"_gbk, "1", ""}, "两次密码不一样！"_gbk},
-        {"user_with_this_password_exists", {"alice", "secret1", "secret1", "自动获取"_gbk, "2", ""}, "已有这个用户"_gbk},
+        {"user_with_this_password_exists",
+         {"alice", "secret1", "secret1", "自动获取"_gbk, "2", ""},
+         "已有这个用户"_gbk},
         {"name_is_an_accounts_yy_number", {"10001", "secret1", "secret1", "自动获取"_gbk, "3", ""}, "已有这个用户"_gbk},
         // A taken name is taken whatever the password: the answer must not tell a guesser
         // that a name and password belong together.
@@ -151,8 +151,8 @@ TEST_F(registration_test, registers_the_account_and_creates_its_table) {
         EXPECT_EQ(tables_after.size(), tables_before.size() + 1);
         EXPECT_NE(std::find(tables_after.begin(), tables_after.end(), table), tables_after.end());
         EXPECT_EQ(database->column("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE "
-                                   "TABLE_SCHEMA = " + sql_value(db, database->name()) +
-                                   " AND TABLE_NAME = " + sql_value(db, table) +
+                                   "TABLE_SCHEMA = " +
+                                   sql_value(db, database->name()) + " AND TABLE_NAME = " + sql_value(db, table) +
                                    " AND DATA_TYPE = 'varchar' AND CHARACTER_MAXIMUM_LENGTH = 255"
                                    " AND IS_NULLABLE = 'YES' ORDER BY ORDINAL_POSITION"),
                   expected_columns);
@@ -178,8 +178,7 @@ TEST_F(registration_test, a_registered_account_signs_in) {
 TEST_F(registration_test, a_taken_table_name_is_drawn_again) {
     database->execute("CREATE TABLE abcdefghij (a int)");
     add_account({"tableless", "x", "3", "", false, "qwertyuiop"});
-    std::deque<std::string> draws = {"kaoqinbiao", "abcdefghij", "qwertyuiop", "short", "ABCDEFGHIJ",
-                                     "zyxwvutsrq"};
+    std::deque<std::string> draws = {"kaoqinbiao", "abcdefghij", "qwertyuiop", "short", "ABCDEFGHIJ", "zyxwvutsrq"};
     auto outcome = register_new_account(program.connection(), {"bob", "b", "b", "n", "5", "c"}, [&] {
         std::string next = draws.front();
         draws.pop_front();

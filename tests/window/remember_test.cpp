@@ -34,9 +34,7 @@ protected:
     QLineEdit* box(login_window& window, const char* name) {
         return window.findChild<QLineEdit*>(QString::fromUtf8(name));
     }
-    QCheckBox* remember_box(login_window& window) {
-        return window.findChild<QCheckBox*>(QString::fromUtf8("选择框1"));
-    }
+    QCheckBox* remember_box(login_window& window) { return window.findChild<QCheckBox*>(QString::fromUtf8("选择框1")); }
 
     // The boxes of a freshly started window: name, password, ticked.
     void expect_start(const std::string& name, const std::string& password, bool ticked) {
@@ -90,10 +88,10 @@ TEST_F(remember_test, the_password_goes_to_the_secret_store) {
         GTEST_SKIP() << why_not;
     ASSERT_TRUE(store_secret_now("probe", "x")) << "the private secret store does not answer";
     run_steps(true, {
-        {"ticked", true, secret_status::found},
-        {"ticked_again", true, secret_status::found},
-        {"unticked", false, secret_status::not_found},
-    });
+                        {"ticked", true, secret_status::found},
+                        {"ticked_again", true, secret_status::found},
+                        {"unticked", false, secret_status::not_found},
+                    });
 }
 
 // Runs in a child process of its own: a process that has once reached a secret store keeps
@@ -108,9 +106,9 @@ TEST_F(remember_test, only_the_name_is_remembered_without_a_secret_store) {
         child.setProcessEnvironment(environment);
         child.setProcessChannelMode(QProcess::MergedChannels);
         const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QString::fromStdString(std::string("--gtest_filter=") + test->test_suite_name() +
-                                            "." + test->name())});
+        child.start(
+            QCoreApplication::applicationFilePath(),
+            {QString::fromStdString(std::string("--gtest_filter=") + test->test_suite_name() + "." + test->name())});
         ASSERT_TRUE(child.waitForFinished(300000));
         const std::string output = child.readAll().toStdString();
         EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output;
@@ -120,9 +118,9 @@ TEST_F(remember_test, only_the_name_is_remembered_without_a_secret_store) {
     }
     ASSERT_FALSE(store_secret_now("probe", "x")) << "a secret store answers";
     run_steps(false, {
-        {"ticked", true, secret_status::unavailable},
-        {"unticked", false, secret_status::unavailable},
-    });
+                         {"ticked", true, secret_status::unavailable},
+                         {"unticked", false, secret_status::unavailable},
+                     });
 }
 
 }  // namespace

@@ -15,10 +15,10 @@ namespace {
 
 struct sign_in_case {
     const char* title;
-    std::string name;      // GBK, typed into "编辑框1"
-    std::string password;  // GBK, typed into "编辑框2"
-    std::string message;   // GBK; empty: signed in
-    std::string signed_in; // label of the account signed in (and the only one online)
+    std::string name;       // GBK, typed into "编辑框1"
+    std::string password;   // GBK, typed into "编辑框2"
+    std::string message;    // GBK; empty: signed in
+    std::string signed_in;  // label of the account signed in (and the only one online)
     login_column_kind column = login_column_kind::user;
 };
 
@@ -83,7 +83,9 @@ TEST_P(sign_in_test, signs_in_the_one_matching_account_only) {
     int signals_seen_by_action = -1;
     login_window_setup setup = console_login_window_setup();
     // The program's own follow-up runs after the signal.
-    setup.after_sign_in = [&](login_window&, const session&) { signals_seen_by_action = static_cast<int>(sign_in_spy->count()); };
+    setup.after_sign_in = [&](login_window&, const session&) {
+        signals_seen_by_action = static_cast<int>(sign_in_spy->count());
+    };
     auto window = open_window(setup);
     sign_in_spy = std::make_unique<QSignalSpy>(window.get(), &login_window::signed_in);
 
@@ -131,8 +133,8 @@ TEST_F(legacy_password_test, a_plain_password_is_replaced_by_its_hash_at_sign_in
     };
     const std::string password = "old密码"_gbk;
     const std::int64_t id = add_account({"legacy", password, "40001", "", true});
-    for (const attempt& a : {attempt{"wrong", false, false}, attempt{password, true, true},
-                             attempt{password, true, true}}) {
+    for (const attempt& a :
+         {attempt{"wrong", false, false}, attempt{password, true, true}, attempt{password, true, true}}) {
         SCOPED_TRACE(a.password);
         auto outcome = sign_in(program.connection(), "legacy", a.password).outcome;
         EXPECT_EQ(outcome == sign_in_outcome::signed_in, a.signs_in);

@@ -67,8 +67,7 @@ std::int64_t signin_fixture::add_account(const account_spec& account) {
     return std::stoll(database->scalar("SELECT LAST_INSERT_ID()"));
 }
 
-void signin_fixture::write_data_ini(const std::string& user, const std::string& pass,
-                                    const std::string& tick) {
+void signin_fixture::write_data_ini(const std::string& user, const std::string& pass, const std::string& tick) {
     const std::string path = settings_file_path();
     write_setting(path, "user", user);
     write_setting(path, "pass", pass);

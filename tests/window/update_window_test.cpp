@@ -2,10 +2,10 @@
 // window that stays alive while the download runs.
 
 #include "fake_profile_service.h"
-#include "test_patience.h"
 #include "paint_counter.h"
 #include "platform/qt_text.h"
 #include "platform/workers.h"
+#include "test_patience.h"
 #include "text/encoding.h"
 #include "ui/message_box.h"
 #include "ui/update_window.h"

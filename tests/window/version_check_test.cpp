@@ -3,8 +3,8 @@
 // a dummy program.
 
 #include "fake_profile_service.h"
-#include "test_patience.h"
 #include "signin_fixture.h"
+#include "test_patience.h"
 #include "text/encoding.h"
 #include "ui/message_box.h"
 #include "ui/update_window.h"
@@ -49,8 +49,7 @@ protected:
     }
 
     void set_version_row(const std::string& version, const std::string& address) {
-        database->execute("INSERT INTO banben (banbenhao, xiazaidizhi) VALUES ('" + version + "', '" +
-                          address + "')");
+        database->execute("INSERT INTO banben (banbenhao, xiazaidizhi) VALUES ('" + version + "', '" + address + "')");
     }
 
     // The sign-in window's start-up with the version check as the programs wire it.
