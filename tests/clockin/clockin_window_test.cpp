@@ -8,6 +8,7 @@
 #include "platform/qt_text.h"
 #include "platform/workers.h"
 #include "ui/message_box.h"
+#include "workers_settled.h"
 
 #include <QFont>
 #include <QGroupBox>
@@ -35,7 +36,7 @@ protected:
         add_staff_table("aaaaaaaaaa");
     }
     void TearDown() override {
-        EXPECT_TRUE(QTest::qWaitFor([] { return running_worker_count() == 0; }, 10000));
+        EXPECT_TRUE(workers_settled());
         window.reset();
         EXPECT_TRUE(program.close_once_workers_end());
         set_message_box_hook({});
@@ -75,7 +76,7 @@ protected:
     std::vector<std::string> press(const char* button) {
         shown.clear();
         QTest::mouseClick(control<QPushButton>(button), Qt::LeftButton);
-        EXPECT_TRUE(QTest::qWaitFor([] { return running_worker_count() == 0; }, 10000));
+        EXPECT_TRUE(workers_settled());
         return shown;
     }
 
@@ -212,7 +213,7 @@ TEST_F(clockin_window_test, two_quick_presses_write_one_check_in) {
     auto* button = control<QPushButton>("按钮EX1");
     QTest::mouseClick(button, Qt::LeftButton);
     QTest::mouseClick(button, Qt::LeftButton);
-    ASSERT_TRUE(QTest::qWaitFor([] { return running_worker_count() == 0; }, 10000));
+    ASSERT_TRUE(workers_settled());
     std::sort(shown.begin(), shown.end());
     std::vector<std::string> expected = gbk_texts({"今天上档成功！", "你今天已上过档了！"});
     std::sort(expected.begin(), expected.end());

@@ -10,6 +10,7 @@
 #include "signin/password_hash.h"
 #include "text/encoding.h"
 #include "ui/message_box.h"
+#include "workers_settled.h"
 
 #include <QCoreApplication>
 #include <QInputMethodEvent>
@@ -88,9 +89,7 @@ std::unique_ptr<profile_entry_window> member_fixture::open_profile_window(std::i
                                                                           profile_window_setup setup) {
     auto window = std::make_unique<profile_entry_window>(session_of(account_id), caught_setup(setup));
     window->show();
-    // The combo boxes' first filling: its result is posted before its work ends.
-    EXPECT_TRUE(eventually([] { return running_worker_count() == 0; }));
-    QCoreApplication::processEvents();
+    EXPECT_TRUE(workers_settled());  // the combo boxes' first filling
     return window;
 }
 
@@ -103,8 +102,7 @@ std::string member_fixture::add_and_wait(profile_entry_window& window) {
     const std::size_t before = messages_.size();
     click(window, "添加按钮");
     EXPECT_TRUE(eventually([&] { return messages_.size() > before; }, 30000));
-    EXPECT_TRUE(eventually([] { return running_worker_count() == 0; }));
-    QCoreApplication::processEvents();  // what the worker posted before it ended
+    EXPECT_TRUE(workers_settled());
     return messages_.size() > before ? messages_[before] : std::string();
 }
 

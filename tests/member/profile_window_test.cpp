@@ -8,6 +8,7 @@
 #include "settings/department_position.h"
 #include "settings/settings_file.h"
 #include "text/encoding.h"
+#include "workers_settled.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -43,7 +44,7 @@ protected:
     // Clicks "YY号查询" and waits until the look-up has come back.
     void look_up(profile_entry_window& window) {
         click(window, "查询按钮");
-        EXPECT_TRUE(eventually([] { return running_worker_count() == 0; }));
+        EXPECT_TRUE(workers_settled());
     }
 
     std::int64_t account_ = 0;
@@ -230,7 +231,7 @@ TEST_F(profile_window_test, a_reply_for_a_number_no_longer_in_the_box_is_dropped
     click(*window, "查询按钮");
     // Typed before the reply can reach the window: the GUI thread is busy here.
     control<QLineEdit>(*window, "YY号编辑框")->setText("808080");
-    EXPECT_TRUE(eventually([] { return running_worker_count() == 0; }));
+    EXPECT_TRUE(workers_settled());
     EXPECT_EQ(service->lookups_of("909090"), 1);
     EXPECT_EQ(box_text(*window, "昵称编辑框"), "");
 }
