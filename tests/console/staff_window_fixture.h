@@ -12,6 +12,7 @@
 #include "ui/input_box.h"
 #include "ui/message_box.h"
 #include "ui/report_list.h"
+#include "workers_settled.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -108,12 +109,9 @@ protected:
     // panel's save, "修改资料") has stored what it stores.
     void wait_until_not_busy() { QTRY_VERIFY_WITH_TIMEOUT(window->isEnabled(), 10000); }
     void wait_for_refreshes() { QTRY_VERIFY_WITH_TIMEOUT(!window->refreshing(), 10000); }
-    // Waits until no work but the message poller runs off the GUI thread, then lets the GUI
-    // thread show what the works handed back (a work posts its result before it ends).
-    void wait_for_background_work() {
-        QTRY_VERIFY_WITH_TIMEOUT(running_worker_count() <= 1, 10000);
-        QCoreApplication::processEvents();
-    }
+    // Waits until no work but the message poller runs off the GUI thread and the window
+    // shows what the works handed back.
+    void wait_for_background_work() { EXPECT_TRUE(workers_settled(1)); }
 
     report_list& list(const char* name) {
         auto* found = window->findChild<report_list*>(QString::fromUtf8(name));
