@@ -92,7 +92,7 @@ void profile_entry_window::add_member_department_and_position() {
 }
 
 void profile_entry_window::add_member_record() {
-    profile_lookup_.when_known([this] {
+    profile_lookup_.after_pending_look_up([this] {
         // The worker says the outcome itself: its box blocks only it, never the window.
         start_worker([signed_in = session_, form = read_form(), window = QPointer<profile_entry_window>(this)] {
             const member_addition outcome = ::add_member_record(signed_in, form);

@@ -38,8 +38,8 @@ protected:
     std::string text(const char* box) { return control(box).text().toStdString(); }
     void type(const char* box, const char* utf8) { control(box).setText(q(utf8)); }
     void click(const char* button) { QTest::mouseClick(&control<QPushButton>(button), Qt::LeftButton); }
-    // "添加/修改用户资料", once the panel knows the profile of its number (no service
-    // answers here: the look-up fails at once).
+    // "添加/修改用户资料", and the wait until it is stored (no service answers here: a
+    // look-up that leaving the YY box started fails at once).
     void save() {
         click("查询按钮2");
         wait_until_not_busy();
