@@ -167,7 +167,11 @@ void staff_page::show_stored(const report_cells& record, const std::optional<rep
 }
 
 void staff_page::add_department_and_position(const std::string& department, const std::string& position) {
-    add_to_department_position_lists(settings_path_, department, position);
+    if (add_to_department_position_lists(settings_path_, department, position).refused) {
+        // The combo boxes keep the typed texts, to be mended.
+        show_message(list_separator_refusal_message(), {}, message_buttons::ok, owner_);
+        return;
+    }
     fill_department_position_combos();
 }
 
