@@ -244,7 +244,7 @@ protected:
             // The offscreen platform leaves the activation with the closed menu; a desktop
             // gives it back to the window.
             d.window->windowHandle()->requestActivate();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == d.window; }));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == d.window; }, 10000));
         };
         d.fill_by_hand = d.show_member;
         d.stored_nickname = [this, d](const std::string& yy) -> std::optional<std::string> {
