@@ -201,16 +201,17 @@ struct latin1_beside_case {
 };
 
 // Tables of an administrator's own beside the earlier programs' ones: one made in utf8
-// through the same latin1 connection is recovered like theirs; genuine latin1 text, and a
-// column that also holds text written through a utf8mb4 connection, stay as they are.
+// through the same latin1 connection is recovered like theirs (its key kept within MyISAM's
+// 1000 bytes); genuine latin1 text, and a column that also holds text written through a
+// utf8mb4 connection, stay as they are.
 TEST_F(latin1_upgrade, text_that_no_latin1_connection_stored_stays_as_it_is_and_is_said) {
     auto db = latin1_filled_database();
-    ASSERT_TRUE(
-        query_as_client_of(db->name(), "latin1",
-                           "CREATE TABLE `公告` (`内容` varchar(100), `作者` varchar(20)) DEFAULT CHARSET=utf8;\n"
-                           "INSERT INTO `公告` VALUES ('明天开会', '管理员');\n"
-                           "CREATE TABLE `both_ways` (`note` varchar(40)) DEFAULT CHARSET=utf8mb4;\n"
-                           "INSERT INTO `both_ways` VALUES ('假的');\n"));
+    ASSERT_TRUE(query_as_client_of(db->name(), "latin1",
+                                   "CREATE TABLE `公告` (`内容` varchar(255), `作者` varchar(20), KEY `内容` (`内容`)) "
+                                   "ENGINE=MyISAM DEFAULT CHARSET=utf8;\n"
+                                   "INSERT INTO `公告` VALUES ('明天开会', '管理员');\n"
+                                   "CREATE TABLE `both_ways` (`note` varchar(40)) DEFAULT CHARSET=utf8mb4;\n"
+                                   "INSERT INTO `both_ways` VALUES ('假的');\n"));
     db->execute("CREATE TABLE `kunden` (`name` varchar(40), `code` varchar(8)) DEFAULT CHARSET=latin1");
     db->execute("INSERT INTO `kunden` VALUES ('Müller', 'A1'), ('Köln', NULL)");
     db->execute("INSERT INTO `both_ways` VALUES ('真的')");
@@ -220,6 +221,7 @@ TEST_F(latin1_upgrade, text_that_no_latin1_connection_stored_stays_as_it_is_and_
     ASSERT_EQ(first.status, 0) << first.errors;
     const std::vector<latin1_beside_case> cases = {
         {"公告", "now utf8mb4: 内容, 作者; renamed from ", {"utf8mb4"}, {"明天开会|管理员"}},
+        {"公告", "key å†…å®¹ kept to `内容`(250), to fit", {"utf8mb4"}, {"明天开会|管理员"}},
         {"kunden",
          "now utf8mb4: code; left as latin1, not UTF-8: name; 2 rows",
          {"latin1", "utf8mb4"},
