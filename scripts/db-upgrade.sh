@@ -93,6 +93,10 @@ report() {
   done
 }
 
+# A database that the earlier programs filled through a latin1 connection is converted
+# first, before anything looks for its tables and columns by name (the script says how).
+plan=$(client <"$root/db/latin1_to_utf8mb4.sql" | client) || fail
+[ -z "$plan" ] || { echo "SET SESSION lock_wait_timeout = 60;"; printf '%s\n' "$plan"; } | client | report || fail
 client <"$root/db/schema.sql" | report || fail
 # What is missing, found before anything is changed, then changed table by table.
 plan=$({ echo "SET @app_user = $(sql_text "$app_user");"; cat "$root/db/grants.sql" "$root/db/upgrade.sql"; } | client) || fail

@@ -38,12 +38,22 @@ std::string drawn_text(const char* prefix) {
            std::to_string(random() % 1000000);
 }
 
-// Runs statements through the mariadb client as the OS user over a server's socket.
-std::optional<std::vector<std::string>> query_on_socket(const std::string& socket, const std::string& statements) {
+// Runs statements through the mariadb client as the OS user over a server's socket, in
+// `database` when one is named.
+std::optional<std::vector<std::string>> query_on_socket(const std::string& socket, const std::string& statements,
+                                                        const std::string& character_set = "utf8mb4",
+                                                        const std::string& database = "") {
+    QStringList arguments = {"--no-defaults",
+                             "--protocol=socket",
+                             QString::fromStdString("--socket=" + socket),
+                             QString::fromStdString("--user=" + os_user_name()),
+                             QString::fromStdString("--default-character-set=" + character_set),
+                             "--batch",
+                             "--skip-column-names"};
+    if (!database.empty())
+        arguments << QString::fromStdString(database);
     QProcess client;
-    client.start("mariadb", {"--no-defaults", "--protocol=socket", QString::fromStdString("--socket=" + socket),
-                             QString::fromStdString("--user=" + os_user_name()), "--default-character-set=utf8mb4",
-                             "--batch", "--skip-column-names"});
+    client.start("mariadb", arguments);
     client.write(QByteArray::fromStdString(statements));
     client.closeWriteChannel();
     if (!client.waitForFinished(60000) || client.exitStatus() != QProcess::NormalExit || client.exitCode() != 0)
@@ -82,6 +92,12 @@ std::string server_socket_path() {
 
 std::optional<std::vector<std::string>> query_as_server_owner(const std::string& statements) {
     return query_on_socket(server_socket_path(), statements);
+}
+
+std::optional<std::vector<std::string>> query_as_client_of(const std::string& database,
+                                                           const std::string& character_set,
+                                                           const std::string& statements) {
+    return query_on_socket(server_socket_path(), statements, character_set, database);
 }
 
 bool run_as_server_owner(const std::string& statements) {

@@ -27,6 +27,11 @@ bool run_as_server_owner(const std::string& statements);
 // The rows the statements return, one line each (columns joined by tabs); none when one
 // was refused.
 std::optional<std::vector<std::string>> query_as_server_owner(const std::string& statements);
+// The same in `database`, through a client that announces `character_set`: "latin1" talks
+// to the server as the earlier programs did, sending and reading bytes as they are.
+std::optional<std::vector<std::string>> query_as_client_of(const std::string& database,
+                                                           const std::string& character_set,
+                                                           const std::string& statements);
 
 // Runs scripts/db-upgrade.sh on the database of `settings`, which it finds in a
 // connection.ini of its own, with `environment` added to the test's.
