@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Brings database userzu, as the earlier programs (or an older version of ours) left it, up
 # to what the programs need, losing nothing: the fixed tables it lacks (db/schema.sql), the
-# ids, keys, column sizes and engines its tables lack (db/upgrade.sql says why each is
-# needed) and the grants the application user lacks (db/grants.sql). Every stored value and
+# ids, keys, column sizes, defaults and engines its tables lack (db/upgrade.sql says why
+# each is needed) and the grants the application user lacks (db/grants.sql). Every stored value and
 # character set stays. Each change is printed; when there is nothing to change it says so.
 #
 # Each table is changed by one statement, whole or not at all. When something fails the
@@ -72,9 +72,11 @@ else
 fi
 # One session reading SQL on its standard input and writing each row of its results as a
 # line. Its mode is the programs' own: a value that does not fit fails instead of being cut,
-# and a missing engine is not replaced by another.
+# and a missing engine is not replaced by another. InnoDB's strict mode is off: it would
+# refuse to rebuild a table that its server made when it still let a row's widest form
+# exceed a page (COMPACT rows of many long columns), though every row it holds fits.
 client() {
-  { echo "SET SESSION sql_mode = 'STRICT_ALL_TABLES,NO_ENGINE_SUBSTITUTION';"; cat; } |
+  { echo "SET SESSION sql_mode = 'STRICT_ALL_TABLES,NO_ENGINE_SUBSTITUTION', innodb_strict_mode = OFF;"; cat; } |
     mariadb --defaults-file="$options" "${where[@]}" --default-character-set=utf8mb4 \
       --batch --skip-column-names --raw --skip-reconnect "$database"
 }

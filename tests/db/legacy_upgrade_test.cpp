@@ -5,6 +5,7 @@
 #include "db/connection.h"
 #include "records/schema_check.h"
 #include "records/staff_tables.h"
+#include "stored_rows.h"
 #include "tcp_fault_proxy.h"
 #include "test_database.h"
 #include "upgrade_script.h"
@@ -19,27 +20,6 @@
 namespace {
 
 using texts = std::vector<std::string>;
-
-// Every table with its rows: each row's columns but the id that the upgrade adds, quoted so
-// that NULL and '' differ, in the order stored (by id once there is one).
-std::map<std::string, texts> stored_rows(const test_database& db) {
-    std::map<std::string, texts> rows;
-    for (const std::string& table : db.column("SHOW TABLES")) {
-        std::string quoted;
-        bool has_id = false;
-        for (const std::string& column : db.column("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE "
-                                                   "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = '" +
-                                                   table + "' ORDER BY ORDINAL_POSITION")) {
-            if (column == "id")
-                has_id = true;
-            else
-                quoted += (quoted.empty() ? "QUOTE(`" : ", QUOTE(`") + column + "`)";
-        }
-        rows[table] =
-            db.column("SELECT CONCAT_WS('|', " + quoted + ") FROM `" + table + "`" + (has_id ? " ORDER BY id" : ""));
-    }
-    return rows;
-}
 
 // Every column but the ids: its table, name, type, character set, collation, NULL, default.
 texts column_definitions(const test_database& db) {
@@ -57,14 +37,6 @@ std::map<std::string, std::string> table_definitions(const test_database& db) {
         db_read_field_at(shown, 1, definitions[table]);
     }
     return definitions;
-}
-
-// The text before ": " of each line: the table or account it speaks of.
-texts subjects(const texts& lines) {
-    texts named;
-    for (const std::string& line : lines)
-        named.push_back(line.substr(0, line.find(": ")));
-    return named;
 }
 
 // A fresh database holding the earlier programs' tables and rows.
@@ -106,7 +78,7 @@ TEST_F(legacy_upgrade, keeps_every_stored_value_adds_what_is_missing_and_a_secon
     ASSERT_EQ(first.status, 0) << first.errors;
     // One line per account and table it changed, saying what and why; staff tables
     // first, userer last.
-    EXPECT_EQ(subjects(first.output),
+    EXPECT_EQ(line_subjects(first.output),
               (texts{app_user + "@127.0.0.1", "qwertyuiop", "zxcvbnmasd", "liuyan", "kaoqinbiao", "userer"}));
     const std::map<std::string, texts> said = {
         {app_user + "@127.0.0.1", {"granted SELECT, INSERT, UPDATE, DELETE, CREATE on " + db->name()}},
@@ -116,7 +88,7 @@ TEST_F(legacy_upgrade, keeps_every_stored_value_adds_what_is_missing_and_a_secon
         {"kaoqinbiao",
          {"moved from MyISAM to InnoDB", "added id", "kaoqinbiao_member_day", "kaoqinbiao_owner,",
           "kaoqinbiao_owner_day"}},
-        {"userer", {"added id", "widened pass to varchar(255)", "userer_user", "userer_YY"}},
+        {"userer", {"added id", "widened pass from varchar(32) to varchar(255)", "userer_user", "userer_YY"}},
     };
     for (const std::string& line : first.output)
         for (const std::string& fragment : said.at(line.substr(0, line.find(": "))))
@@ -162,7 +134,7 @@ TEST(legacy_upgrade_copy, new_staff_tables_take_the_character_set_of_the_old_tab
     db->execute("ALTER DATABASE CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci");
     auto changes = upgrade_tables(db->connection());
     ASSERT_TRUE(changes);
-    EXPECT_EQ(subjects(*changes),
+    EXPECT_EQ(line_subjects(*changes),
               (texts{"database " + db->name(), "qwertyuiop", "zxcvbnmasd", "liuyan", "kaoqinbiao", "userer"}));
     db->execute(create_staff_table_statement("registered"));
     EXPECT_EQ(db->scalar("SELECT TABLE_COLLATION FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
