@@ -148,11 +148,13 @@ struct stop_case {
     std::string cut_after;  // the statement after whose answer the connection is cut
     std::string app_user;   // of connection.ini; the tests' own when empty
     std::string reason;     // what standard error must say
+    bool rerun_mends;       // whether it says to run it again, or what to mend first
 };
 
 // However the upgrade stops, it says so with a reason and a non-zero status; each table is
 // then as it was or upgraded, no value is lost, the programs' check tells the database
-// apart until userer is upgraded, and a second run completes the upgrade.
+// apart until userer is upgraded, and a second run (once the cause is mended) completes the
+// upgrade.
 TEST_F(legacy_upgrade, a_stop_in_the_middle_leaves_each_table_as_it_was_or_upgraded_and_a_rerun_completes) {
     temporary_admin admin;
     ASSERT_TRUE(admin.created());
@@ -164,11 +166,11 @@ TEST_F(legacy_upgrade, a_stop_in_the_middle_leaves_each_table_as_it_was_or_upgra
         upgraded = table_definitions(*reference);
     }
     const std::vector<stop_case> cases = {
-        {"cut before any change", "SET @app_user", "", "Lost connection"},
-        {"cut after a staff table", "ALTER TABLE `qwertyuiop`", "", "Lost connection"},
-        {"cut after the attendance table", "ALTER TABLE `kaoqinbiao`", "", "Lost connection"},
-        {"cut after the last table", "ALTER TABLE `userer`", "", "Lost connection"},
-        {"an application user the server does not know", "", "nobody_here", "has no account on this server"},
+        {"cut before any change", "SET @app_user", "", "Lost connection", true},
+        {"cut after a staff table", "ALTER TABLE `qwertyuiop`", "", "Lost connection", true},
+        {"cut after the attendance table", "ALTER TABLE `kaoqinbiao`", "", "Lost connection", true},
+        {"cut after the last table", "ALTER TABLE `userer`", "", "Lost connection", true},
+        {"an application user the server does not know", "", "nobody_here", "has no account on this server", false},
     };
     for (const stop_case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -185,7 +187,7 @@ TEST_F(legacy_upgrade, a_stop_in_the_middle_leaves_each_table_as_it_was_or_upgra
         ASSERT_TRUE(admin.wait_until_idle());
         EXPECT_NE(stopped.status, 0);
         EXPECT_NE(stopped.errors.find(c.reason), std::string::npos) << stopped.errors;
-        EXPECT_NE(stopped.errors.find("run it again"), std::string::npos) << stopped.errors;
+        EXPECT_EQ(stopped.errors.find("run it again") != std::string::npos, c.rerun_mends) << stopped.errors;
         const auto found = table_definitions(*db);
         ASSERT_EQ(found.size(), before.size());
         for (const auto& [table, definition] : found)
@@ -197,6 +199,66 @@ TEST_F(legacy_upgrade, a_stop_in_the_middle_leaves_each_table_as_it_was_or_upgra
         EXPECT_EQ(rerun.status, 0) << rerun.errors;
         EXPECT_EQ(table_definitions(*db), upgraded);
         EXPECT_EQ(stored_rows(*db), rows);
+    }
+}
+
+struct admin_case {
+    const char* title;
+    std::string rights;           // the administrator's, on the tests' database when it names {db}
+    bool wrong_password;          // the administrator signs in with a wrong one
+    bool app_user_has_no_rights;  // connection.ini names a user without rights
+    std::string says;             // what standard error must say; empty: the upgrade runs
+};
+
+// Who may run the upgrade: an administrator with every right on the database alone does,
+// where the application user lacks none. A failure that running it again cannot mend says
+// what to mend instead, and changes nothing.
+TEST_F(legacy_upgrade, an_administrator_of_the_database_alone_upgrades_it_and_a_refusal_says_what_to_mend) {
+    const std::vector<admin_case> cases = {
+        {"all rights on the database alone", "ALL PRIVILEGES ON `{db}`.*", false, false, ""},
+        {"a wrong administrator password", "ALL PRIVILEGES ON *.*", true, false, "STAFF_DB_ADMIN_PASSWORD"},
+        {"no right to alter the tables", "SELECT, INSERT, UPDATE, DELETE, CREATE ON `{db}`.*", false, false,
+         "lacks a right that this step needs"},
+        {"an application user without rights that the administrator cannot see", "ALL PRIVILEGES ON `{db}`.*", false,
+         true, "lacks SELECT, INSERT, UPDATE, DELETE, CREATE on "},
+    };
+    const std::string app_user = "rightless_app_" + std::to_string(getpid());
+    ASSERT_TRUE(run_as_server_owner("CREATE USER '" + app_user + "'@'127.0.0.1' IDENTIFIED BY 'app-pass-2';\n"));
+    struct dropped_at_end {
+        std::string user;
+        ~dropped_at_end() { run_as_server_owner("DROP USER IF EXISTS '" + user + "'@'127.0.0.1';\n"); }
+    } app_account{app_user};
+    for (const admin_case& c : cases) {
+        SCOPED_TRACE(c.title);
+        auto db = legacy_database();
+        const auto rows = stored_rows(*db);
+        const auto before = table_definitions(*db);
+        std::string rights = c.rights;
+        if (const auto at = rights.find("{db}"); at != std::string::npos)
+            rights.replace(at, 4, db->name());
+        temporary_admin admin(rights, false);
+        ASSERT_TRUE(admin.created());
+        auto environment = admin.environment();
+        if (c.wrong_password)
+            environment["STAFF_DB_ADMIN_PASSWORD"] += "-wrong";
+        connection_settings settings = db->settings();
+        if (c.app_user_has_no_rights) {
+            settings.user = app_user;
+            settings.password = "app-pass-2";
+        }
+
+        const script_run run = run_upgrade_script(settings, environment);
+        EXPECT_EQ(stored_rows(*db), rows);
+        if (c.says.empty()) {
+            EXPECT_EQ(run.status, 0) << run.errors;
+            EXPECT_EQ(line_subjects(run.output), (texts{"qwertyuiop", "zxcvbnmasd", "liuyan", "kaoqinbiao", "userer"}));
+            EXPECT_EQ(missing_schema_parts(db->connection()), texts{});
+            continue;
+        }
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+        EXPECT_EQ(run.errors.find("run it again"), std::string::npos) << run.errors;
+        EXPECT_EQ(table_definitions(*db), before);
     }
 }
 
