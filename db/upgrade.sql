@@ -293,17 +293,17 @@ FROM (
                                   IF(c.COLUMN_COMMENT = '', '', CONCAT(' COMMENT ', QUOTE(c.COLUMN_COMMENT)))) AS kept,
                            c.IS_NULLABLE = 'NO' AND c.COLUMN_DEFAULT IS NULL AND c.DATA_TYPE <> 'enum'
                              AND c.EXTRA NOT LIKE '%auto_increment%' AND IFNULL(c.GENERATION_EXPRESSION, '') = ''
-                             AND c.COLUMN_NAME <> 'id'
+                             -- (The id of a fixed table is the id change's.)
                              AND CASE CONVERT(c.TABLE_NAME USING utf8mb4) COLLATE utf8mb4_bin
-                                   WHEN 'userer' THEN c.COLUMN_NAME NOT IN ('user', 'pass', 'name', 'YY', 'pingdao',
-                                                                            'zhuangtai', 'banquan')
+                                   WHEN 'userer' THEN c.COLUMN_NAME NOT IN ('id', 'user', 'pass', 'name', 'YY',
+                                                                            'pingdao', 'zhuangtai', 'banquan')
                                    WHEN 'banben' THEN FALSE
-                                   WHEN 'kaoqinbiao' THEN c.COLUMN_NAME NOT IN ('昵称', '部门', '职位', 'YY号', '在线时间',
-                                                                                '是否出勤', '值班日期', '值班时间', '备注',
-                                                                                '消息留言', '状态', '上档时间', '下档时间',
-                                                                                '所属用户表')
-                                   WHEN 'liuyan' THEN c.COLUMN_NAME NOT IN ('YY', 'shijian', 'xiaoxi', 'shifoubobao',
-                                                                            'banquan')
+                                   WHEN 'kaoqinbiao' THEN c.COLUMN_NAME NOT IN ('id', '昵称', '部门', '职位', 'YY号',
+                                                                                '在线时间', '是否出勤', '值班日期',
+                                                                                '值班时间', '备注', '消息留言', '状态',
+                                                                                '上档时间', '下档时间', '所属用户表')
+                                   WHEN 'liuyan' THEN c.COLUMN_NAME NOT IN ('id', 'YY', 'shijian', 'xiaoxi',
+                                                                            'shifoubobao', 'banquan')
                                    ELSE c.COLUMN_NAME NOT IN ('昵称', '部门', '职位', 'YY号', 'QQ号', '微信号', '手机号码',
                                                               '在线时间', '入会时间', '审核人', '地址', '备注', '状态')
                                  END AS left_out,

@@ -6,6 +6,8 @@
 #include "db/connection.h"
 #include "records/messages.h"
 #include "records/schema_check.h"
+#include "records/staff_row_writes.h"
+#include "records/staff_tables.h"
 #include "stored_rows.h"
 #include "test_database.h"
 
@@ -231,6 +233,9 @@ TEST_F(upgrade_forms, columns_the_programs_never_write_take_what_a_row_leaves_ou
     db.execute("CREATE TABLE liuyan (`YY` varchar(255), `shijian` varchar(255), `xiaoxi` varchar(255), "
                "`shifoubobao` varchar(16), `banquan` varchar(255)" +
                columns + ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4");
+    // A staff table's own id is such a column as well.
+    db.execute(create_staff_table_statement("qwertyuiop"));
+    db.execute("ALTER TABLE qwertyuiop ADD `id` int NOT NULL");
     ASSERT_TRUE(upgrade_tables(db.connection()));
     EXPECT_EQ(upgrade_tables(db.connection()), texts{});
 
@@ -245,6 +250,10 @@ TEST_F(upgrade_forms, columns_the_programs_never_write_take_what_a_row_leaves_ou
         SCOPED_TRACE(c.column);
         EXPECT_EQ(db.scalar(std::string("SELECT ") + c.read_as + " FROM liuyan"), c.value);
     }
+    staff_row member;
+    member.yy = "60001";
+    ASSERT_TRUE(replace_member_row(db.connection(), "qwertyuiop", member));
+    EXPECT_EQ(db.scalar("SELECT id FROM qwertyuiop"), "0");
 }
 
 }  // namespace
