@@ -22,7 +22,8 @@
 --   without a default, as an administrator may add them) take what the earlier programs'
 --   servers stored for them: '' for texts, 0 for numbers, zero dates and times; where the
 --   server allows no default (TEXT and BLOB on MySQL, spatial types) they take NULL. An
---   ENUM needs nothing: the server takes its first member.
+--   ENUM needs nothing: the server takes its first member. banben, which no program
+--   writes, stays as it is.
 -- - the keys that the programs' look-ups use (the same as a new database has), each part
 --   on a prefix where the whole column does not fit the limits of the table's engine and
 --   row format (InnoDB: 767 bytes a part in COMPACT and REDUNDANT rows, else the page's
