@@ -3,8 +3,10 @@
 -- may connect from) that lacks some of them, a GRANT and a SELECT of what it added. The
 -- programs read and write rows and create the staff tables at registration: SELECT,
 -- INSERT, UPDATE, DELETE and CREATE, held on the whole server or on this database (also
--- through a pattern such as `userzu%`). Needs an administrator's session; no row when
--- nothing is missing. A name with no account at all fails with that reason.
+-- through a pattern such as `userzu%`). Needs an administrator's session that may read the
+-- server's accounts; no row when nothing is missing. A name with no account at all fails
+-- with that reason. (MariaDB keeps roles among the accounts: a role of that name is no
+-- account; MySQL reads no /*M! ... */.)
 
 SELECT CONCAT('SIGNAL SQLSTATE ''45000'' SET MESSAGE_TEXT = ',
               QUOTE(CONCAT('the database user ', @app_user, ' of connection.ini has no account on this server')),
@@ -28,7 +30,7 @@ FROM (
                    IF(MAX(u.Create_priv = 'Y' OR d.Create_priv = 'Y'), NULL, 'CREATE')) AS missing
   FROM mysql.user u
   LEFT JOIN mysql.db d ON d.User = u.User AND d.Host = u.Host AND DATABASE() LIKE d.Db
-  WHERE u.User = @app_user AND u.is_role = 'N'
+  WHERE u.User = @app_user /*M! AND u.is_role = 'N' */
   GROUP BY u.User, u.Host
 ) accounts
 WHERE accounts.missing <> ''

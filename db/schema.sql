@@ -2,7 +2,9 @@
 -- row. Every other table in the database is an account's staff table, created at
 -- registration. Tables that exist already are left as they are: upgrade.sql brings those
 -- up to what these definitions hold (a new database needs nothing from it). Loading it
--- twice is harmless; it returns a line for each table it makes.
+-- twice is harmless; it returns a line for each table it makes. The rows are DYNAMIC
+-- whatever the server's default: in COMPACT rows a key part holds 767 bytes, less than a
+-- varchar(255) of utf8mb4.
 
 SET @missing = NOT EXISTS (SELECT 1 FROM information_schema.TABLES
                            WHERE TABLE_SCHEMA = DATABASE() AND BINARY TABLE_NAME = 'userer');
@@ -17,7 +19,7 @@ CREATE TABLE IF NOT EXISTS `userer` (
   `banquan` varchar(255) NULL,
   KEY `userer_user` (`user`),
   KEY `userer_YY` (`YY`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB ROW_FORMAT=DYNAMIC DEFAULT CHARSET=utf8mb4;
 SELECT 'userer: created' FROM DUAL WHERE @missing;
 
 SET @missing = NOT EXISTS (SELECT 1 FROM information_schema.TABLES
@@ -25,7 +27,7 @@ SET @missing = NOT EXISTS (SELECT 1 FROM information_schema.TABLES
 CREATE TABLE IF NOT EXISTS `banben` (
   `banbenhao` varchar(255) NULL,
   `xiazaidizhi` varchar(2048) NULL
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB ROW_FORMAT=DYNAMIC DEFAULT CHARSET=utf8mb4;
 SELECT 'banben: created' FROM DUAL WHERE @missing;
 
 INSERT INTO `banben` (`banbenhao`, `xiazaidizhi`)
@@ -54,7 +56,7 @@ CREATE TABLE IF NOT EXISTS `kaoqinbiao` (
   KEY `kaoqinbiao_owner` (`所属用户表`),
   KEY `kaoqinbiao_owner_day` (`所属用户表`, `值班日期`),
   KEY `kaoqinbiao_member_owner` (`YY号`, `所属用户表`, `是否出勤`, `id`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB ROW_FORMAT=DYNAMIC DEFAULT CHARSET=utf8mb4;
 SELECT 'kaoqinbiao: created' FROM DUAL WHERE @missing;
 
 SET @missing = NOT EXISTS (SELECT 1 FROM information_schema.TABLES
@@ -67,5 +69,5 @@ CREATE TABLE IF NOT EXISTS `liuyan` (
   `shifoubobao` varchar(16) NULL,
   `banquan` varchar(255) NULL,
   KEY `liuyan_unread` (`shifoubobao`, `banquan`)
-) ENGINE=InnoDB DEFAULT CHARSET=utf8mb4;
+) ENGINE=InnoDB ROW_FORMAT=DYNAMIC DEFAULT CHARSET=utf8mb4;
 SELECT 'liuyan: created' FROM DUAL WHERE @missing;

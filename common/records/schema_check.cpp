@@ -8,44 +8,69 @@
 
 #include <sodium.h>
 
-#include <algorithm>
-#include <cctype>
+#include <set>
 
 namespace {
 
 constexpr const char* upgrade_command = "bash scripts/db-upgrade.sh";
 
-std::string columns_of(db_connection* connection, const std::string& table, const std::string& columns) {
-    // One table per part, so that the server opens that table alone, however many
-    // staff tables the database holds.
-    return "SELECT TABLE_NAME, COLUMN_NAME, IFNULL(CHARACTER_MAXIMUM_LENGTH, 0) FROM information_schema.COLUMNS "
-           "WHERE TABLE_SCHEMA = " +
-           sql_value(connection, db_database_name(connection)) + " AND TABLE_NAME = '" + table +
-           "' AND COLUMN_NAME IN (" + columns + ")";
+// The forms that db/upgrade.sql gives these parts, asked the way it asks them, so that the
+// programs and the upgrade agree on what needs an upgrade. The id: an integer column named
+// exactly id (the programs read it by that name), AUTO_INCREMENT, alone the primary key. The
+// password: a text or binary column with room for a hash.
+constexpr const char* is_our_id_column =
+    "CONVERT(COLUMN_NAME USING utf8mb4) COLLATE utf8mb4_bin = 'id' AND DATA_TYPE IN ('tinyint', 'smallint', "
+    "'mediumint', 'int', 'integer', 'bigint') AND EXTRA LIKE '%auto_increment%'";
+constexpr const char* is_primary_key_of_id =
+    "COUNT(*) = 1 AND IFNULL(MAX(CONVERT(COLUMN_NAME USING utf8mb4) COLLATE utf8mb4_bin = 'id' AND SUB_PART IS NULL), "
+    "0)";
+// A hash needs up to crypto_pwhash_STRBYTES - 1 characters.
+static_assert(crypto_pwhash_STRBYTES == 128, "the room asked for below, and in db/upgrade.sql");
+constexpr const char* holds_hash =
+    "DATA_TYPE IN ('char', 'varchar', 'tinytext', 'text', 'mediumtext', 'longtext', 'binary', 'varbinary', "
+    "'tinyblob', 'blob', 'mediumblob', 'longblob') AND CHARACTER_MAXIMUM_LENGTH >= 128";
+
+// Rows "table, part, whether it has the form": the id column, the primary key and, for
+// userer, the password. One table per part, so that the server opens that table alone,
+// however many staff tables the database holds.
+std::string parts_of(db_connection* connection, const std::string& table) {
+    const std::string where = " WHERE TABLE_SCHEMA = " + sql_value(connection, db_database_name(connection)) +
+                              " AND TABLE_NAME = '" + table + "'";
+    std::string statement = "SELECT '" + table + "', 'id', " + is_our_id_column + " FROM information_schema.COLUMNS" +
+                            where + " AND COLUMN_NAME = 'id' UNION ALL SELECT '" + table + "', 'primary', " +
+                            is_primary_key_of_id + " FROM information_schema.STATISTICS" + where +
+                            " AND INDEX_NAME = 'PRIMARY'";
+    if (table == "userer")
+        statement += " UNION ALL SELECT '" + table + "', 'pass', " + holds_hash + " FROM information_schema.COLUMNS" +
+                     where + " AND COLUMN_NAME = 'pass'";
+    return statement;
 }
 
 }  // namespace
 
 std::optional<std::vector<std::string>> missing_schema_parts(db_connection* connection) {
-    result_ptr result = db_query(connection, columns_of(connection, "userer", "'id', 'pass'") + " UNION ALL " +
-                                                 columns_of(connection, "liuyan", "'id'") + " UNION ALL " +
-                                                 columns_of(connection, "kaoqinbiao", "'id'"));
+    result_ptr result =
+        db_query(connection, parts_of(connection, "userer") + " UNION ALL " + parts_of(connection, "liuyan") +
+                                 " UNION ALL " + parts_of(connection, "kaoqinbiao"));
     if (!result)
         return std::nullopt;
-    std::vector<std::string> missing = {"userer.id", "userer.pass", "liuyan.id", "kaoqinbiao.id"};
+    std::set<std::string> in_form;
     for (std::size_t i = 0, n = db_row_count(result); i < n; ++i, db_next_row(result)) {
-        std::string table, column;
-        std::int64_t length = 0;
+        std::string table, part;
+        std::int64_t fits = 0;
         db_read_field_at(result, 0, table);
-        db_read_field_at(result, 1, column);
-        db_read_field_at(result, 2, length);
-        // Column names are compared without regard to case, as the server does.
-        std::transform(column.begin(), column.end(), column.begin(),
-                       [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-        // A hash needs up to crypto_pwhash_STRBYTES - 1 characters.
-        if (column == "pass" && length < static_cast<std::int64_t>(crypto_pwhash_STRBYTES))
-            continue;
-        std::erase(missing, table + "." + column);
+        db_read_field_at(result, 1, part);
+        db_read_field_at(result, 2, fits);
+        if (fits)
+            in_form.insert(table + "." + part);
+    }
+    std::vector<std::string> missing;
+    for (const char* table : {"userer", "liuyan", "kaoqinbiao"}) {
+        const std::string name = table;
+        if (!in_form.contains(name + ".id") || !in_form.contains(name + ".primary"))
+            missing.push_back(name + ".id");
+        if (name == "userer" && !in_form.contains("userer.pass"))
+            missing.push_back("userer.pass");
     }
     return missing;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Whether the database has what our programs add to the tables of the earlier programs: the
-// ids by which rows are changed, and a password column that holds a hash. A database that
+// ids by which rows are changed (an integer column named id, AUTO_INCREMENT, alone the
+// primary key: an id of another kind may repeat), and a password column that holds a hash. A database that
 // scripts/db-upgrade.sh has not brought up to date yet is told apart once, when a program
 // opens its connection, so that the user reads what to do instead of "wrong password" or
 // lists that stay empty. The upgrade does userer last, so these parts are there only once it
@@ -14,7 +15,8 @@ class program_database;
 struct db_connection;
 
 // The parts the tables lack, as "table.column" (UTF-8): userer.id, userer.pass (missing, or
-// too short for a hash), liuyan.id, kaoqinbiao.id. None when the server could not say.
+// unable to hold a hash), liuyan.id, kaoqinbiao.id (missing, or not of the form above). None
+// when the server could not say.
 std::optional<std::vector<std::string>> missing_schema_parts(db_connection* connection);
 
 // How the program's start found its database.

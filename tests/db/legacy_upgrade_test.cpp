@@ -5,6 +5,7 @@
 #include "db/connection.h"
 #include "records/schema_check.h"
 #include "records/staff_tables.h"
+#include "stored_rows.h"
 #include "tcp_fault_proxy.h"
 #include "test_database.h"
 #include "upgrade_script.h"
@@ -19,27 +20,6 @@
 namespace {
 
 using texts = std::vector<std::string>;
-
-// Every table with its rows: each row's columns but the id that the upgrade adds, quoted so
-// that NULL and '' differ, in the order stored (by id once there is one).
-std::map<std::string, texts> stored_rows(const test_database& db) {
-    std::map<std::string, texts> rows;
-    for (const std::string& table : db.column("SHOW TABLES")) {
-        std::string quoted;
-        bool has_id = false;
-        for (const std::string& column : db.column("SELECT COLUMN_NAME FROM information_schema.COLUMNS WHERE "
-                                                   "TABLE_SCHEMA = DATABASE() AND TABLE_NAME = '" +
-                                                   table + "' ORDER BY ORDINAL_POSITION")) {
-            if (column == "id")
-                has_id = true;
-            else
-                quoted += (quoted.empty() ? "QUOTE(`" : ", QUOTE(`") + column + "`)";
-        }
-        rows[table] =
-            db.column("SELECT CONCAT_WS('|', " + quoted + ") FROM `" + table + "`" + (has_id ? " ORDER BY id" : ""));
-    }
-    return rows;
-}
 
 // Every column but the ids: its table, name, type, character set, collation, NULL, default.
 texts column_definitions(const test_database& db) {
@@ -57,14 +37,6 @@ std::map<std::string, std::string> table_definitions(const test_database& db) {
         db_read_field_at(shown, 1, definitions[table]);
     }
     return definitions;
-}
-
-// The text before ": " of each line: the table or account it speaks of.
-texts subjects(const texts& lines) {
-    texts named;
-    for (const std::string& line : lines)
-        named.push_back(line.substr(0, line.find(": ")));
-    return named;
 }
 
 // A fresh database holding the earlier programs' tables and rows.
@@ -106,7 +78,7 @@ TEST_F(legacy_upgrade, keeps_every_stored_value_adds_what_is_missing_and_a_secon
     ASSERT_EQ(first.status, 0) << first.errors;
     // One line per account and table it changed, saying what and why; staff tables
     // first, userer last.
-    EXPECT_EQ(subjects(first.output),
+    EXPECT_EQ(line_subjects(first.output),
               (texts{app_user + "@127.0.0.1", "qwertyuiop", "zxcvbnmasd", "liuyan", "kaoqinbiao", "userer"}));
     const std::map<std::string, texts> said = {
         {app_user + "@127.0.0.1", {"granted SELECT, INSERT, UPDATE, DELETE, CREATE on " + db->name()}},
@@ -116,7 +88,7 @@ TEST_F(legacy_upgrade, keeps_every_stored_value_adds_what_is_missing_and_a_secon
         {"kaoqinbiao",
          {"moved from MyISAM to InnoDB", "added id", "kaoqinbiao_member_day", "kaoqinbiao_owner,",
           "kaoqinbiao_owner_day"}},
-        {"userer", {"added id", "widened pass to varchar(255)", "userer_user", "userer_YY"}},
+        {"userer", {"added id", "widened pass from varchar(32) to varchar(255)", "userer_user", "userer_YY"}},
     };
     for (const std::string& line : first.output)
         for (const std::string& fragment : said.at(line.substr(0, line.find(": "))))
@@ -162,7 +134,7 @@ TEST(legacy_upgrade_copy, new_staff_tables_take_the_character_set_of_the_old_tab
     db->execute("ALTER DATABASE CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci");
     auto changes = upgrade_tables(db->connection());
     ASSERT_TRUE(changes);
-    EXPECT_EQ(subjects(*changes),
+    EXPECT_EQ(line_subjects(*changes),
               (texts{"database " + db->name(), "qwertyuiop", "zxcvbnmasd", "liuyan", "kaoqinbiao", "userer"}));
     db->execute(create_staff_table_statement("registered"));
     EXPECT_EQ(db->scalar("SELECT TABLE_COLLATION FROM information_schema.TABLES WHERE TABLE_SCHEMA = DATABASE() "
@@ -176,11 +148,13 @@ struct stop_case {
     std::string cut_after;  // the statement after whose answer the connection is cut
     std::string app_user;   // of connection.ini; the tests' own when empty
     std::string reason;     // what standard error must say
+    bool rerun_mends;       // whether it says to run it again, or what to mend first
 };
 
 // However the upgrade stops, it says so with a reason and a non-zero status; each table is
 // then as it was or upgraded, no value is lost, the programs' check tells the database
-// apart until userer is upgraded, and a second run completes the upgrade.
+// apart until userer is upgraded, and a second run (once the cause is mended) completes the
+// upgrade.
 TEST_F(legacy_upgrade, a_stop_in_the_middle_leaves_each_table_as_it_was_or_upgraded_and_a_rerun_completes) {
     temporary_admin admin;
     ASSERT_TRUE(admin.created());
@@ -192,11 +166,11 @@ TEST_F(legacy_upgrade, a_stop_in_the_middle_leaves_each_table_as_it_was_or_upgra
         upgraded = table_definitions(*reference);
     }
     const std::vector<stop_case> cases = {
-        {"cut before any change", "SET @app_user", "", "Lost connection"},
-        {"cut after a staff table", "ALTER TABLE `qwertyuiop`", "", "Lost connection"},
-        {"cut after the attendance table", "ALTER TABLE `kaoqinbiao`", "", "Lost connection"},
-        {"cut after the last table", "ALTER TABLE `userer`", "", "Lost connection"},
-        {"an application user the server does not know", "", "nobody_here", "has no account on this server"},
+        {"cut before any change", "SET @app_user", "", "Lost connection", true},
+        {"cut after a staff table", "ALTER TABLE `qwertyuiop`", "", "Lost connection", true},
+        {"cut after the attendance table", "ALTER TABLE `kaoqinbiao`", "", "Lost connection", true},
+        {"cut after the last table", "ALTER TABLE `userer`", "", "Lost connection", true},
+        {"an application user the server does not know", "", "nobody_here", "has no account on this server", false},
     };
     for (const stop_case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -213,7 +187,7 @@ TEST_F(legacy_upgrade, a_stop_in_the_middle_leaves_each_table_as_it_was_or_upgra
         ASSERT_TRUE(admin.wait_until_idle());
         EXPECT_NE(stopped.status, 0);
         EXPECT_NE(stopped.errors.find(c.reason), std::string::npos) << stopped.errors;
-        EXPECT_NE(stopped.errors.find("run it again"), std::string::npos) << stopped.errors;
+        EXPECT_EQ(stopped.errors.find("run it again") != std::string::npos, c.rerun_mends) << stopped.errors;
         const auto found = table_definitions(*db);
         ASSERT_EQ(found.size(), before.size());
         for (const auto& [table, definition] : found)
@@ -225,6 +199,66 @@ TEST_F(legacy_upgrade, a_stop_in_the_middle_leaves_each_table_as_it_was_or_upgra
         EXPECT_EQ(rerun.status, 0) << rerun.errors;
         EXPECT_EQ(table_definitions(*db), upgraded);
         EXPECT_EQ(stored_rows(*db), rows);
+    }
+}
+
+struct admin_case {
+    const char* title;
+    std::string rights;           // the administrator's, on the tests' database when it names {db}
+    bool wrong_password;          // the administrator signs in with a wrong one
+    bool app_user_has_no_rights;  // connection.ini names a user without rights
+    std::string says;             // what standard error must say; empty: the upgrade runs
+};
+
+// Who may run the upgrade: an administrator with every right on the database alone does,
+// where the application user lacks none. A failure that running it again cannot mend says
+// what to mend instead, and changes nothing.
+TEST_F(legacy_upgrade, an_administrator_of_the_database_alone_upgrades_it_and_a_refusal_says_what_to_mend) {
+    const std::vector<admin_case> cases = {
+        {"all rights on the database alone", "ALL PRIVILEGES ON `{db}`.*", false, false, ""},
+        {"a wrong administrator password", "ALL PRIVILEGES ON *.*", true, false, "STAFF_DB_ADMIN_PASSWORD"},
+        {"no right to alter the tables", "SELECT, INSERT, UPDATE, DELETE, CREATE ON `{db}`.*", false, false,
+         "lacks a right that this step needs"},
+        {"an application user without rights that the administrator cannot see", "ALL PRIVILEGES ON `{db}`.*", false,
+         true, "lacks SELECT, INSERT, UPDATE, DELETE, CREATE on "},
+    };
+    const std::string app_user = "rightless_app_" + std::to_string(getpid());
+    ASSERT_TRUE(run_as_server_owner("CREATE USER '" + app_user + "'@'127.0.0.1' IDENTIFIED BY 'app-pass-2';\n"));
+    struct dropped_at_end {
+        std::string user;
+        ~dropped_at_end() { run_as_server_owner("DROP USER IF EXISTS '" + user + "'@'127.0.0.1';\n"); }
+    } app_account{app_user};
+    for (const admin_case& c : cases) {
+        SCOPED_TRACE(c.title);
+        auto db = legacy_database();
+        const auto rows = stored_rows(*db);
+        const auto before = table_definitions(*db);
+        std::string rights = c.rights;
+        if (const auto at = rights.find("{db}"); at != std::string::npos)
+            rights.replace(at, 4, db->name());
+        temporary_admin admin(rights, false);
+        ASSERT_TRUE(admin.created());
+        auto environment = admin.environment();
+        if (c.wrong_password)
+            environment["STAFF_DB_ADMIN_PASSWORD"] += "-wrong";
+        connection_settings settings = db->settings();
+        if (c.app_user_has_no_rights) {
+            settings.user = app_user;
+            settings.password = "app-pass-2";
+        }
+
+        const script_run run = run_upgrade_script(settings, environment);
+        EXPECT_EQ(stored_rows(*db), rows);
+        if (c.says.empty()) {
+            EXPECT_EQ(run.status, 0) << run.errors;
+            EXPECT_EQ(line_subjects(run.output), (texts{"qwertyuiop", "zxcvbnmasd", "liuyan", "kaoqinbiao", "userer"}));
+            EXPECT_EQ(missing_schema_parts(db->connection()), texts{});
+            continue;
+        }
+        EXPECT_NE(run.status, 0);
+        EXPECT_NE(run.errors.find(c.says), std::string::npos) << run.errors;
+        EXPECT_EQ(run.errors.find("run it again"), std::string::npos) << run.errors;
+        EXPECT_EQ(table_definitions(*db), before);
     }
 }
 

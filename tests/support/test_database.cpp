@@ -59,9 +59,11 @@ std::optional<std::vector<std::string>> upgrade_tables(db_connection* connection
     auto plan = run_sql_script(connection, upgrade_plan_path);
     if (!created || !plan)
         return std::nullopt;
-    std::string script;
+    // As the script's sessions: InnoDB's strict mode off for the changes, then as it was.
+    std::string script = "SET SESSION innodb_strict_mode = OFF;\n";
     for (const std::string& line : *plan)
         script += line + "\n";
+    script += "SET SESSION innodb_strict_mode = DEFAULT;\n";
     auto changed = run_sql_text(connection, script);
     if (!changed)
         return std::nullopt;

@@ -134,10 +134,11 @@ script_run run_upgrade_script_as_owner(const connection_settings& settings) {
         settings, {{"STAFF_DB_ADMIN_USER", os_user_name()}, {"STAFF_DB_ADMIN_SOCKET", server_socket_path()}});
 }
 
-temporary_admin::temporary_admin() : user_(drawn_text("upgrade_admin_")), password_(drawn_text("pw")) {
-    created_ =
-        run_as_server_owner("CREATE USER '" + user_ + "'@'127.0.0.1' IDENTIFIED BY '" + password_ +
-                            "';\nGRANT ALL PRIVILEGES ON *.* TO '" + user_ + "'@'127.0.0.1' WITH GRANT OPTION;\n");
+temporary_admin::temporary_admin(const std::string& rights, bool may_grant)
+    : user_(drawn_text("upgrade_admin_")), password_(drawn_text("pw")) {
+    created_ = run_as_server_owner("CREATE USER '" + user_ + "'@'127.0.0.1' IDENTIFIED BY '" + password_ +
+                                   "';\nGRANT " + rights + " TO '" + user_ + "'@'127.0.0.1'" +
+                                   (may_grant ? " WITH GRANT OPTION" : "") + ";\n");
 }
 
 temporary_admin::~temporary_admin() {

@@ -41,10 +41,11 @@ script_run run_upgrade_script(const connection_settings& settings,
 script_run run_upgrade_script_as_owner(const connection_settings& settings);
 
 // An administrator account with a password of its own, on 127.0.0.1, dropped again at the
-// end.
+// end: by default one with every right on the server, else with the rights given (the text
+// of a GRANT between GRANT and TO, such as "ALL PRIVILEGES ON `db`.*").
 class temporary_admin {
 public:
-    temporary_admin();
+    explicit temporary_admin(const std::string& rights = "ALL PRIVILEGES ON *.*", bool may_grant = true);
     ~temporary_admin();
     temporary_admin(const temporary_admin&) = delete;
     temporary_admin& operator=(const temporary_admin&) = delete;
