@@ -3,8 +3,9 @@
 # to what the programs need, losing nothing: the fixed tables it lacks (db/schema.sql), the
 # ids, keys, column sizes, defaults and engines its tables lack (db/upgrade.sql says why
 # each is needed) and the grants the application user lacks (db/grants.sql). Every stored
-# value and character set stays. Each change is printed; when there is nothing to change it
-# says so.
+# value stays, and so does every character set, but for a database filled through a latin1
+# connection, which is converted first (db/latin1_to_utf8mb4.sql). Each change is printed;
+# when there is nothing to change it says so.
 #
 # Each table is changed by one statement, whole or not at all. When something fails the
 # script ends with the server's reason and a non-zero status: the tables named above the
