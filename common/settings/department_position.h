@@ -10,8 +10,8 @@
 // The items of both lists, empty first items included (see split_settings_list). A list
 // is read whole, so a long one shows its last items rather than a cut one.
 struct department_position_lists {
-    std::vector<std::string> departments;  // GBK
-    std::vector<std::string> positions;    // GBK
+    std::vector<std::string> departments;  // the programs' text form
+    std::vector<std::string> positions;    // the programs' text form
 };
 
 department_position_lists read_department_position_lists(const std::string& settings_path);
@@ -28,8 +28,8 @@ struct department_position_addition {
 };
 
 // Appends the department to "部门" and the position to "职位", each only when it is not
-// empty and not yet mentioned in its list (GBK texts). Each check and its append are one
-// step on the file, so two adders at once never append the same item twice.
+// empty and not yet mentioned in its list. Each check and its append are one step on the
+// file, so two adders at once never append the same item twice.
 department_position_addition add_to_department_position_lists(const std::string& settings_path,
                                                               const std::string& department,
                                                               const std::string& position);
