@@ -97,20 +97,12 @@ TEST(EncodingTest, EveryCharacterGbkHasKeepsItsGbkBytes) {
 }
 
 TEST(EncodingTest, CharactersGbkLacksAreKept) {
-    const std::string
-        texts
-            [] =
-                {
-                    "a😀b",
-                    "가☃æ",
-                    "😀😀",
-                    "表情😀𠀀尾",
-                    "Ñ™",
-                    "\xF4\x8F\xBF\xBD",
-                    "🏴\xF3\xA0\x81\xA7\xF3\xA0\x81\xA2\xF3\xA0\x81\xB3\xF3\xA0\x81\xA3\xF3\xA0\x81\xB4\xF3\xA0\x81"
-                    "\xBF",  // a flag: tag characters
-                    "1€ 2€€",
-                };
+    // A flag: the black flag, then tag characters U+E0067 U+E0062 U+E0073 U+E0063 U+E0074
+    // U+E007F, which GBK's converter would drop without a word.
+    std::string flag = "🏴";
+    for (const char* tag : {"\xA7", "\xA2", "\xB3", "\xA3", "\xB4", "\xBF"})
+        flag += std::string("\xF3\xA0\x81") + tag;
+    const std::string texts[] = {"a😀b", "가☃æ", "😀😀", "表情😀𠀀尾", "Ñ™", "\xF4\x8F\xBF\xBD", flag, "1€ 2€€"};
     for (const std::string& utf8 : texts) {
         SCOPED_TRACE(utf8);
         EXPECT_EQ(gbk_to_utf8(utf8_to_gbk(utf8)), utf8);
