@@ -19,18 +19,15 @@ QDateTime day_of_message(const shown_message& message) {
 }  // namespace
 
 std::optional<shown_message> find_message_to_show(db_connection* connection, const std::string& own_table) {
-    const QDateTime now = current_date_time();
-    const std::string today = format_date_time(now, dash_style, date_only);
-    const std::string yesterday = format_date_time(now.addDays(-1), dash_style, date_only);
+    const std::string today = format_date_time(current_date_time(), dash_style, date_only);
     std::optional<message_row> chosen;
-    for (message_row& row : unread_messages(connection, own_table, {today, yesterday})) {
-        if (row.owner_table != own_table)  // the server's comparison ignores case and end blanks
-            continue;
-        const bool of_today = text_before_separator(row.time, " ") == today;
-        if (of_today || !chosen)
+    for (message_row& row : unread_messages(connection, own_table, {today})) {
+        // The server's comparisons ignore case and end blanks; the day must be today's,
+        // to the character.
+        if (row.owner_table == own_table && text_before_separator(row.time, " ") == today) {
             chosen = std::move(row);
-        if (of_today)
             break;
+        }
     }
     if (!chosen)
         return std::nullopt;

@@ -1,9 +1,8 @@
 #pragma once
 // The console's side of the members' messages: every pass looks for an unread message
-// addressed to this account that was left today or yesterday (one left just before
-// midnight is still shown the next day), has it shown, marks that message as shown and
-// copies its text into the member's attendance rows of the message's own day that belong
-// to this account. Older unread messages are never shown and stay unread.
+// addressed to this account that was left today, has it shown, marks that message as
+// shown and copies its text into the member's attendance rows of today that belong to
+// this account. Messages of earlier days are never shown and stay unread.
 
 #include "platform/workers.h"
 
@@ -27,13 +26,14 @@ struct shown_message {
 using message_presenter = std::function<bool(const shown_message&)>;
 
 // The next unread message addressed to `own_table` (a message whose owner is empty is
-// addressed to an account whose table is empty): the oldest of today's, else the oldest of
-// yesterday's; none when there is none or the query failed.
+// addressed to an account whose table is empty): the oldest of today's; none when there
+// is none or the query failed.
 std::optional<shown_message> find_message_to_show(db_connection* connection, const std::string& own_table);
 
 // Marks the message (by its id) as shown and writes its text into `消息留言` of the
 // sender's attendance rows of the message's day (either date form) owned by `own_table`,
-// in one transaction; true when committed.
+// in one transaction; true when committed. The poller finds today's messages only, so
+// these are today's rows, also when midnight passes between the finding and the record.
 bool record_shown_message(db_connection* connection, const std::string& own_table, const shown_message& message);
 
 // One pass: finds a message, presents it (an empty presenter counts as shown) and, when

@@ -86,13 +86,18 @@ void profile_entry_window::look_up_member_profile() {
 }
 
 void profile_entry_window::add_member_department_and_position() {
-    add_to_department_position_lists(settings_file_path(), from_qstring(departments_->currentText()),
-                                     from_qstring(positions_->currentText()));
+    const department_position_addition addition = add_to_department_position_lists(
+        settings_file_path(), from_qstring(departments_->currentText()), from_qstring(positions_->currentText()));
+    if (addition.refused) {
+        // The combo boxes keep the typed texts, to be mended.
+        show_message(list_separator_refusal_message(), {}, message_buttons::ok, this);
+        return;
+    }
     fill_profile_combos();
 }
 
 void profile_entry_window::add_member_record() {
-    profile_lookup_.when_known([this] {
+    profile_lookup_.after_pending_look_up([this] {
         // The worker says the outcome itself: its box blocks only it, never the window.
         start_worker([signed_in = session_, form = read_form(), window = QPointer<profile_entry_window>(this)] {
             const member_addition outcome = ::add_member_record(signed_in, form);

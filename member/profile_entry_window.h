@@ -44,7 +44,8 @@ public:
     void take_join_date();
     void look_up_member_profile();
     void add_member_department_and_position();
-    // Adds once the boxes show the profile of the number in the YY box.
+    // Adds what the boxes hold, once a look-up of the number in the YY box that is still on
+    // its way ("YY号查询" asked it) has filled them.
     void add_member_record();
 
     const session& current_session() const { return session_; }

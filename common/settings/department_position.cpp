@@ -54,10 +54,23 @@ bool settings_list_mentions(const std::string& list_value, const std::string& it
     return gbk_find(list_value, item, 0, true) != gbk_npos;
 }
 
+bool holds_settings_list_separator(const std::string& item) {
+    return gbk_find(item, settings_list_separator()) != gbk_npos;
+}
+
+const std::string& list_separator_refusal_message() {
+    static const std::string message = "部门和职位不能含有“，”"_gbk;
+    return message;
+}
+
 department_position_addition add_to_department_position_lists(const std::string& settings_path,
                                                               const std::string& department,
                                                               const std::string& position) {
     department_position_addition addition;
+    if (holds_settings_list_separator(department) || holds_settings_list_separator(position)) {
+        addition.refused = true;
+        return addition;
+    }
     const std::optional<bool> department_added = add_item(settings_path, department_key(), department);
     const std::optional<bool> position_added = add_item(settings_path, position_key(), position);
     addition.department_added = department_added.value_or(false);

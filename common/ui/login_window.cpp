@@ -264,8 +264,9 @@ void login_window::change_password() {
 }
 
 void login_window::register_account() {
-    // The name box is read once it shows the nickname of the number now in the YY box.
-    name_lookup_.when_known([this] {
+    // A look-up of the number in the YY box still on its way is waited for; otherwise the
+    // name box is stored as it stands, typed by hand or not.
+    name_lookup_.after_pending_look_up([this] {
         registration_form form;
         form.user = box_text("编辑框6");
         form.password = box_text("编辑框7");

@@ -68,7 +68,8 @@ public:
     void quit_program();
     void log_in();
     void change_password();
-    // Registers once the name box shows the nickname of the YY number in its box.
+    // Registers what the boxes hold, once a look-up of the number in the YY box that is
+    // still on its way has filled the name box.
     void register_account();
     void fill_name_from_yy();
 

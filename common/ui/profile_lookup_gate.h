@@ -1,13 +1,17 @@
 #pragma once
 // The look-up of a window's YY number box, and the actions that store what it fills. The
-// look-up runs off the GUI thread, so the window goes on painting; an action that stores
-// its result (a registration, a saved record) must therefore not read the boxes before the
-// reply for the number in the box has been shown. The gate knows which number was asked
-// last and whether its reply came; an action given to it runs once the boxes show the
-// reply for the number now in the box: at once when they do, after the pending look-up of
-// that number, or after a new look-up. Meanwhile the window is held busy (disabled, a wait
-// cursor, still painting) for as long as the look-up takes, which its own request
-// time-outs bound. A reply for a number no longer in the box is dropped.
+// look-up runs off the GUI thread, so the window goes on painting; only the window's own
+// trigger starts it (a button, leaving the box, the box's edit event). An action that
+// stores the boxes (a registration, a saved record) must not read them while the reply
+// for the number in the box is still on its way, or a quick click would store what the
+// reply was about to replace. So the gate knows which number was asked last and whether
+// its reply came: an action given to it runs at once unless a look-up of the number now
+// in the box is on its way, and then once that reply is shown, with the window held busy
+// (disabled, a wait cursor, still painting) meanwhile, which the request's own time-outs
+// bound. An action never asks the service itself: what the boxes hold when nothing is on
+// its way (a nickname typed by hand, after the reply or after a failed look-up, or with
+// no look-up at all) is what it stores. A reply for a number no longer in the box is
+// dropped.
 //
 // Everything here runs on the GUI thread; the look-up function alone runs on a pool
 // thread, and must be safe there.
@@ -41,7 +45,8 @@ struct profile_lookup_gate_setup {
     // cannot be reached.
     Reply unreachable{};
     // The number whose boxes the window opens with, as if its reply were shown (the
-    // registration page's empty YY box and its "自动获取"); none: every number is asked.
+    // registration page's empty YY box and its "自动获取"): the trigger does not ask for it
+    // until another number was asked. None: the trigger's first number is always asked.
     std::optional<std::string> shown_at_start{};
 };
 
@@ -49,7 +54,7 @@ template <class Reply>
 class profile_lookup_gate {
 public:
     explicit profile_lookup_gate(profile_lookup_gate_setup<Reply> setup)
-        : setup_(std::move(setup)), asked_(setup_.shown_at_start), answered_(asked_.has_value()) {}
+        : setup_(std::move(setup)), asked_(setup_.shown_at_start) {}
     profile_lookup_gate(const profile_lookup_gate&) = delete;
     profile_lookup_gate& operator=(const profile_lookup_gate&) = delete;
 
@@ -61,20 +66,18 @@ public:
     // Asks for `yy` again (the service may say something new) unless its reply is on its
     // way.
     void look_up_again(const std::string& yy) {
-        if (asked_ != yy || answered_)
+        if (asked_ != yy || !on_its_way_)
             start(yy);
     }
 
-    // Runs `action` once the boxes show the reply for the number now in the YY box.
-    void when_known(std::function<void()> action) {
-        const std::string yy = setup_.number_in_box();
-        if (!setup_.look_up || (asked_ == yy && answered_)) {
+    // Runs `action` now, or, while a look-up of the number now in the YY box is on its
+    // way, once its reply is shown. Asks nothing itself.
+    void after_pending_look_up(std::function<void()> action) {
+        if (!on_its_way_ || asked_ != setup_.number_in_box()) {
             action();
             return;
         }
         waiting_.push_back({std::move(action), hold_busy(setup_.window)});
-        if (asked_ != yy)
-            start(yy);
     }
 
 private:
@@ -84,10 +87,10 @@ private:
     };
 
     void start(const std::string& yy) {
-        asked_ = yy;
-        answered_ = false;
         if (!setup_.look_up)
             return;
+        asked_ = yy;
+        on_its_way_ = true;
         const std::uint64_t ask = ++asks_;
         run_in_background(
             context_.get(),
@@ -95,7 +98,7 @@ private:
                 try {
                     return look_up(yy);
                 } catch (...) {
-                    // An action waits for this reply: it must come, if only as a failure.
+                    // An action may wait for this reply: it must come, if only as a failure.
                     report_escaped_exception();
                     return std::nullopt;
                 }
@@ -105,17 +108,16 @@ private:
 
     void arrived(std::uint64_t ask, const std::string& yy, const Reply& reply) {
         if (ask != asks_)
-            return;  // a look-up of another number came after it
-        if (setup_.number_in_box() != yy) {
-            // The box holds another number now: the reply belongs to no one, and a waiting
-            // action waits for the number that is there.
+            return;  // a look-up asked after it is on its way; its reply settles the actions
+        on_its_way_ = false;
+        if (setup_.number_in_box() == yy) {
+            setup_.show(yy, reply);
+        } else {
+            // The box holds another number now: the reply belongs to no one, and the boxes
+            // show no reply at all.
             asked_.reset();
-            if (!waiting_.empty())
-                start(setup_.number_in_box());
-            return;
         }
-        answered_ = true;
-        setup_.show(yy, reply);
+        // Nothing is on its way any more: whatever waited stores what the boxes hold.
         std::vector<waiting_action> ready = std::move(waiting_);
         waiting_.clear();
         // The window is given back first: an action may show a message box over it.
@@ -128,8 +130,9 @@ private:
     profile_lookup_gate_setup<Reply> setup_;
     // The replies' context: gone with the gate, and a reply then finds no one.
     std::unique_ptr<QObject> context_ = std::make_unique<QObject>();
+    // The number asked last, whose reply the boxes show or will show.
     std::optional<std::string> asked_;
-    bool answered_ = false;
+    bool on_its_way_ = false;
     std::uint64_t asks_ = 0;
     std::vector<waiting_action> waiting_;
 };

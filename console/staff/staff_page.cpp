@@ -126,11 +126,11 @@ void staff_page::edit_staff_record() {
     // The record is rewritten at once with what the service says now (a look-up that finds
     // no nickname leaves the stored one); "添加/修改用户资料" stores the changes.
     profile_lookup_.look_up_again(row[yy_column]);
-    profile_lookup_.when_known([this, row] { store_panel_record(row, "修改失败"_gbk); });
+    profile_lookup_.after_pending_look_up([this, row] { store_panel_record(row, "修改失败"_gbk); });
 }
 
 void staff_page::save_staff_record() {
-    profile_lookup_.when_known([this] { store_panel_record(std::nullopt, "添加失败"_gbk); });
+    profile_lookup_.after_pending_look_up([this] { store_panel_record(std::nullopt, "添加失败"_gbk); });
 }
 
 void staff_page::store_panel_record(const std::optional<report_cells>& replaced, const std::string& failed) {
@@ -167,7 +167,11 @@ void staff_page::show_stored(const report_cells& record, const std::optional<rep
 }
 
 void staff_page::add_department_and_position(const std::string& department, const std::string& position) {
-    add_to_department_position_lists(settings_path_, department, position);
+    if (add_to_department_position_lists(settings_path_, department, position).refused) {
+        // The combo boxes keep the typed texts, to be mended.
+        show_message(list_separator_refusal_message(), {}, message_buttons::ok, owner_);
+        return;
+    }
     fill_department_position_combos();
 }
 

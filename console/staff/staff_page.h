@@ -41,7 +41,8 @@ private:
     void copy_staff_row();
     void delete_ticked_staff();
     void mark_resigned();
-    // Both store once the panel shows the profile of the number in its YY box.
+    // Both store what the panel holds, once a look-up of the number in its YY box that is
+    // still on its way has filled it.
     void edit_staff_record();
     void save_staff_record();
     void add_department_and_position(const std::string& department, const std::string& position);

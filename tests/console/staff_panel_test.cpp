@@ -38,8 +38,8 @@ protected:
     std::string text(const char* box) { return control(box).text().toStdString(); }
     void type(const char* box, const char* utf8) { control(box).setText(q(utf8)); }
     void click(const char* button) { QTest::mouseClick(&control<QPushButton>(button), Qt::LeftButton); }
-    // "添加/修改用户资料", once the panel knows the profile of its number (no service
-    // answers here: the look-up fails at once).
+    // "添加/修改用户资料", and the wait until it is stored (no service answers here: a
+    // look-up that leaving the YY box started fails at once).
     void save() {
         click("查询按钮2");
         wait_until_not_busy();
@@ -285,6 +285,22 @@ TEST_F(staff_panel_test, AddingADepartmentAndPositionFollowsTheListRule) {
         EXPECT_EQ(control<QComboBox>("组合框1").currentText(), "");
         restart();
     }
+}
+
+// A department or position holding "，" would come back as two items: it is refused with
+// a message, data.ini keeps what it held, and the boxes keep the typed texts to be mended.
+TEST_F(staff_panel_test, ADepartmentOrPositionHoldingTheListSeparatorIsRefused) {
+    write_setting(settings_file_path(), gbk("职位"), gbk("，主播"));
+    open_window();
+    choose(staff(), -1, "添加用户");
+    control<QComboBox>("组合框1").setEditText(q("销售，客服"));
+    control<QComboBox>("组合框2").setEditText(q("组长"));
+    click("按钮2");
+    EXPECT_EQ(shown, std::vector<std::string>{"部门和职位不能含有“，”|信息："});
+    EXPECT_EQ(setting("部门"), "");
+    EXPECT_EQ(setting("职位"), "，主播");
+    EXPECT_EQ(control<QComboBox>("组合框1").currentText(), q("销售，客服"));
+    EXPECT_EQ(control<QComboBox>("组合框2").currentText(), q("组长"));
 }
 
 TEST_F(staff_panel_test, AddWithEmptyTextsStillRefillsTheCombos) {

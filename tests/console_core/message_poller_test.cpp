@@ -34,30 +34,31 @@ TEST_F(message_poller, ShowsEachMessageOnceAndMarksOnlyThatMessage) {
     EXPECT_EQ(shown_flag("5001", other_table), "no");
 }
 
-// A message left just before midnight is still shown the next day, after today's, and its
-// text goes into the attendance rows of the day it was left.
-TEST_F(message_poller, AMessageOfYesterdayIsShownAfterTodaysIntoThatDaysRows) {
-    const QDateTime before_midnight(fixed_now().date().addDays(-1), QTime(23, 59, 58));
-    const std::string yesterday = duty_date_text(before_midnight.date());
+// Just after midnight, a message left a few seconds before it is yesterday's: it is never
+// shown and stays unread, also when the same member's message of today is shown (marked
+// by its own id) and copied into today's rows only.
+TEST_F(message_poller, AMessageOfYesterdayIsNeverShownAndStaysUnread) {
+    const QDateTime just_after_midnight(fixed_now().date(), QTime(0, 0, 2));
+    set_clock([just_after_midnight] { return just_after_midnight; });
+    const std::string yesterday = duty_date_text(fixed_now().date().addDays(-1));
     add_attendance("5002", yesterday, own_table);
     add_attendance("5002", today_unpadded, own_table);
-    leave_message("5002", "昨晚的留言", own_table, before_midnight);
-    leave_message("5001", "今天的留言", own_table);
+    leave_message("5002", "昨晚的留言", own_table, just_after_midnight.addSecs(-4));
+    EXPECT_FALSE(poll_messages_once(connection, own_table));
 
+    leave_message("5002", "今天的留言", own_table, just_after_midnight);
     std::optional<shown_message> shown = poll_messages_once(connection, own_table);
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->text, "今天的留言"_gbk);
-    shown = poll_messages_once(connection, own_table);
-    ASSERT_TRUE(shown);
-    EXPECT_EQ(shown->text, "昨晚的留言"_gbk);
-    EXPECT_EQ(attendance_message("5002", yesterday, own_table), "昨晚的留言");
-    EXPECT_EQ(attendance_message("5002", today_unpadded, own_table), " ");
     EXPECT_FALSE(poll_messages_once(connection, own_table));
+    EXPECT_EQ(db().column("SELECT shifoubobao FROM liuyan ORDER BY id"), (std::vector<std::string>{"no", "yes"}));
+    EXPECT_EQ(attendance_message("5002", yesterday, own_table), " ");
+    EXPECT_EQ(attendance_message("5002", today_unpadded, own_table), "今天的留言");
 }
 
-// A backlog of older unread messages (left while no console ran) neither holds up today's
-// nor is ever shown: it stays unread.
-TEST_F(message_poller, TodaysMessagesComeFirstOldestFirstAndOlderOnesNeverShow) {
+// A backlog of earlier unread messages (left while no console ran) neither holds up
+// today's nor is ever shown: it stays unread.
+TEST_F(message_poller, TodaysMessagesComeOldestFirstAndEarlierOnesNeverShow) {
     const QDateTime last_month = fixed_now().addMonths(-1);
     for (int i = 0; i < 5; ++i)
         leave_message("600" + std::to_string(i), "上个月" + std::to_string(i), own_table, last_month.addSecs(i));
@@ -70,9 +71,9 @@ TEST_F(message_poller, TodaysMessagesComeFirstOldestFirstAndOlderOnesNeverShow) 
     for (int pass = 0; pass < 8; ++pass)
         if (auto message = poll_messages_once(connection, own_table))
             shown.push_back(gbk_to_utf8(message->text));
-    EXPECT_EQ(shown, (std::vector<std::string>{"早上", "刚才", "昨天"}));
+    EXPECT_EQ(shown, (std::vector<std::string>{"早上", "刚才"}));
     EXPECT_EQ(db().column("SELECT xiaoxi FROM liuyan WHERE shifoubobao='no' ORDER BY id"),
-              (std::vector<std::string>{"上个月0", "上个月1", "上个月2", "上个月3", "上个月4", "两天前"}));
+              (std::vector<std::string>{"上个月0", "上个月1", "上个月2", "上个月3", "上个月4", "昨天", "两天前"}));
 }
 
 TEST_F(message_poller, CopiesTheMessageIntoThisAccountsAttendanceRowsOfToday) {

@@ -10,6 +10,7 @@
 #include "tcp_fault_proxy.h"
 #include "text/date_time_text.h"
 #include "text/encoding.h"
+#include "workers_settled.h"
 
 #include <QCalendarWidget>
 #include <QComboBox>
@@ -41,13 +42,15 @@ protected:
     }
 
     // Types a member's data into the window, as a user does (GBK texts); the nickname is
-    // the profile service's for that number, which the addition looks up first.
+    // the profile service's for that number, looked up with "YY号查询".
     void fill_in(profile_entry_window& window, const std::string& yy, const std::string& nickname,
                  const std::string& remark = "新人"_gbk) {
         fake_profile profile;
         profile.nick = gbk_to_utf8(nickname);
         service->set_profile(yy, profile_jsonp(profile));
         type_into(window, "YY号编辑框", yy);
+        click(window, "查询按钮");
+        EXPECT_TRUE(workers_settled());
         type_into(window, "在线时间编辑框1", "20:00");
         type_into(window, "在线时间编辑框2", "23:30");
         window.findChild<QComboBox*>(QString::fromUtf8("组合框1"))->setEditText(to_qstring("销售"_gbk));

@@ -1,7 +1,10 @@
 // The three windows that store what the YY profile look-up fills (the registration page,
-// the console's staff panel, the member client's profile window) keep one rule: what
-// a click stores is the service's answer for the number in the YY box at the moment of the
-// click, however fast the click comes, and the window stays alive while it waits.
+// the console's staff panel, the member client's profile window) keep one rule: only the
+// window's own trigger asks the service (leaving the YY box, "修改资料", "YY号查询"); a
+// click stores what the boxes hold, waiting only for a look-up of the number in the YY box
+// that is still on its way, and the window stays alive while it waits. So a nickname typed
+// by hand (after the answer, after a failed look-up, or with nothing asked) is stored as
+// typed, and a quick click never stores what the answer was about to replace.
 
 #include "../console/staff_window_fixture.h"
 
@@ -26,19 +29,27 @@ QString q(const char* utf8) {
     return QString::fromUtf8(utf8);
 }
 
+constexpr const char* first_member = "6001";
+constexpr const char* second_member = "6002";
+// What the user types into the nickname box (UTF-8); the staff panel's box takes no
+// typing, so there it is the nickname of the member's record.
+constexpr const char* by_hand = "手填";
+
 // One of the three windows, as a user drives it.
 struct driven_window {
     QWidget* window = nullptr;
     QLineEdit* yy_box = nullptr;
     QLineEdit* nickname_box = nullptr;
     QPushButton* store_button = nullptr;
-    // Has the number in the YY box looked up.
+    // The window's own trigger: has the number in the YY box looked up.
     std::function<void()> ask;
     // What a quick user does between typing the number and the click: nothing where the
     // click itself takes the focus from the YY box, which starts the look-up.
     std::function<void()> ask_before_click = [] {};
     // Has this member looked up first (the click is then for another one).
     std::function<void(const std::string& yy)> show_member;
+    // Leaves the nickname box holding `by_hand` for the member, with no look-up on its way.
+    std::function<void(const std::string& yy)> fill_by_hand;
     // The workers that run while the window is idle.
     std::size_t idle_workers = 0;
     // The nickname the click stored for the number (UTF-8); none while nothing is stored.
@@ -49,39 +60,66 @@ struct driven_window {
         yy_box->clear();
         QTest::keyClicks(yy_box, QString::fromStdString(yy));
     }
+    void type_nickname() const {
+        nickname_box->setFocus();
+        type_into(*window, nickname_box->objectName().toUtf8().constData(), utf8_to_gbk(by_hand));
+    }
     bool idle() const { return window->isEnabled() && running_worker_count() == idle_workers; }
 };
 
 enum class window_kind { registration, staff_panel, member_client };
-enum class timing { reply_before_click, reply_after_click, service_down };
+enum class service_state { knows, does_not_know, unreachable };
+enum class click_kind {
+    // The nickname typed by hand: after the answer of the look-up that the window's trigger
+    // asked (the registration's YY box left; the panel's "修改资料" on the member, whose
+    // record holds it), and in the member client with no look-up asked at all.
+    after_typing,
+    // The number typed, the look-up asked by the trigger, and the click before the answer.
+    quick,
+};
 
 struct lookup_case {
     const char* title;
     window_kind kind;
-    timing when;
+    service_state service;
+    click_kind click;
     const char* stored;  // the nickname stored for the second member (UTF-8)
 };
 
-// The boxes show one member; the user types another member's number and clicks: with the
-// answer already there, with the click before the answer, and with no service at all. The
-// nickname stored is the second member's, or what the window stores for a failed look-up:
-// "查询失败" for the registration, the emptied box for the panel (the record it was opened
-// on is the first member's) and for the member client.
+// A failed look-up stores what each window shows for it: "查询失败" in the registration's
+// name box, the emptied box in the member client and, in the panel, the emptied box for a
+// new member and the record's own nickname for the record it was opened on.
 const lookup_case cases[] = {
-    {"registration_answer_before_click", window_kind::registration, timing::reply_before_click, "乙"},
-    {"registration_click_before_answer", window_kind::registration, timing::reply_after_click, "乙"},
-    {"registration_no_service", window_kind::registration, timing::service_down, "查询失败"},
-    {"panel_answer_before_click", window_kind::staff_panel, timing::reply_before_click, "乙"},
-    {"panel_click_before_answer", window_kind::staff_panel, timing::reply_after_click, "乙"},
-    {"panel_no_service", window_kind::staff_panel, timing::service_down, ""},
-    {"member_client_answer_before_click", window_kind::member_client, timing::reply_before_click, "乙"},
-    {"member_client_click_before_answer", window_kind::member_client, timing::reply_after_click, "乙"},
-    {"member_client_no_service", window_kind::member_client, timing::service_down, ""},
+    {"registration_knows_typed", window_kind::registration, service_state::knows, click_kind::after_typing, by_hand},
+    {"registration_knows_quick", window_kind::registration, service_state::knows, click_kind::quick, "乙"},
+    {"registration_unknown_typed", window_kind::registration, service_state::does_not_know, click_kind::after_typing,
+     by_hand},
+    {"registration_unknown_quick", window_kind::registration, service_state::does_not_know, click_kind::quick,
+     "查询失败"},
+    {"registration_unreachable_typed", window_kind::registration, service_state::unreachable, click_kind::after_typing,
+     by_hand},
+    {"registration_unreachable_quick", window_kind::registration, service_state::unreachable, click_kind::quick,
+     "查询失败"},
+    {"panel_knows_typed", window_kind::staff_panel, service_state::knows, click_kind::after_typing, "乙"},
+    {"panel_knows_quick", window_kind::staff_panel, service_state::knows, click_kind::quick, "乙"},
+    {"panel_unknown_typed", window_kind::staff_panel, service_state::does_not_know, click_kind::after_typing, by_hand},
+    {"panel_unknown_quick", window_kind::staff_panel, service_state::does_not_know, click_kind::quick, ""},
+    {"panel_unreachable_typed", window_kind::staff_panel, service_state::unreachable, click_kind::after_typing,
+     by_hand},
+    {"panel_unreachable_quick", window_kind::staff_panel, service_state::unreachable, click_kind::quick, ""},
+    {"member_client_knows_typed", window_kind::member_client, service_state::knows, click_kind::after_typing, by_hand},
+    {"member_client_knows_quick", window_kind::member_client, service_state::knows, click_kind::quick, "乙"},
+    {"member_client_unknown_typed", window_kind::member_client, service_state::does_not_know, click_kind::after_typing,
+     by_hand},
+    {"member_client_unknown_quick", window_kind::member_client, service_state::does_not_know, click_kind::quick, ""},
+    {"member_client_unreachable_typed", window_kind::member_client, service_state::unreachable,
+     click_kind::after_typing, by_hand},
+    {"member_client_unreachable_quick", window_kind::member_client, service_state::unreachable, click_kind::quick, ""},
 };
 
 // What the boxes show for the first member once its look-up has come back.
 QString first_members_nickname(const lookup_case& c) {
-    if (c.when != timing::service_down)
+    if (c.service != service_state::unreachable)
         return q("甲");
     switch (c.kind) {
     case window_kind::registration:
@@ -94,8 +132,13 @@ QString first_members_nickname(const lookup_case& c) {
     return {};
 }
 
-constexpr const char* first_member = "6001";
-constexpr const char* second_member = "6002";
+// The look-ups of the second member that the service saw: those of the window's trigger,
+// never one of the click's own.
+int expected_asks(const lookup_case& c) {
+    if (c.service == service_state::unreachable)
+        return 0;
+    return c.kind == window_kind::member_client && c.click == click_kind::after_typing ? 0 : 1;
+}
 
 class lookup_before_store_test : public staff_window_fixture, public ::testing::WithParamInterface<lookup_case> {
 protected:
@@ -104,42 +147,38 @@ protected:
         nickname_updates = std::nullopt;
         staff_window_fixture::SetUp();
         add_member({first_member, "旧昵称"});
-        // A slow service: every answer takes a while.
-        for (const auto& [yy, nick] : {std::pair{first_member, "甲"}, std::pair{second_member, "乙"}}) {
-            fake_profile profile;
-            profile.nick = nick;
-            fake_reply reply;
-            reply.body = profile_jsonp(profile);
-            reply.delay = std::chrono::milliseconds(300);
-            service->set_profile_reply(yy, reply);
-        }
         set_active_profile_service_settings(service->settings());
     }
     void TearDown() override {
+        service->release_held();
         registration_.reset();
         member_window_.reset();
         staff_window_fixture::TearDown();
     }
 
-    // The second member's answer waits until the test lets it go.
-    void hold_second_answer() {
-        fake_profile profile;
-        profile.nick = "乙";
+    // The first member is known to the service; the second as the case says, its answer
+    // held back until the test lets it go when the click is to come before it.
+    void set_up_service(const lookup_case& c) {
+        fake_profile first;
+        first.nick = "甲";
+        service->set_profile(first_member, profile_jsonp(first));
+        fake_profile second;
+        second.nick = "乙";
         fake_reply reply;
-        reply.body = profile_jsonp(profile);
-        reply.mode = reply_mode::held;
+        reply.body = c.service == service_state::knows ? profile_jsonp(second) : "nickCallback({})";
+        if (c.click == click_kind::quick)
+            reply.mode = reply_mode::held;
         service->set_profile_reply(second_member, reply);
-    }
-    void take_the_service_down() {
-        set_active_profile_service_settings({"127.0.0.1:" + std::to_string(free_loopback_port()), "7654321"});
+        if (c.service == service_state::unreachable)
+            set_active_profile_service_settings({"127.0.0.1:" + std::to_string(free_loopback_port()), "7654321"});
     }
 
-    driven_window open(window_kind kind) {
+    driven_window open(window_kind kind, click_kind click) {
         switch (kind) {
         case window_kind::registration:
             return open_registration_page();
         case window_kind::staff_panel:
-            return open_staff_panel();
+            return open_staff_panel(click);
         case window_kind::member_client:
             return open_member_client();
         }
@@ -167,6 +206,14 @@ protected:
             d.type_number(yy);
             d.ask();
         };
+        // The number's box left: the name box shows the answer, then the user types over it.
+        d.fill_by_hand = [d](const std::string& yy) {
+            d.type_number(yy);
+            d.ask();
+            EXPECT_TRUE(workers_settled());
+            EXPECT_NE(d.nickname_box->text(), q("自动获取"));
+            d.type_nickname();
+        };
         d.stored_nickname = [this](const std::string&) -> std::optional<std::string> {
             if (shown.empty())
                 return std::nullopt;
@@ -176,7 +223,9 @@ protected:
         return d;
     }
 
-    driven_window open_staff_panel() {
+    driven_window open_staff_panel(click_kind click) {
+        if (click == click_kind::after_typing)
+            add_member({second_member, by_hand});
         open_window();
         refresh();
         auto* panel = window->findChild<QGroupBox*>(q("分组框2"));
@@ -187,15 +236,17 @@ protected:
         d.store_button = panel->findChild<QPushButton*>(q("查询按钮2"));
         d.ask = [box = d.yy_box] { QTest::keyClick(box, Qt::Key_Tab); };
         d.idle_workers = 1;  // the message poller
-        // "修改资料" on the member: the panel shows the record, rewritten at once.
+        // "修改资料" on the member: the panel shows the record, rewritten at once once the
+        // look-up it asks has come back.
         d.show_member = [this, d](const std::string& yy) {
             choose(staff(), row_of(staff(), yy), "修改资料");
             wait_until_idle(d);
             // The offscreen platform leaves the activation with the closed menu; a desktop
             // gives it back to the window.
             d.window->windowHandle()->requestActivate();
-            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == d.window; }));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == d.window; }, 10000));
         };
+        d.fill_by_hand = d.show_member;
         d.stored_nickname = [this, d](const std::string& yy) -> std::optional<std::string> {
             const std::vector<std::string> nicknames = stored("昵称", yy);
             if (nicknames.empty() || !d.idle())
@@ -226,6 +277,11 @@ protected:
             d.type_number(yy);
             d.ask();
         };
+        // The number and the nickname typed, "YY号查询" never pressed.
+        d.fill_by_hand = [d](const std::string& yy) {
+            d.type_number(yy);
+            d.type_nickname();
+        };
         d.stored_nickname = [this](const std::string& yy) -> std::optional<std::string> {
             if (shown.empty())
                 return std::nullopt;
@@ -246,29 +302,28 @@ protected:
     std::unique_ptr<profile_entry_window> member_window_;
 };
 
-TEST_P(lookup_before_store_test, a_click_stores_the_answer_for_the_number_in_the_box) {
+TEST_P(lookup_before_store_test, a_click_stores_the_boxes_once_the_asked_look_up_is_back) {
     const lookup_case& c = GetParam();
-    if (c.when == timing::service_down)
-        take_the_service_down();
-    if (c.when == timing::reply_after_click)
-        hold_second_answer();
-    driven_window d = open(c.kind);
+    set_up_service(c);
+    driven_window d = open(c.kind, c.click);
     d.window->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(d.window));
-    d.show_member(first_member);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return d.nickname_box->text() == first_members_nickname(c) && d.idle(); }, 10000))
-        << d.nickname_box->text().toStdString();
 
-    d.type_number(second_member);
-    if (c.when == timing::reply_before_click) {
-        d.ask();
-        EXPECT_TRUE(QTest::qWaitFor([&] { return d.nickname_box->text() == q("乙") && d.idle(); }, 10000));
+    if (c.click == click_kind::after_typing) {
+        d.fill_by_hand(second_member);
+        wait_until_idle(d);
     } else {
+        // The boxes show the first member; the user types the second one's number.
+        d.show_member(first_member);
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return d.nickname_box->text() == first_members_nickname(c) && d.idle(); }, 10000))
+            << d.nickname_box->text().toStdString();
+        d.type_number(second_member);
         d.ask_before_click();
     }
     QTest::mouseClick(d.store_button, Qt::LeftButton);
 
-    if (c.when == timing::reply_after_click) {
+    if (c.click == click_kind::quick && c.service != service_state::unreachable) {
         // Busy until the answer comes, and alive: the clock runs, the window repaints.
         EXPECT_FALSE(d.window->isEnabled());
         EXPECT_EQ(d.window->cursor().shape(), Qt::WaitCursor);
@@ -286,6 +341,7 @@ TEST_P(lookup_before_store_test, a_click_stores_the_answer_for_the_number_in_the
     std::optional<std::string> nickname;
     EXPECT_TRUE(QTest::qWaitFor([&] { return (nickname = d.stored_nickname(second_member)).has_value(); }, 10000));
     EXPECT_EQ(nickname, std::optional<std::string>(c.stored));
+    EXPECT_EQ(service->lookups_of(second_member), expected_asks(c));
     EXPECT_TRUE(d.window->isEnabled());
     EXPECT_NE(d.window->cursor().shape(), Qt::WaitCursor);
     wait_until_idle(d);

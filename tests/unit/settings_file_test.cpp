@@ -15,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -241,6 +242,29 @@ TEST_F(SettingsFileTest, AppendingBuildsAListThatStartsWithTheSeparator) {
     EXPECT_EQ(read_setting(path, department), "，销售，客服"_gbk);
     EXPECT_EQ(split_settings_list(read_setting(path, department)),
               (std::vector<std::string>{"", "销售"_gbk, "客服"_gbk}));
+}
+
+// A department or position holding "，" would read back as two items: it is refused, and
+// nothing is written, not even the other, harmless text. The search steps over two-byte
+// characters, so bytes A3 AC across two of them are no separator.
+TEST_F(SettingsFileTest, AnItemHoldingTheSeparatorIsRefusedWholly) {
+    const std::pair<std::string, bool> items[] = {
+        {"销售，客服"_gbk, true}, {"，"_gbk, true},    {"客服，"_gbk, true}, {"销售,客服"_gbk, false},
+        {"仯珸"_gbk, false},      {"销售"_gbk, false}, {"", false},
+    };
+    for (const auto& [item, holds] : items)
+        EXPECT_EQ(holds_settings_list_separator(item), holds) << gbk_to_utf8(item);
+
+    for (const auto& [department, position] :
+         {std::pair{"销售，客服"_gbk, "主播"_gbk}, {"销售"_gbk, "主播，组长"_gbk}}) {
+        const department_position_addition refused = add_to_department_position_lists(path, department, position);
+        EXPECT_TRUE(refused.refused);
+        EXPECT_FALSE(refused.department_added || refused.position_added || refused.write_failed);
+        EXPECT_FALSE(fs::exists(path));
+    }
+    const department_position_addition added = add_to_department_position_lists(path, "仯珸"_gbk, "主播"_gbk);
+    EXPECT_FALSE(added.refused);
+    EXPECT_EQ(read_department_position_lists(path).departments, (std::vector<std::string>{"", "仯珸"_gbk}));
 }
 
 TEST_F(SettingsFileTest, AppendingKeepsAListLongerThanAReadGives) {

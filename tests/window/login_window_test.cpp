@@ -6,6 +6,7 @@
 #include "fake_profile_service.h"
 #include "net/profile_service.h"
 #include "platform/qt_text.h"
+#include "test_patience.h"
 #include "text/encoding.h"
 
 #include <QCheckBox>
@@ -225,7 +226,7 @@ TEST_F(login_window_test, the_follow_up_may_destroy_the_window) {
     type_into(*window, "编辑框1", "alice");
     type_into(*window, "编辑框2", "secret1");
     click(*window, "登录");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }));
+    EXPECT_TRUE(QTest::qWaitFor([&] { return window.isNull(); }, patience_ms));
 }
 
 // The registration page's name box keeps "自动获取" until a nickname look-up is given; with

@@ -1,6 +1,7 @@
 // The gate between a window's YY look-up and the actions that store what it fills, over a
 // bare window with a YY box and a look-up that answers when the test lets it: which
-// look-ups go out, when an action runs, and that nothing leaves the window busy for good.
+// look-ups go out (only those the window's trigger asks for), when an action runs, and
+// that nothing leaves the window busy for good.
 
 #include "test_patience.h"
 #include "ui/profile_lookup_gate.h"
@@ -55,7 +56,7 @@ protected:
     }
     // Runs an action that records what the boxes showed when it ran.
     void act(profile_lookup_gate<std::string>& gate) {
-        gate.when_known([this] { acted_.push_back(shown_.empty() ? std::string() : shown_.back()); });
+        gate.after_pending_look_up([this] { acted_.push_back(shown_.empty() ? std::string() : shown_.back()); });
     }
     bool idle() const { return window_.isEnabled() && running_worker_count() == 0; }
 
@@ -66,9 +67,9 @@ protected:
     std::vector<std::string> acted_;
 };
 
-// An action waits for the look-up on its way (asking nothing more), runs at once once the
-// reply is shown, and waits for a new look-up when the box holds another number.
-TEST_F(ProfileLookupGate, AnActionRunsOnceTheReplyForTheNumberInTheBoxIsShown) {
+// An action waits for the look-up of the number in the box that is on its way (the newest
+// one asked), and asks nothing more; once the reply is shown it runs at once.
+TEST_F(ProfileLookupGate, AnActionWaitsForTheLookUpOnItsWay) {
     auto gate = make_gate();
     yy_box_->setText("1");
     gate->look_up("1");
@@ -77,49 +78,88 @@ TEST_F(ProfileLookupGate, AnActionRunsOnceTheReplyForTheNumberInTheBoxIsShown) {
     EXPECT_FALSE(window_.isEnabled());
     EXPECT_EQ(window_.cursor().shape(), Qt::WaitCursor);
     EXPECT_TRUE(acted_.empty());
+    yy_box_->setText("2");  // typed over, then the box is left: the trigger asks again
+    gate->look_up("2");
     service_.open = true;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !acted_.empty() && idle(); }, patience_ms));
-    EXPECT_EQ(acted_, std::vector<std::string>{"1: nick of 1"});
-    EXPECT_EQ(service_.asks, 1);
+    EXPECT_EQ(shown_, std::vector<std::string>{"2: nick of 2"});
+    EXPECT_EQ(acted_, std::vector<std::string>{"2: nick of 2"});
+    EXPECT_EQ(service_.asks, 2);
 
     act(*gate);  // shown already: at once, nothing asked
     EXPECT_EQ(acted_.size(), 2u);
-    gate->look_up("1");
-    EXPECT_EQ(service_.asks, 1);
-
-    yy_box_->setText("2");  // typed over without leaving the box
-    act(*gate);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return acted_.size() == 3 && idle(); }, patience_ms));
-    EXPECT_EQ(acted_.back(), "2: nick of 2");
+    gate->look_up("2");
     EXPECT_EQ(service_.asks, 2);
+    gate->look_up_again("2");  // asked again on purpose
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown_.size() == 2 && idle(); }, patience_ms));
+    EXPECT_EQ(service_.asks, 3);
 }
 
-// A reply for a number that has left the box is not shown; the action that waited for it
-// waits for the number now there.
+// An action never asks the service: with no look-up asked, with the reply shown for
+// another number than the one now in the box, and with a look-up on its way for another
+// number, it runs at once on what the boxes hold, and the window is never held.
+TEST_F(ProfileLookupGate, AnActionNeverAsksItself) {
+    auto gate = make_gate();
+    yy_box_->setText("5");
+    act(*gate);
+    EXPECT_EQ(acted_, std::vector<std::string>{""});
+
+    service_.open = true;
+    gate->look_up("5");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return shown_.size() == 1 && idle(); }, patience_ms));
+    yy_box_->setText("6");  // typed over, the box not left
+    act(*gate);
+    EXPECT_EQ(acted_.back(), "5: nick of 5");
+
+    service_.open = false;
+    gate->look_up("6");
+    yy_box_->setText("7");
+    act(*gate);
+    EXPECT_TRUE(window_.isEnabled());
+    EXPECT_EQ(acted_.back(), "5: nick of 5");
+    service_.open = true;
+    ASSERT_TRUE(QTest::qWaitFor([&] { return idle(); }, patience_ms));
+    EXPECT_EQ(acted_.size(), 3u);
+    EXPECT_EQ(service_.asks, 2);   // "5" and "6", both by the trigger
+    EXPECT_EQ(shown_.size(), 1u);  // the reply for "6" found "7" in the box
+}
+
+// A reply for a number that has left the box (a filling from elsewhere) is not shown; the
+// action that waited for it runs on what the boxes hold, and the number counts as never
+// asked.
 TEST_F(ProfileLookupGate, AReplyForANumberNoLongerInTheBoxIsDropped) {
     auto gate = make_gate();
     yy_box_->setText("1");
+    gate->look_up("1");
     act(*gate);
-    yy_box_->setText("3");  // as a filling from elsewhere may do
+    yy_box_->setText("3");
     service_.open = true;
     ASSERT_TRUE(QTest::qWaitFor([&] { return !acted_.empty() && idle(); }, patience_ms));
-    EXPECT_EQ(shown_, std::vector<std::string>{"3: nick of 3"});
-    EXPECT_EQ(acted_, std::vector<std::string>{"3: nick of 3"});
+    EXPECT_TRUE(shown_.empty());
+    EXPECT_EQ(acted_, std::vector<std::string>{""});
+    EXPECT_EQ(service_.asks, 1);
+
+    yy_box_->setText("1");
+    gate->look_up("1");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !shown_.empty() && idle(); }, patience_ms));
+    EXPECT_EQ(shown_, std::vector<std::string>{"1: nick of 1"});
 }
 
 // A look-up that breaks shows the reply of an unreachable service; a gate that goes away
-// while an action waits gives the window back and runs nothing; a number the window opens
-// with needs no look-up.
+// while an action waits gives the window back and runs nothing; the number the window
+// opens with is not asked for.
 TEST_F(ProfileLookupGate, NothingLeavesTheWindowBusyForGood) {
     auto gate = make_gate();
     service_.open = true;
     yy_box_->setText("boom");
+    gate->look_up("boom");
     act(*gate);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !acted_.empty() && idle(); }, patience_ms));
     EXPECT_EQ(acted_, std::vector<std::string>{"boom: failed"});
 
     service_.open = false;
     yy_box_->setText("4");
+    gate->look_up("4");
     act(*gate);
     EXPECT_FALSE(window_.isEnabled());
     gate.reset();
@@ -131,6 +171,7 @@ TEST_F(ProfileLookupGate, NothingLeavesTheWindowBusyForGood) {
 
     auto opened = make_gate(std::string());
     yy_box_->clear();
+    opened->look_up("");
     act(*opened);
     EXPECT_EQ(acted_.size(), 2u);
     EXPECT_EQ(service_.asks, 2);  // "boom" and "4"
