@@ -86,7 +86,10 @@ int split_into_characters(const std::string& text, std::vector<std::string>& cha
     for (std::size_t at = 0; at < text.size();) {
         unsigned char byte = static_cast<unsigned char>(text[at]);
         bool last = at + 1 == text.size();
-        std::size_t length = !last && (byte > 0x80 || (byte == '\r' && text[at + 1] == '\n')) ? 2 : 1;
+        std::size_t length = last                                   ? 1
+                             : byte > 0x80                          ? gbk_char_length(text, at)
+                             : byte == '\r' && text[at + 1] == '\n' ? 2
+                                                                    : 1;
         characters.push_back(text.substr(at, length));
         at += length;
     }

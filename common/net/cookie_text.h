@@ -18,8 +18,9 @@ std::string gather_set_cookies(const std::string& response_headers);
 // "=deleted" are dropped, repeats removed. The result is also written into `sent`.
 std::string merge_cookies(std::string& sent, std::string& received);
 
-// The text's characters: a byte above 0x80 that is not the last starts a two-byte
-// character, CR LF counts as one, every other byte is one. Gives their number.
+// The text's characters: a byte above 0x80 that is not the last starts a character of
+// two bytes (four in GB18030's four-byte form, see text/gbk_text.h), CR LF counts as one,
+// every other byte is one. Gives their number.
 int split_into_characters(const std::string& text, std::vector<std::string>& characters);
 
 // The distinct items of `text` in their first order, joined by `separator`. The items are

@@ -1,5 +1,5 @@
 #pragma once
-// The one edge between the programs' GBK texts and Qt's QString.
+// The one edge between the programs' texts (GB18030, see text/encoding.h) and Qt's QString.
 
 #include <QString>
 #include <string>

@@ -10,8 +10,8 @@
 // The items of both lists, empty first items included (see split_settings_list). A list
 // is read whole, so a long one shows its last items rather than a cut one.
 struct department_position_lists {
-    std::vector<std::string> departments;  // GBK
-    std::vector<std::string> positions;    // GBK
+    std::vector<std::string> departments;  // the programs' text form
+    std::vector<std::string> positions;    // the programs' text form
 };
 
 department_position_lists read_department_position_lists(const std::string& settings_path);
@@ -21,11 +21,11 @@ department_position_lists read_department_position_lists(const std::string& sett
 // item counts as present.
 bool settings_list_mentions(const std::string& list_value, const std::string& item);
 
-// Whether a typed department or position holds the list separator "，" (GBK). Stored, it
+// Whether a typed department or position holds the list separator "，". Stored, it
 // would read back as two items, so such an item is refused rather than split.
 bool holds_settings_list_separator(const std::string& item);
 
-// What the user is told when a department or position holds "，" (GBK).
+// What the user is told when a department or position holds "，".
 const std::string& list_separator_refusal_message();
 
 struct department_position_addition {
@@ -37,9 +37,9 @@ struct department_position_addition {
 };
 
 // Appends the department to "部门" and the position to "职位", each only when it is not
-// empty and not yet mentioned in its list (GBK texts); neither when one of them holds "，".
-// Each check and its append are one step on the file, so two adders at once never append
-// the same item twice.
+// empty and not yet mentioned in its list; neither when one of them holds "，". Each check
+// and its append are one step on the file, so two adders at once never append the same
+// item twice.
 department_position_addition add_to_department_position_lists(const std::string& settings_path,
                                                               const std::string& department,
                                                               const std::string& position);

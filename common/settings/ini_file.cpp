@@ -56,7 +56,7 @@ parsed_line parse_line(std::string_view line) {
     if (text.empty() || text.front() == ';')
         return parsed;
     if (text.front() == '[') {
-        // The last "]" that is a character of its own (0x5D can be a second byte).
+        // The last "]" that is a character of its own (0x5D can be a character's second byte).
         std::size_t close = gbk_rfind(text, "]");
         if (close != gbk_npos && close > 0) {
             parsed.kind = line_kind::section;
@@ -65,7 +65,7 @@ parsed_line parse_line(std::string_view line) {
         }
     }
     parsed.kind = line_kind::key;
-    std::size_t equals = text.find('=');  // 0x3D is never a second byte
+    std::size_t equals = text.find('=');  // 0x3D is never a byte inside a character
     if (equals == std::string_view::npos) {
         parsed.name = text;
         return parsed;
@@ -180,6 +180,19 @@ key_position find_key(const std::vector<std::string>& lines, std::string_view se
     return found;
 }
 
+// How many bytes of `text`, at most `limit`, hold whole characters: a value cut to the
+// read limit never ends in part of a character.
+std::size_t whole_characters_within(std::string_view text, std::size_t limit) {
+    std::size_t whole = 0;
+    while (whole < text.size()) {
+        const std::size_t next = whole + gbk_char_length(text, whole);
+        if (next > limit)
+            break;
+        whole = next;
+    }
+    return whole;
+}
+
 // A value as Windows gives it: one pair of matching quotes around it removed.
 std::string unquote(std::string_view value) {
     if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front())
@@ -252,7 +265,7 @@ std::string read_profile_string(const std::string& path, const std::string& sect
     std::vector<std::string> lines = split_lines(*content);
     std::string value = value_of(lines, find_key(lines, target.section, target.key));
     if (value.size() > max_bytes)
-        value.resize(max_bytes);
+        value.resize(whole_characters_within(value, max_bytes));
     return value;
 }
 

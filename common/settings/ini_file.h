@@ -1,5 +1,6 @@
 #pragma once
-// Windows profile (INI) files: sections of "key=value" lines, bytes kept as they are (GBK).
+// Windows profile (INI) files: sections of "key=value" lines, bytes kept as they are (the
+// programs' GB18030, so a file written in GBK reads as it did).
 //
 // Section and key names compare ignoring the case of ASCII letters; leading bytes 1 to 32
 // of the path and the names are skipped, and trailing white space of the names is ignored.
@@ -19,7 +20,8 @@
 // The longest value a read gives (a Windows buffer of 10240 bytes with its zero).
 inline constexpr std::size_t profile_read_limit = 10239;
 
-// The value of `key` in `section`, at most `max_bytes` bytes; empty when absent.
+// The value of `key` in `section`, at most `max_bytes` bytes, cut before a character that
+// would not fit whole; empty when absent.
 std::string read_profile_string(const std::string& path, const std::string& section, const std::string& key,
                                 std::size_t max_bytes = profile_read_limit);
 

@@ -1,7 +1,9 @@
 #pragma once
-// Account passwords as stored in userer.pass: an Argon2id hash of the password's GBK
-// bytes. Rows written before hashing hold the password itself (in UTF-8); they still
-// match, and sign-in replaces them with a hash.
+// Account passwords as stored in userer.pass: an Argon2id hash of the password's bytes in
+// the programs' text form (GB18030, whose bytes are GBK's for every character GBK has).
+// Rows written before hashing hold the password itself (in UTF-8); they still match, and
+// sign-in replaces them with a hash. A password set while the programs knew GBK alone was
+// stored with "?" for each character GBK lacks, and still matches in that form.
 
 #include <string>
 #include <string_view>

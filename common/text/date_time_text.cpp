@@ -1,6 +1,7 @@
 #include "text/date_time_text.h"
 
 #include "text/encoding.h"
+#include "text/gbk_text.h"
 
 #include <QLocale>
 
@@ -51,9 +52,10 @@ std::string expand_pattern(const std::string& pattern, LetterValue letter_value)
     std::size_t i = 0;
     while (i < pattern.size()) {
         unsigned char c = static_cast<unsigned char>(pattern[i]);
-        if (c >= 0x80) {  // a two-byte character: its second byte is never a letter
-            out.append(pattern, i, i + 1 < pattern.size() ? 2 : 1);
-            i += 2;
+        if (c >= 0x80) {  // a character beyond ASCII: none of its bytes is a letter
+            const std::size_t length = gbk_char_length(pattern, i);
+            out.append(pattern, i, length);
+            i += length;
             continue;
         }
         std::size_t run = 1;

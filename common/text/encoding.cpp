@@ -1,5 +1,7 @@
 #include "text/encoding.h"
 
+#include "text/gbk_text.h"
+
 #include <iconv.h>
 
 #include <cerrno>
@@ -21,11 +23,11 @@ public:
     converter(const converter&) = delete;
     converter& operator=(const converter&) = delete;
 
-    // Converts all of `input` and appends it to `out`; whenever a character cannot be
-    // converted, `replacement` goes out in its place and `skip(input, left)` tells how many
-    // input bytes it took.
-    template <typename Skip>
-    void run(std::string_view input, std::string_view replacement, Skip skip, std::string& out) {
+    // Converts all of `input` and appends it to `out`. Where a character cannot be
+    // converted, `unconverted(input, left, out)` appends what stands for it and tells how
+    // many input bytes it took; an input cut short at its end is `cut_short`.
+    template <typename Unconverted>
+    void run(std::string_view input, Unconverted unconverted, std::string_view cut_short, std::string& out) {
         iconv(handle_, nullptr, nullptr, nullptr, nullptr);
         char buffer[4096];
         char* in = const_cast<char*>(input.data());
@@ -35,13 +37,13 @@ public:
             size_t dst_left = sizeof buffer;
             size_t rc = iconv(handle_, &in, &in_left, &dst, &dst_left);
             out.append(buffer, dst - buffer);
-            if (rc != static_cast<size_t>(-1))
+            if (rc != static_cast<size_t>(-1) || errno == E2BIG)
                 continue;
-            if (errno == E2BIG)
-                continue;
-            // EILSEQ (unmappable or invalid) or EINVAL (cut short at the end)
-            size_t taken = errno == EINVAL ? in_left : skip(in, in_left);
-            out.append(replacement);
+            size_t taken = in_left;
+            if (errno == EINVAL)
+                out.append(cut_short);
+            else  // EILSEQ: unmappable or not valid
+                taken = unconverted(in, in_left, out);
             in += taken;
             in_left -= taken;
         }
@@ -61,12 +63,15 @@ size_t utf8_sequence_length(const char* p, size_t left) {
         ++taken;
     return taken;
 }
-size_t gbk_sequence_length(const char* p, size_t left) {
-    unsigned char c = static_cast<unsigned char>(*p);
-    if (c < 0x81 || c > 0xFE || left < 2)
+size_t gb18030_sequence_length(const char* p, size_t left) {
+    auto byte = [p](size_t i) { return static_cast<unsigned char>(p[i]); };
+    auto lead = [](unsigned char c) { return c >= 0x81 && c <= 0xFE; };
+    auto digit = [](unsigned char c) { return c >= 0x30 && c <= 0x39; };
+    if (!lead(byte(0)) || left < 2)
         return 1;
-    unsigned char second = static_cast<unsigned char>(p[1]);
-    return second >= 0x40 && second <= 0xFE && second != 0x7F ? 2 : 1;
+    if (digit(byte(1)))
+        return left >= 4 && lead(byte(2)) && digit(byte(3)) ? 4 : 1;
+    return byte(1) >= 0x40 && byte(1) != 0x7F && byte(1) != 0xFF ? 2 : 1;
 }
 size_t utf16_sequence_length(const char* p, size_t left) {
     if (left < 2)
@@ -77,25 +82,93 @@ size_t utf16_sequence_length(const char* p, size_t left) {
     return surrogate_pair ? 4 : 2;
 }
 
-converter& to_wide(int code_page) {
-    thread_local converter from_utf8("UTF-16LE", "UTF-8");
-    thread_local converter from_gbk("UTF-16LE", "CP936");
-    return code_page == code_page_utf8 ? from_utf8 : from_gbk;
-}
-converter& from_wide(int code_page) {
-    thread_local converter to_utf8("UTF-8", "UTF-16LE");
-    thread_local converter to_gbk("CP936//NOTRANSLIT", "UTF-16LE");
-    return code_page == code_page_utf8 ? to_utf8 : to_gbk;
+// The programs' texts are read as GB18030, which gives every GBK code its GBK character
+// but leaves out GBK's one single-byte character, the euro sign 0x80.
+constexpr unsigned char gbk_euro = 0x80;
+
+// What stands for a character of the programs' text that cannot be converted: the euro
+// sign for 0x80, "?" for bytes that are not a character.
+auto from_text_form(std::string_view euro, std::string_view question_mark) {
+    return [euro, question_mark](const char* in, size_t left, std::string& out) {
+        if (static_cast<unsigned char>(*in) == gbk_euro) {
+            out.append(euro);
+            return size_t{1};
+        }
+        out.append(question_mark);
+        return gb18030_sequence_length(in, left);
+    };
 }
 
-// GBK and UTF-8 convert straight into each other: the same characters and the same "?"
-// as through UTF-16, since each direction fails exactly where one of its two steps would.
-converter& gbk_to_utf8_converter() {
-    thread_local converter instance("UTF-8", "CP936");
+// "?" for each character that cannot be converted.
+auto question_mark_for(size_t (*sequence_length)(const char*, size_t), std::string_view question_mark) {
+    return [sequence_length, question_mark](const char* in, size_t left, std::string& out) {
+        out.append(question_mark);
+        return sequence_length(in, left);
+    };
+}
+
+// GB18030 writes the euro sign in two bytes, A2 E3, where GBK has its single byte: the
+// programs' texts keep GBK's, so that texts, settings and passwords written in GBK keep
+// their bytes. (A2 E3 is the euro sign and nothing else, but only as a whole character.)
+void write_euro_as_gbk(std::string& out, size_t from) {
+    static constexpr std::string_view gb18030_euro = "\xA2\xE3";
+    size_t found = out.find(gb18030_euro, from);
+    if (found == std::string::npos)
+        return;
+    size_t kept = from;
+    for (size_t at = from; at < out.size();) {
+        const size_t length = gbk_char_length(out, at);
+        if (std::string_view(out).substr(at, length) == gb18030_euro) {
+            out[kept++] = static_cast<char>(gbk_euro);
+        } else {
+            std::memmove(out.data() + kept, out.data() + at, length);
+            kept += length;
+        }
+        at += length;
+    }
+    out.resize(kept);
+}
+
+// Into the programs' texts every character goes as GB18030 writes it, the euro sign as GBK
+// writes it; "?" for input that is not a character.
+template <typename SequenceLength>
+void append_as_text_form(converter& to_gb18030, std::string_view input, SequenceLength sequence_length,
+                         std::string& out) {
+    const size_t from = out.size();
+    to_gb18030.run(input, question_mark_for(sequence_length, "?"), "?", out);
+    write_euro_as_gbk(out, from);
+}
+
+converter& from_utf8_to_gb18030() {
+    thread_local converter instance("GB18030", "UTF-8");
     return instance;
 }
-converter& utf8_to_gbk_converter() {
-    thread_local converter instance("CP936//NOTRANSLIT", "UTF-8");
+// GBK alone, for the texts as the programs held them before they knew GB18030.
+converter& from_utf16_to_gbk() {
+    thread_local converter instance("CP936//NOTRANSLIT", "UTF-16LE");
+    return instance;
+}
+converter& from_utf16_to_gb18030() {
+    thread_local converter instance("GB18030", "UTF-16LE");
+    return instance;
+}
+converter& from_utf16_to_utf8() {
+    thread_local converter instance("UTF-8", "UTF-16LE");
+    return instance;
+}
+converter& from_utf8_to_utf16() {
+    thread_local converter instance("UTF-16LE", "UTF-8");
+    return instance;
+}
+converter& from_gb18030_to_utf16() {
+    thread_local converter instance("UTF-16LE", "GB18030");
+    return instance;
+}
+// The programs' texts and UTF-8 convert straight into each other: the same characters and
+// the same "?" as through UTF-16, since each direction fails exactly where one of its two
+// steps would.
+converter& from_gb18030_to_utf8() {
+    thread_local converter instance("UTF-8", "GB18030");
     return instance;
 }
 
@@ -115,17 +188,30 @@ struct joined_texts {
 };
 
 void append_utf8_as_gbk(std::string_view utf8, std::string& out) {
-    utf8_to_gbk_converter().run(utf8, "?", utf8_sequence_length, out);
+    append_as_text_form(from_utf8_to_gb18030(), utf8, utf8_sequence_length, out);
+}
+
+std::string utf16le_bytes(std::u16string_view wide) {
+    std::string bytes;
+    bytes.reserve(wide.size() * 2);
+    for (char16_t unit : wide) {
+        bytes.push_back(static_cast<char>(unit & 0xFF));
+        bytes.push_back(static_cast<char>(unit >> 8));
+    }
+    return bytes;
 }
 
 }  // namespace
 
 std::u16string multibyte_to_wide(std::string_view text, int code_page) {
-    auto skip = code_page == code_page_utf8 ? utf8_sequence_length : gbk_sequence_length;
     static const std::string question_mark("?\0", 2);  // "?" in UTF-16LE
+    static const std::string euro("\xAC\x20", 2);      // U+20AC in UTF-16LE
     std::string bytes;
     bytes.reserve(text.size() * 2 + 16);
-    to_wide(code_page).run(text, question_mark, skip, bytes);
+    if (code_page == code_page_utf8)
+        from_utf8_to_utf16().run(text, question_mark_for(utf8_sequence_length, question_mark), question_mark, bytes);
+    else
+        from_gb18030_to_utf16().run(text, from_text_form(euro, question_mark), question_mark, bytes);
     std::u16string wide(bytes.size() / 2, u'\0');
     for (size_t i = 0; i < wide.size(); ++i)
         wide[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
@@ -134,15 +220,13 @@ std::u16string multibyte_to_wide(std::string_view text, int code_page) {
 }
 
 std::string wide_to_multibyte(std::u16string_view wide, int code_page) {
-    std::string bytes;
-    bytes.reserve(wide.size() * 2);
-    for (char16_t unit : wide) {
-        bytes.push_back(static_cast<char>(unit & 0xFF));
-        bytes.push_back(static_cast<char>(unit >> 8));
-    }
+    const std::string bytes = utf16le_bytes(wide);
     std::string out;
     out.reserve(bytes.size() + 16);
-    from_wide(code_page).run(bytes, "?", utf16_sequence_length, out);
+    if (code_page == code_page_utf8)
+        from_utf16_to_utf8().run(bytes, question_mark_for(utf16_sequence_length, "?"), "?", out);
+    else
+        append_as_text_form(from_utf16_to_gb18030(), bytes, utf16_sequence_length, out);
     return out;
 }
 
@@ -151,7 +235,7 @@ std::string gbk_to_utf8(std::string_view gbk) {
         return std::string(gbk);
     std::string out;
     out.reserve(gbk.size() + gbk.size() / 2 + 16);
-    gbk_to_utf8_converter().run(gbk, "?", gbk_sequence_length, out);
+    from_gb18030_to_utf8().run(gbk, from_text_form("€", "?"), "?", out);
     return out;
 }
 
@@ -195,4 +279,14 @@ void utf8_to_gbk_each(std::span<const std::string_view> utf8, std::span<std::str
         gbk[place].assign(converted.substr(from, end - from));
         from = end + 1;
     }
+}
+
+std::string gbk_only_form(std::string_view gbk) {
+    if (is_ascii(gbk))
+        return std::string(gbk);
+    const std::string bytes = utf16le_bytes(multibyte_to_wide(gbk, code_page_gbk));
+    std::string out;
+    out.reserve(gbk.size());
+    from_utf16_to_gbk().run(bytes, question_mark_for(utf16_sequence_length, "?"), "?", out);
+    return out;
 }

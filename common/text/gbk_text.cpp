@@ -11,8 +11,8 @@ constexpr unsigned char fold_ascii(unsigned char c) {
 }
 
 // Whether `needle` occurs at `position`, a character start of `text`. Case folding
-// applies to single-byte characters only: the second byte of a two-byte character may
-// look like an ASCII letter.
+// applies to single-byte characters only: a later byte of a longer character may look
+// like an ASCII letter.
 bool matches_at(std::string_view text, std::size_t position, std::string_view needle, bool ignore_case) {
     if (needle.size() > text.size() - position)
         return false;
@@ -48,7 +48,16 @@ std::size_t find_from_boundary(std::string_view text, std::string_view needle, s
 }  // namespace
 
 std::size_t gbk_char_length(std::string_view text, std::size_t position) {
-    return byte_at(text, position) >= 0x80 && position + 1 < text.size() ? 2 : 1;
+    const unsigned char lead = byte_at(text, position);
+    if (lead <= 0x80 || position + 1 >= text.size())
+        return 1;
+    // GB18030's four-byte form: its second and fourth bytes are digits, which no two-byte
+    // character has as its second byte.
+    auto digit = [&](std::size_t at) { return byte_at(text, at) >= 0x30 && byte_at(text, at) <= 0x39; };
+    auto lead_byte = [&](std::size_t at) { return byte_at(text, at) >= 0x81 && byte_at(text, at) <= 0xFE; };
+    const bool four_bytes = lead_byte(position) && digit(position + 1) && position + 3 < text.size() &&
+                            lead_byte(position + 2) && digit(position + 3);
+    return four_bytes ? 4 : 2;
 }
 
 std::size_t gbk_find(std::string_view text, std::string_view needle, std::size_t from, bool ignore_case) {
@@ -87,7 +96,7 @@ std::vector<std::string> split_text(std::string_view text, std::string_view sepa
             break;
         pieces.emplace_back(text.substr(piece_start, found - piece_start));
         piece_start = found + separator.size();
-        // A separator that ends in a lone lead byte may end inside a character.
+        // A separator that is not whole characters may end inside one.
         search_from = found;
         while (search_from < piece_start)
             search_from += gbk_char_length(text, search_from);

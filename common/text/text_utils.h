@@ -1,6 +1,7 @@
 #pragma once
-// Small text and array utilities. Texts are GBK; positions count bytes from 1 and a match
-// never starts on the second byte of a two-byte character. Array positions count from 1.
+// Small text and array utilities. Texts are the programs' GB18030 (see text/gbk_text.h);
+// positions count bytes from 1 and a match never starts inside a character. Array
+// positions count from 1.
 
 #include <cstddef>
 #include <optional>

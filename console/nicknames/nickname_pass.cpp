@@ -4,10 +4,8 @@
 #include "records/attendance.h"
 #include "records/staff_list.h"
 #include "staff/staff_columns.h"
-#include "text/encoding.h"
 
 #include <algorithm>
-#include <functional>
 #include <unordered_map>
 
 static_assert(std::size_t{nickname_column} == std::size_t{attendance_nickname_column} &&
@@ -42,20 +40,11 @@ bool nickname_changed(const listed_member& member, const std::string& nickname) 
 bool store_nickname(const session& signed_in, const std::string& yy, const std::string& nickname_utf8,
                     bool attendance_rows) {
     // A table in the 3-byte utf8 of the earlier programs refuses a character beyond it (an
-    // emoji): there the nickname is stored as the lists show it, so that the next cycle finds
-    // the rows current instead of failing on them again.
-    const std::string as_shown = gbk_to_utf8(utf8_to_gbk(nickname_utf8));
-    auto store = [&](const std::function<bool(const std::string&)>& set) {
-        return set(nickname_utf8) || (as_shown != nickname_utf8 && set(as_shown));
-    };
-    bool stored = store([&](const std::string& nickname) {
-        return set_member_nickname(signed_in.connection, signed_in.own_staff_table, yy, nickname);
-    });
+    // emoji): its rows then keep the nickname they hold, never one with "?" in its place,
+    // and the next cycle tries again.
+    bool stored = set_member_nickname(signed_in.connection, signed_in.own_staff_table, yy, nickname_utf8);
     if (attendance_rows)
-        stored = store([&](const std::string& nickname) {
-                     return set_attendance_nickname(signed_in.connection, yy, nickname);
-                 }) &&
-                 stored;
+        stored = set_attendance_nickname(signed_in.connection, yy, nickname_utf8) && stored;
     return stored;
 }
 

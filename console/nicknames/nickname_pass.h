@@ -29,14 +29,14 @@ std::vector<listed_nickname> listed_nicknames(const report_model& rows);
 // The members of the rows, each once, in the order they first appear.
 std::vector<listed_member> members_of(const std::vector<listed_nickname>& rows);
 
-// True when the service gave a nickname (GBK, as the rows would show it; an empty one
+// True when the service gave a nickname (as the rows would show it; an empty one
 // changes nothing) and some row of the member shows another.
 bool nickname_changed(const listed_member& member, const std::string& nickname);
 
 // Stores the member's nickname as the service sent it (UTF-8) in the account's staff
 // table and, for a member of the attendance list, in the attendance rows of every account;
-// a table that cannot hold it (the 3-byte utf8) gets it as the lists show it. True when
-// every statement ran.
+// a table that cannot hold it (the 3-byte utf8 refuses an emoji) keeps what it holds. True
+// when every statement ran.
 bool store_nickname(const session& signed_in, const std::string& yy, const std::string& nickname_utf8,
                     bool attendance_rows);
 

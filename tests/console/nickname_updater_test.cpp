@@ -141,8 +141,8 @@ TEST_F(nickname_updater_test, an_attendance_placeholder_gets_the_nickname_within
 
 // The nickname is cut up to the closer before headUrl (an escaped quote stays in it), and
 // a nickname is stored as the text the service sent: quotes and SQL change no other row, a
-// character that GBK lacks is stored as it is, while the rows show it as "?" like every
-// other text of the programs. The next cycle finds the rows current and writes nothing.
+// character that GBK lacks is stored and shown as it is. The next cycle finds the rows
+// current and writes nothing.
 TEST_F(nickname_updater_test, nicknames_are_stored_whole_and_literally) {
     struct nick_case {
         std::string yy;
@@ -153,7 +153,7 @@ TEST_F(nickname_updater_test, nicknames_are_stored_whole_and_literally) {
     const nick_case cases[] = {
         {"5001", R"(他说\"你好\"啊)", R"(他说\"你好\"啊)", R"(他说\"你好\"啊)"},
         {"5002", "x' WHERE 1=1 -- ", "x' WHERE 1=1 -- ", "x' WHERE 1=1 -- "},
-        {"5003", "星\xF0\x9F\x98\x80星", "星\xF0\x9F\x98\x80星", "星?星"},
+        {"5003", "星\xF0\x9F\x98\x80星", "星\xF0\x9F\x98\x80星", "星\xF0\x9F\x98\x80星"},
         {"5004", R"(a\\' OR '1'='1)", R"(a\\' OR '1'='1)", R"(a\\' OR '1'='1)"},
         {"5005", "坏\xFF字", "坏?字", "坏?字"},  // not UTF-8: stored as shown
     };

@@ -81,6 +81,9 @@ TEST(SplitIntoCharacters, GbkPairsAndCrLf) {
     EXPECT_EQ(split_into_characters("a\r", characters), 2);
     EXPECT_EQ(split_into_characters("\x80z", characters), 2);
     EXPECT_EQ(split_into_characters("\n\r", characters), 2);
+    // a character that GBK lacks is one item of four bytes
+    EXPECT_EQ(split_into_characters("a😀𠀀"_gbk, characters), 3);
+    EXPECT_EQ(characters, (std::vector<std::string>{"a", "😀"_gbk, "𠀀"_gbk}));
     EXPECT_EQ(split_into_characters("", characters), 0);
     EXPECT_TRUE(characters.empty());
 }

@@ -183,7 +183,7 @@ TEST_F(ProfileLookup, SqlAndCharactersOutsideGbkAreJustText) {
     EXPECT_EQ(look_up_nickname("5", settings), "x' WHERE 1=1 -- ");
     yy_profile profile = look_up_profile("5", settings);
     EXPECT_EQ(profile.nick, "x' WHERE 1=1 -- ");
-    EXPECT_EQ(profile.sign, "a?b");
+    EXPECT_EQ(profile.sign, "a😀b"_gbk);
     EXPECT_EQ(profile.city, "'; DROP TABLE userer; --");
 }
 

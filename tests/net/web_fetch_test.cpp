@@ -272,8 +272,8 @@ TEST(Utf8BytesToGbk, Table) {
         // up to the first zero byte
         {std::string("ab\0cd", 5), "ab"},
         {std::string("\0cd", 3), ""},
-        // outside GBK, and bytes that are not UTF-8
-        {"a\xF0\x9F\x98\x80z", "a?z"},
+        // outside GBK (kept), and bytes that are not UTF-8
+        {"a\xF0\x9F\x98\x80z", "a\x94\x39\xFC\x36z"},
         {"a\xFFz", "a?z"},
     };
     for (const auto& [bytes, text] : cases)

@@ -221,11 +221,11 @@ TEST_F(legacy_database, the_monthly_grid_and_the_nickname_updater_see_the_old_ro
     EXPECT_EQ(db->column("SELECT `昵称` FROM qwertyuiop WHERE `YY号` = '60002'"), texts{"小红红"});
     EXPECT_EQ(db->column("SELECT CONCAT(id, ' ', `昵称`) FROM kaoqinbiao WHERE `YY号` = '60002' ORDER BY id"),
               (texts{"2 小红红", "4 小红红"}));
-    // The old tables cannot hold a character beyond the 3-byte utf8: they get the nickname
-    // as the lists show it.
-    ASSERT_TRUE(store_nickname(session_of(1), "60004", "星\xF0\x9F\x98\x80星", true));
-    EXPECT_EQ(db->column("SELECT `昵称` FROM qwertyuiop WHERE `YY号` = '60004'"), texts{"星?星"});
-    EXPECT_EQ(db->column("SELECT `昵称` FROM kaoqinbiao WHERE `YY号` = '60004'"), (texts{"星?星", "星?星"}));
+    // The old tables cannot hold a character beyond the 3-byte utf8: they keep the nickname
+    // they hold rather than one with "?" in its place.
+    EXPECT_FALSE(store_nickname(session_of(1), "60004", "星\xF0\x9F\x98\x80星", true));
+    EXPECT_EQ(db->column("SELECT `昵称` FROM qwertyuiop WHERE `YY号` = '60004'"), texts{"小芳"});
+    EXPECT_EQ(db->column("SELECT `昵称` FROM kaoqinbiao WHERE `YY号` = '60004'"), (texts{"小芳", "小芳"}));
 }
 
 TEST_F(legacy_database, the_kiosk_and_the_member_client_write_into_the_old_tables) {

@@ -1,6 +1,7 @@
 #include "text/encoding.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <string>
 #include <string_view>
@@ -14,7 +15,8 @@ struct known_character {
     const char* gbk;
 };
 
-// Characters the programs write as marks and separators, with their GBK bytes.
+// Characters the programs write as marks and separators, with their GBK bytes, and
+// characters that GBK lacks, in GB18030's form.
 const known_character known_characters[] = {
     {"中文", "\xD6\xD0\xCE\xC4"},
     {"　", "\xA1\xA1"},  // full-width space
@@ -23,8 +25,12 @@ const known_character known_characters[] = {
     {"，", "\xA3\xAC"},
     {"誠", "\xD5\x5C"},  // second byte is a backslash
     {"乗", "\x81\x5C"},
-    {"€", "\x80"},
+    {"€", "\x80"},  // GBK's one single-byte character keeps its byte
     {"ABC 123", "ABC 123"},
+    {"😀", "\x94\x39\xFC\x36"},
+    {"表情😀𠀀尾", "\xB1\xED\xC7\xE9\x94\x39\xFC\x36\x95\x32\x82\x36\xCE\xB2"},
+    {"서울 강남", "\x83\x31\xF3\x39\x83\x33\x87\x35 \x82\x37\xD1\x36\x82\x38\xC8\x37"},
+    {"Ñ™", "\x81\x30\x88\x35\x81\x36\xBE\x34"},
 };
 
 TEST(EncodingTest, KnownCharactersConvertBothWays) {
@@ -59,10 +65,59 @@ TEST(EncodingTest, LongTextConvertsWhole) {
     EXPECT_EQ(gbk_to_utf8(gbk), utf8);
 }
 
-TEST(EncodingTest, CharacterGbkLacksBecomesQuestionMark) {
-    EXPECT_EQ(utf8_to_gbk("a😀b"), "a?b");  // outside the BMP: one "?"
-    EXPECT_EQ(utf8_to_gbk("가☃æ"), "???");
-    EXPECT_EQ(utf8_to_gbk("😀😀"), "??");
+// Whatever GBK holds keeps its GBK bytes, so texts, settings and password bytes written
+// while the programs held GBK read and compare as they did: every character of the Basic
+// Multilingual Plane is converted as GBK converts it, wherever GBK converts it at all.
+TEST(EncodingTest, EveryCharacterGbkHasKeepsItsGbkBytes) {
+    iconv_t gbk_only = iconv_open("CP936", "UTF-16LE");
+    ASSERT_NE(gbk_only, reinterpret_cast<iconv_t>(-1));
+    int compared = 0;
+    for (char32_t c = 1; c < 0x10000; ++c) {
+        if (c >= 0xD800 && c <= 0xDFFF)
+            continue;
+        char16_t unit = static_cast<char16_t>(c);
+        char* in = reinterpret_cast<char*>(&unit);
+        std::size_t in_left = 2;
+        char bytes[8];
+        char* out = bytes;
+        std::size_t out_left = sizeof bytes;
+        iconv(gbk_only, nullptr, nullptr, nullptr, nullptr);
+        if (iconv(gbk_only, &in, &in_left, &out, &out_left) == static_cast<std::size_t>(-1))
+            continue;
+        const std::string gbk(bytes, out);
+        const std::u16string wide(1, unit);
+        ASSERT_EQ(wide_to_multibyte(wide), gbk) << "U+" << std::hex << static_cast<unsigned>(c);
+        ASSERT_EQ(multibyte_to_wide(gbk, code_page_gbk), wide) << "U+" << std::hex << static_cast<unsigned>(c);
+        ++compared;
+    }
+    iconv_close(gbk_only);
+    EXPECT_GT(compared, 21000);
+    // GB18030's own code for the euro sign reads as the euro sign too.
+    EXPECT_EQ(gbk_to_utf8("\xA2\xE3"), "€");
+}
+
+TEST(EncodingTest, CharactersGbkLacksAreKept) {
+    // A flag: the black flag, then tag characters U+E0067 U+E0062 U+E0073 U+E0063 U+E0074
+    // U+E007F, which GBK's converter would drop without a word.
+    std::string flag = "🏴";
+    for (const char* tag : {"\xA7", "\xA2", "\xB3", "\xA3", "\xB4", "\xBF"})
+        flag += std::string("\xF3\xA0\x81") + tag;
+    const std::string texts[] = {"a😀b", "가☃æ", "😀😀", "表情😀𠀀尾", "Ñ™", "\xF4\x8F\xBF\xBD", flag, "1€ 2€€"};
+    for (const std::string& utf8 : texts) {
+        SCOPED_TRACE(utf8);
+        EXPECT_EQ(gbk_to_utf8(utf8_to_gbk(utf8)), utf8);
+        EXPECT_EQ(multibyte_to_wide(utf8_to_gbk(utf8), code_page_gbk), multibyte_to_wide(utf8));
+        EXPECT_EQ(wide_to_multibyte(multibyte_to_wide(utf8)), utf8_to_gbk(utf8));
+    }
+}
+
+// A password stored while the programs knew GBK alone holds "?" for each character that
+// GBK lacks (one for a surrogate pair), and nothing else changed.
+TEST(EncodingTest, GbkOnlyFormPutsQuestionMarksForWhatGbkLacks) {
+    EXPECT_EQ(gbk_only_form(utf8_to_gbk("a😀b€中™")), "a?b\x80" + utf8_to_gbk("中") + "?");
+    EXPECT_EQ(gbk_only_form(utf8_to_gbk("密码123")), utf8_to_gbk("密码123"));
+    EXPECT_EQ(gbk_only_form("plain"), "plain");
+    EXPECT_EQ(gbk_only_form(""), "");
 }
 
 struct invalid_case {
@@ -96,6 +151,12 @@ TEST(EncodingTest, InvalidGbkBecomesQuestionMarkWithoutEatingNeighbours) {
          "a\xFF"
          "b",
          "a?b"},
+        {"four-byte form cut short at the end", "ab\x81\x30\x81", "ab?"},
+        {"four-byte code of no character", "a\xFE\x39\xFE\x39z", "a?z"},
+        {"digit after a lead byte, then ASCII",
+         "\x81\x30"
+         "ab",
+         "?0ab"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -113,6 +174,11 @@ TEST(EncodingTest, WideConversions) {
                                          "a");  // GBK by default
     EXPECT_EQ(wide_to_multibyte(u"中a", code_page_utf8), "中a");
     EXPECT_EQ(multibyte_to_wide(""), u"");
+}
+
+TEST(EncodingTest, SurrogatePairsConvertToOneCharacter) {
+    EXPECT_EQ(wide_to_multibyte(u"x😀y"), "x\x94\x39\xFC\x36y");
+    EXPECT_EQ(multibyte_to_wide("x\x94\x39\xFC\x36y", code_page_gbk), u"x😀y");
 }
 
 TEST(EncodingTest, LoneSurrogateBecomesQuestionMarkAndKeepsNextCharacter) {
@@ -156,6 +222,13 @@ const std::vector<std::string> awkward_texts = {
     std::string("\xE4\0\xB8", 3),
     "\xA1",
     "\x81\x7F",
+    "\x94\x39\xFC\x36",
+    "\x94\x39\xFC",
+    "\x81\x30"
+    "ab",
+    "\xFE\x39\xFE\x39",
+    "\xA2\xE3",
+    "表情😀𠀀尾",
 };
 
 // GBK and UTF-8 convert straight into each other, yet give what the way through UTF-16
@@ -198,7 +271,7 @@ TEST(EncodingTest, ThreadsConvertIndependently) {
     for (int t = 0; t < 8; ++t)
         threads.emplace_back([t, &failures] {
             for (int i = 0; i < 2000; ++i) {
-                std::string utf8 = "员工" + std::to_string(t * 10000 + i) + "√";
+                std::string utf8 = "员工" + std::to_string(t * 10000 + i) + "√😀";
                 if (gbk_to_utf8(utf8_to_gbk(utf8)) != utf8)
                     ++failures[t];
             }

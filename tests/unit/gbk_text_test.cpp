@@ -15,6 +15,11 @@ const std::string ai = "\xB0\xA3";
 const std::string ac_character = "\xAC\xA1";
 // "誠" is D5 5C: its second byte is a backslash.
 const std::string cheng = "\xD5\x5C";
+// Characters that GBK lacks take GB18030's four-byte form, whose second and fourth bytes
+// are digits: "😀" is 94 39 FC 36, "𠀀" 95 32 82 36, "™" 81 36 BE 34.
+const std::string grin = "\x94\x39\xFC\x36";
+const std::string ext_b = "\x95\x32\x82\x36";
+const std::string trade_mark = "\x81\x36\xBE\x34";
 
 struct find_case {
     const char* name;
@@ -51,6 +56,92 @@ TEST(GbkTextTest, FindStartsOnlyOnCharacterStarts) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(gbk_find(c.text, c.needle, c.from, c.ignore_case), c.expected);
     }
+}
+
+TEST(GbkTextTest, CharacterLengths) {
+    const struct {
+        const char* name;
+        std::string text;
+        std::size_t position;
+        std::size_t expected;
+    } cases[] = {
+        {"ASCII", "a", 0, 1},
+        {"GBK's euro sign stands alone",
+         "\x80"
+         "a",
+         0, 1},
+        {"two bytes", "\xD6\xD0", 0, 2},
+        {"backslash as second byte", cheng, 0, 2},
+        {"four bytes", grin, 0, 4},
+        {"four bytes of Extension B", ext_b + "x", 0, 4},
+        {"four bytes after ASCII", "a" + trade_mark, 1, 4},
+        {"four-byte form cut short after three bytes", "\x81\x30\x81", 0, 2},
+        {"four-byte form cut short after two bytes", "\x81\x30", 0, 2},
+        {"third byte not a lead byte", "\x81\x30\x30\x30", 0, 2},
+        {"fourth byte not a digit", "\x81\x30\x81\x41", 0, 2},
+        {"0xFF leads no four-byte form", "\xFF\x30\x81\x30", 0, 2},
+        {"a lead byte at the end", "a\x81", 1, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(gbk_char_length(c.text, c.position), c.expected);
+    }
+}
+
+// Every character the programs can hold is stepped over whole: as many characters as the
+// UTF-8 text has code points, whatever their form.
+TEST(GbkTextTest, EveryCharacterIsSteppedOverWhole) {
+    std::string utf8;
+    std::size_t code_points = 0;
+    auto add = [&](char32_t c) {
+        if (c < 0x80) {
+            utf8 += static_cast<char>(c);
+        } else if (c < 0x800) {
+            utf8 += static_cast<char>(0xC0 | c >> 6);
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            utf8 += static_cast<char>(0xE0 | c >> 12);
+            utf8 += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            utf8 += static_cast<char>(0xF0 | c >> 18);
+            utf8 += static_cast<char>(0x80 | (c >> 12 & 0x3F));
+            utf8 += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+            utf8 += static_cast<char>(0x80 | (c & 0x3F));
+        }
+        ++code_points;
+    };
+    // Every plane, private use left out (GB18030 has no code for a few of its points).
+    for (char32_t c = 1; c <= 0x10FFFF; c += (c < 0x30000 ? 1 : 97))
+        if ((c < 0xD800 || c > 0xDFFF) && (c < 0xE000 || c > 0xF8FF) && c < 0xF0000)
+            add(c);
+    const std::string text = utf8_to_gbk(utf8);
+    std::size_t characters = 0;
+    for (std::size_t at = 0; at < text.size(); at += gbk_char_length(text, at))
+        ++characters;
+    EXPECT_EQ(characters, code_points);
+    EXPECT_TRUE(gbk_to_utf8(text) == utf8) << "the round trip changed the text";
+}
+
+// A search never matches inside a four-byte character: its digits are not digits, and the
+// bytes of two characters never form a third.
+TEST(GbkTextTest, FindStepsOverFourByteCharactersWhole) {
+    const find_case cases[] = {
+        {"a digit inside", grin + "9", "9", 0, false, 4},
+        {"the last digit inside", grin, "6", 0, false, gbk_npos},
+        {"a digit and what follows", grin + "x6x", "6x", 0, false, 5},
+        {"a two-byte needle across the middle", grin + "\x39\xFC", "\x39\xFC", 0, false, 4},
+        {"the last two bytes of one are no character", grin + "\xFC\x36", "\xFC\x36", 0, false, 4},
+        {"from inside moves to the next character", grin + "9", "9", 1, false, 4},
+        {"the character itself", "a" + ext_b + grin, grin, 0, false, 5},
+        {"after GBK characters", "\xD6\xD0" + trade_mark + "\xA3\xAC", "\xA3\xAC", 0, false, 6},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(gbk_find(c.text, c.needle, c.from, c.ignore_case), c.expected);
+    }
+    EXPECT_EQ(gbk_rfind(grin + "9" + grin, "9"), 4u);
+    EXPECT_EQ(gbk_rfind(grin, "6"), gbk_npos);
 }
 
 TEST(GbkTextTest, ReverseFindStartsOnlyOnCharacterStarts) {
@@ -103,6 +194,8 @@ TEST(GbkTextTest, SplitText) {
          "\xA3\xAC",
          {ai + ac_character, "x"}},
         {"backslash separator", cheng + "\\" + cheng, "\\", {cheng, cheng}},
+        {"four-byte characters in the pieces", grin + "\xA3\xAC" + ext_b + "\xA3\xAC", "\xA3\xAC", {grin, ext_b}},
+        {"a digit separator never inside a character", grin + "6" + trade_mark, "6", {grin, trade_mark}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,6 +238,7 @@ TEST(GbkTextTest, TrimBlanks) {
         {"A1 A1 across two characters stays", "\xB0\xA1\xA1\xB0", "\xB0\xA1\xA1\xB0"},
         {"trailing A1 after a character's A1", "\xB0\xA1\xA1", "\xB0\xA1\xA1"},
         {"full-width space after a character", "\xB0\xA1\xA1\xA1", "\xB0\xA1"},
+        {"four-byte characters inside blanks", "\xA1\xA1" + grin + " " + ext_b + " \xA1\xA1", grin + " " + ext_b},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -26,14 +26,18 @@ protected:
     void TearDown() override { EXPECT_TRUE(stop_all_workers()); }
 };
 
-TEST_F(Platform, TextsCrossTheQtEdgeAsGbk) {
+TEST_F(Platform, TextsCrossTheQtEdgeWhole) {
     const std::string gbk = "信息：YY号 123"_gbk;
     QString text = to_qstring(gbk);
     EXPECT_EQ(text, QString::fromUtf8("信息：YY号 123"));
     EXPECT_EQ(from_qstring(text), gbk);
     EXPECT_EQ(to_qstring(""), QString());
-    // a character that GBK lacks becomes "?"
-    EXPECT_EQ(from_qstring(QString::fromUtf8("a\xF0\x9F\x98\x80z")), "a?z");
+    // characters that GBK lacks cross both ways
+    for (const char* utf8 : {"a\xF0\x9F\x98\x80z", "서울 강남", "表情😀𠀀尾", "Ñ™"}) {
+        SCOPED_TRACE(utf8);
+        EXPECT_EQ(from_qstring(QString::fromUtf8(utf8)), utf8_to_gbk(utf8));
+        EXPECT_EQ(to_qstring(from_qstring(QString::fromUtf8(utf8))), QString::fromUtf8(utf8));
+    }
 }
 
 TEST_F(Platform, StopAllWorkersWakesWaitsAtOnce) {

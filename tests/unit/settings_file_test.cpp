@@ -146,6 +146,22 @@ TEST_F(IniFileTest, ReadGivesAtMost10239Bytes) {
     ASSERT_TRUE(write_profile_string(path, "s", "k", longer));
     EXPECT_EQ(read_profile_string(path, "s", "k"), std::string(10239, 'a'));
     EXPECT_EQ(read_profile_string(path, "s", "k", 20000), longer);
+
+    // A character that would not fit whole is left out, never cut in two.
+    const std::string grin = "😀"_gbk;  // four bytes
+    const struct {
+        std::string value;
+        std::string read;
+    } cut_cases[] = {
+        {std::string(10237, 'a') + grin, std::string(10237, 'a')},
+        {std::string(10235, 'a') + grin + "b", std::string(10235, 'a') + grin},
+        {std::string(10238, 'a') + "中"_gbk, std::string(10238, 'a')},
+        {std::string(10238, 'a') + "\x80" + "b", std::string(10238, 'a') + "\x80"},
+    };
+    for (const auto& c : cut_cases) {
+        ASSERT_TRUE(write_profile_string(path, "s", "k", c.value));
+        EXPECT_EQ(read_profile_string(path, "s", "k"), c.read);
+    }
 }
 
 TEST_F(IniFileTest, LeadingControlCharactersOfThePathAreSkipped) {
@@ -261,6 +277,27 @@ TEST_F(SettingsFileTest, AppendingKeepsAListLongerThanAReadGives) {
     EXPECT_EQ(read_profile_string(path, "list", "list", 1 << 20), long_list + "，last"_gbk);
 }
 
+// A data.ini written while the programs held GBK reads as it did, and a department typed
+// now is found in it; characters that GBK lacks are added beside the old items.
+TEST_F(SettingsFileTest, AListWrittenInGbkReadsAsItDid) {
+    // [部门] 部门=，技术€，运营 in GBK bytes, the euro sign its single byte 0x80
+    put("[\xB2\xBF\xC3\xC5]\r\n\xB2\xBF\xC3\xC5=\xA3\xAC\xBC\xBC\xCA\xF5\x80\xA3\xAC\xD4\xCB\xD3\xAA\r\n");
+    const std::string before = contents();
+    std::vector<std::string> items;
+    for (const std::string& item : read_department_position_lists(path).departments)
+        items.push_back(gbk_to_utf8(item));
+    EXPECT_EQ(items, (std::vector<std::string>{"", "技术€", "运营"}));
+
+    EXPECT_FALSE(add_to_department_position_lists(path, "技术€"_gbk, "").department_added);
+    EXPECT_EQ(contents(), before);
+    EXPECT_TRUE(add_to_department_position_lists(path, "서울😀"_gbk, "").department_added);
+    items.clear();
+    for (const std::string& item : read_department_position_lists(path).departments)
+        items.push_back(gbk_to_utf8(item));
+    EXPECT_EQ(items, (std::vector<std::string>{"", "技术€", "运营", "서울😀"}));
+    EXPECT_EQ(contents().substr(0, before.size() - 2), before.substr(0, before.size() - 2));
+}
+
 TEST_F(SettingsFileTest, ConcurrentAppendsAreNotLost) {
     constexpr int thread_count = 6;
     constexpr int items_per_thread = 10;
@@ -296,6 +333,8 @@ TEST(SettingsListTest, SplitsAtTheFullWidthComma) {
         {"ASCII comma is no separator", "A,B", {"A,B"}},
         {"comma bytes across two characters", comma + tricky + comma + "X", {"", tricky, "X"}},
         {"such characters alone", tricky, {tricky}},
+        {"GBK's euro sign before a comma", "\x80" + comma + "A", {"\x80", "A"}},
+        {"characters that GBK lacks", comma + "😀"_gbk + comma + "서울"_gbk, {"", "😀"_gbk, "서울"_gbk}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -93,6 +93,20 @@ TEST(TextAfterLastSeparator, Table) {
             << c.text << " / " << c.separator << " from " << c.start.value_or(-1);
 }
 
+// "😀" is 94 39 FC 36 and "𠀀" 95 32 82 36: a digit inside them is no digit, and a
+// position inside one moves the search to the next character.
+TEST(TextCutters, StepOverFourByteCharactersWhole) {
+    EXPECT_EQ(text_before_separator("😀9"_gbk, "9"), "😀"_gbk);
+    EXPECT_EQ(text_before_separator("😀"_gbk, "6"), "");
+    EXPECT_EQ(text_before_separator("表情😀-𠀀尾"_gbk, "-"), "表情😀"_gbk);
+    EXPECT_EQ(text_before_separator("😀-a-b"_gbk, "-", 2), "😀"_gbk);    // from inside "😀"
+    EXPECT_EQ(text_before_separator("😀-a-b"_gbk, "-", 6), "😀-a"_gbk);  // past its "-"
+    EXPECT_EQ(text_after_last_separator("a-𠀀"_gbk, "2"), "");
+    EXPECT_EQ(text_after_last_separator("😀x"_gbk, "\xFC\x36"), "");  // its last two bytes
+    EXPECT_EQ(text_after_last_separator("😀-𠀀"_gbk, "-"), "𠀀"_gbk);
+    EXPECT_EQ(text_after_last_separator("x6😀"_gbk, "6"), "😀"_gbk);
+}
+
 TEST(TextAfterLastSeparator, NeverMatchesOnTheSecondByteOfACharacter) {
     // "盡" is B1 4D: its second byte is an "M".
     EXPECT_EQ(text_after_last_separator("xM盡"_gbk, "M"), "盡"_gbk);
