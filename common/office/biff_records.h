@@ -3,7 +3,7 @@
 // that is held in memory, for a file of any origin: every length is checked against the
 // bytes that are there, and what does not fit throws workbook_damaged with the reason.
 
-#include "office/gbk_appender.h"
+#include "office/gb18030_appender.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -171,14 +171,15 @@ public:
             count -= n;
         }
     }
-    void gbk_characters(std::size_t count, bool wide, gbk_appender& gbk, std::string& out) {
+    // The characters appended to `out` in the programs' encoding.
+    void text_characters(std::size_t count, bool wide, gb18030_appender& text, std::string& out) {
         characters(count, wide, [&](const unsigned char* bytes, std::size_t n, bool is_wide) {
             if (is_wide)
-                gbk.utf16le(bytes, n, out);
+                text.utf16le(bytes, n, out);
             else
-                gbk.latin1(bytes, n, out);
+                text.latin1(bytes, n, out);
         });
-        gbk.finish(out);
+        text.finish(out);
     }
     void wide_characters(std::size_t count, bool wide, std::u16string& out) {
         characters(count, wide, [&](const unsigned char* bytes, std::size_t n, bool is_wide) {

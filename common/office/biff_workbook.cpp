@@ -3,7 +3,7 @@
 #include "office/biff_records.h"
 #include "office/cell_value_text.h"
 #include "office/code_page_text.h"
-#include "office/gbk_appender.h"
+#include "office/gb18030_appender.h"
 #include "office/number_formats.h"
 
 #include <algorithm>
@@ -178,7 +178,7 @@ private:
             const std::uint8_t options = strings.u8();
             const std::uint64_t after = skip_text_extras(strings, options);
             cells_.start_text();
-            strings.gbk_characters(count, options & 0x01, gbk_, cells_.text_buffer());
+            strings.text_characters(count, options & 0x01, characters_, cells_.text_buffer());
             shared_.push_back(cells_.finish_text());
             strings.skip(after);
         }
@@ -321,10 +321,10 @@ private:
             const std::uint16_t count = text.u16();
             const std::uint8_t options = text.u8();
             skip_text_extras(text, options);
-            text.gbk_characters(count, options & 0x01, gbk_, out);
+            text.text_characters(count, options & 0x01, characters_, out);
         } else {
             const record_bytes bytes(data);
-            code_page_->append_gbk(bytes.bytes(at + 2, bytes.u16(at)), out);
+            code_page_->append(bytes.bytes(at + 2, bytes.u16(at)), out);
         }
     }
 
@@ -356,7 +356,7 @@ private:
     biff_record_reader records_;
     sheet_cells& cells_;
     std::unique_ptr<code_page_text> code_page_;
-    gbk_appender gbk_;
+    gb18030_appender characters_;
     std::uint16_t version_ = 0;
     bool date_1904_ = false;
     std::vector<date_kind> xf_kinds_;

@@ -1,7 +1,8 @@
 #pragma once
 // The cells of one worksheet, kept sparse: only the cells a file holds (or a program set),
-// in the order they came, each a GBK text. Memory follows the cells present: a sheet with
-// one cell at IV65536 holds one cell, not 16 million empty ones.
+// in the order they came, each a text in the programs' encoding (see sheet_rows.h). Memory
+// follows the cells present: a sheet with one cell at IV65536 holds one cell, not 16
+// million empty ones.
 //
 // Texts live in one buffer; a text several cells share (a shared string of a workbook) is
 // stored once and named by each of them. Columns and rows count from 1.

@@ -1,9 +1,12 @@
 #pragma once
 // Reads the first worksheet of an Excel 97-2003 workbook (.xls: BIFF8, and the BIFF5/7 of
-// Excel 95, whose 8-bit texts follow its CODEPAGE record) into GBK texts, from a file any
-// program may have written, damaged or hostile ones included.
+// Excel 95, whose 8-bit texts follow its CODEPAGE record) into texts in the programs'
+// encoding (GB18030, see sheet_rows.h), from a file any program may have written, damaged
+// or hostile ones included.
 //
-// Texts come as written, a NUL inside one too (characters outside GBK become "?"); a
+// Texts come as written, every character kept, a NUL inside one too (only what stands for
+// no character, such as a lone UTF-16 surrogate or a byte a code page leaves undefined,
+// becomes "?"); a
 // number as number_cell_text gives it, or under a date or time format as date_cell_text
 // gives it ("yyyy-mm-dd", "hh:mm:ss", "yyyy-mm-dd hh:mm:ss"); a boolean as "TRUE" or
 // "FALSE"; an error as its text ("#DIV/0!", "#N/A", ...); a formula as the result it was

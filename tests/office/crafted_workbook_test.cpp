@@ -5,7 +5,6 @@
 
 #include "crafted_workbook.h"
 #include "office_test_support.h"
-#include "text/encoding.h"
 
 #include <gtest/gtest.h>
 
@@ -166,35 +165,76 @@ TEST(CraftedWorkbook, DatesOfThe1904System) {
     EXPECT_EQ(read_crafted_with_xlrd(book), expected);
 }
 
+// Characters that GBK lacks keep every character, a pair of surrogates split between the
+// shared string table and its CONTINUE record too: the programs hold texts in GB18030.
+TEST(CraftedWorkbook, CharactersBeyondGbkAreKept) {
+    std::string split_pair = u32(1) + u32(1) + u16(7) + u8(1) + u16(0x8868) + u16(0x60C5) + u16(0xD83D);
+    crafted_workbook book;
+    book.globals = default_formats();
+    book.globals.push_back(biff_record(sst, split_pair));
+    book.globals.push_back(biff_record(continue_record, u8(1) + u16(0xDE00) + u16(0xD840) + u16(0xDC00) + u16(0x5C3E)));
+    book.sheet = {labelsst_cell(0, 0, 0), biff_record(label, cell_start(0, 1) + unicode_text(u"서울 강남")),
+                  biff_record(label, cell_start(0, 2) + unicode_text(u"Ñ™")),
+                  biff_record(label, cell_start(0, 3) + unicode_text(u"\u00D1\u00A0"))};
+    EXPECT_EQ(read_crafted(book), (utf8_table{{"表情😀𠀀尾", "서울 강남", "Ñ™", "Ñ\u00A0"}}));
+}
+
+// An Excel 95 text in the record bytes of its code page: a length, then the bytes.
+std::string excel95_text(std::string_view bytes) {
+    return u16(static_cast<unsigned>(bytes.size())) + std::string(bytes);
+}
+
 // Excel 95: a "Book" stream, texts of 8 bits in the code page of the CODEPAGE record, a
-// FORMAT record with an 8-bit text, a formula's text in a STRING record.
+// FORMAT record with an 8-bit text, a formula's text in a STRING record. Each text is read
+// to its end, where the converters of 1255 and 1258 still hold its last character, and
+// keeps the characters GBK lacks.
 TEST(CraftedWorkbook, Excel95TextsFollowTheirCodePage) {
-    const auto text95 = [](std::string_view bytes) {
-        return u16(static_cast<unsigned>(bytes.size())) + std::string(bytes);
+    struct code_page_case {
+        unsigned page;
+        std::string bytes;
+        std::string utf8;
+        // xlrd takes the length of an Excel 95 formula text for characters, not bytes, and
+        // so cannot read one of two-byte characters; nor does it join combining marks.
+        bool as_xlrd_reads_it;
     };
-    for (const auto& [page, bytes, utf8] : {std::tuple<unsigned, std::string, std::string>{1252, "caf\xE9", "café"},
-                                            {936, utf8_to_gbk("张三"), "张三"},
-                                            {1251, "\xCF\xF0\xE8", "При"}}) {
-        SCOPED_TRACE(page);
+    const code_page_case cases[] = {
+        {1252, "caf\xE9", "café", true},
+        {936, gb18030_of_utf8("张三"), "张三", false},
+        {936, "\x80" + gb18030_of_utf8("元"), "€元", false},  // the euro sign of code page 936
+        {936,
+         "a\x81"
+         "0b\xFF",
+         "a?0b?", false},  // bytes that are no GBK character
+        {1251, "\xCF\xF0\xE8", "При", true},
+        {1255, "\xF9\xEC\xE5\xED", "שלום", true},  // the converter holds a letter back for its points
+        {1258, "abc", "abc", true},                // ... and here every character
+        {1258, "Vi\xEA\xF2t", "Việt", false},      // a combining mark joins the letter before it
+        {1258,
+         "ab\x81"
+         "c",
+         "ab?c", false},  // the held letter comes before an undefined byte
+        {949, "\xBC\xAD\xBF\xEF", "서울", false},
+    };
+    for (const code_page_case& c : cases) {
+        SCOPED_TRACE(c.page);
+        SCOPED_TRACE(c.utf8);
         crafted_workbook book;
         book.version = 0x0500;
-        book.globals = {biff_record(codepage, u16(page))};
+        book.globals = {biff_record(codepage, u16(c.page))};
         for (const std::string& r : default_formats())
             book.globals.push_back(r);
         book.globals.push_back(biff_record(format, u16(170) + u8(10) + "yyyy-mm-dd"));
         book.globals.push_back(biff_record(xf, u16(0) + u16(170) + std::string(12, '\0')));  // XF 16
         book.sheet = {
-            biff_record(label, cell_start(0, 0) + text95(bytes)),
+            biff_record(label, cell_start(0, 0) + excel95_text(c.bytes)),
             biff_record(number, cell_start(0, 1, 16) + f64(45356)),
             biff_record(formula,
                         cell_start(0, 2) + u8(0) + u8(0) + u16(0) + u16(0) + u16(0xFFFF) + u16(0) + u32(0) + u16(0)),
-            biff_record(string, text95(bytes)),
+            biff_record(string, excel95_text(c.bytes)),
         };
-        const utf8_table expected = {{utf8, "2024-03-05", utf8}};
+        const utf8_table expected = {{c.utf8, "2024-03-05", c.utf8}};
         EXPECT_EQ(read_crafted(book, "Book"), expected);
-        // xlrd takes the length of an Excel 95 formula text for characters, not bytes, and
-        // so cannot read one of two-byte characters.
-        if (page != 936) {
+        if (c.as_xlrd_reads_it) {
             EXPECT_EQ(read_crafted_with_xlrd(book, "Book"), expected);
         }
     }
