@@ -5,6 +5,7 @@
 
 #include "office/gb18030_appender.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -108,8 +109,9 @@ private:
 };
 
 // A record's data and the CONTINUE records after it, read as one run of bytes, except for
-// the characters of a text: where they go on in a CONTINUE record, it starts with an
-// option byte again, which says whether they go on as 8-bit or UTF-16 characters.
+// the characters of a BIFF8 text: where they go on in a CONTINUE record, it starts with an
+// option byte again, which says whether they go on as 8-bit or UTF-16 characters. (The
+// byte strings of BIFF5/7 have no option byte: they simply go on, read with `bytes`.)
 class continued_record {
 public:
     continued_record(biff_record_reader& records, std::string_view first, std::size_t at = 0)
@@ -143,6 +145,18 @@ public:
             if (at_end())
                 throw workbook_damaged("a text runs past the end of its record");
             const std::size_t step = static_cast<std::size_t>(std::min<std::uint64_t>(count, piece_.size() - at_));
+            at_ += step;
+            count -= step;
+        }
+    }
+
+    // `count` bytes appended to `out`, wherever the records split them.
+    void bytes(std::size_t count, std::string& out) {
+        while (count > 0) {
+            if (at_end())
+                throw workbook_damaged("a text runs past the end of its record");
+            const std::size_t step = std::min(count, piece_.size() - at_);
+            out.append(piece_.substr(at_, step));
             at_ += step;
             count -= step;
         }

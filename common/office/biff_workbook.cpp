@@ -313,18 +313,21 @@ private:
         }
     }
 
-    // A text at `at`: BIFF8 a count, options and characters (running on in CONTINUE
-    // records); BIFF5 a length and bytes in the workbook's code page.
+    // A text at `at`, running on in CONTINUE records: BIFF8 a count, options and
+    // characters; BIFF5 a length and bytes in the workbook's code page, converted once all
+    // are there (a record may end inside a two-byte character).
     void read_text(std::string_view data, std::size_t at, std::string& out) {
+        continued_record text(records_, data, at);
         if (biff8()) {
-            continued_record text(records_, data, at);
             const std::uint16_t count = text.u16();
             const std::uint8_t options = text.u8();
             skip_text_extras(text, options);
             text.text_characters(count, options & 0x01, characters_, out);
         } else {
-            const record_bytes bytes(data);
-            code_page_->append(bytes.bytes(at + 2, bytes.u16(at)), out);
+            const std::uint16_t length = text.u16();
+            code_page_bytes_.clear();
+            text.bytes(length, code_page_bytes_);
+            code_page_->append(code_page_bytes_, out);
         }
     }
 
@@ -357,6 +360,7 @@ private:
     sheet_cells& cells_;
     std::unique_ptr<code_page_text> code_page_;
     gb18030_appender characters_;
+    std::string code_page_bytes_;  // a BIFF5 text gathered from its records
     std::uint16_t version_ = 0;
     bool date_1904_ = false;
     std::vector<date_kind> xf_kinds_;

@@ -240,6 +240,39 @@ TEST(CraftedWorkbook, Excel95TextsFollowTheirCodePage) {
     }
 }
 
+// An Excel 95 text longer than a record holds (2,080 bytes) goes on in CONTINUE records, as
+// plain bytes: unlike BIFF8, no option byte starts them, and a record may end inside a
+// two-byte character. So for labels, rich-text labels and formula texts.
+TEST(CraftedWorkbook, Excel95TextsRunOnInContinueRecords) {
+    std::string chinese;  // 1,500 two-byte characters
+    for (int i = 0; i < 1500; ++i)
+        chinese += gb18030_of_utf8(i % 2 ? "中" : "文");
+    const std::string text = "a" + chinese + "tail";  // 3,005 bytes
+    // A label's bytes in its own record, as Gnumeric fills it: an odd count, so a character
+    // is cut.
+    const std::size_t first_part = 2072;
+    crafted_workbook book;
+    book.version = 0x0500;
+    book.globals = default_formats();
+    const auto continued = [&](std::uint16_t number, const std::string& head, std::size_t in_first,
+                               const std::string& after = {}) {
+        const std::string whole = head + excel95_text(text) + after;
+        const std::size_t cut = head.size() + 2 + in_first;
+        book.sheet.push_back(biff_record(number, whole.substr(0, cut)));
+        for (std::size_t at = cut; at < whole.size(); at += 1000)
+            book.sheet.push_back(biff_record(continue_record, whole.substr(at, 1000)));
+    };
+    continued(label, cell_start(0, 0), first_part);
+    continued(rstring, cell_start(0, 1), first_part, u8(1) + u8(0) + u8(5));  // one formatting run
+    book.sheet.push_back(biff_record(formula, cell_start(0, 2) + u8(0) + u8(0) + u16(0) + u16(0) + u16(0xFFFF) +
+                                                  u16(0) + u32(0) + u16(0)));
+    continued(string, "", 1);
+    book.sheet.push_back(biff_record(label, cell_start(0, 3) + excel95_text("after")));
+
+    const std::string expected = utf8_of_gb18030(text);
+    EXPECT_EQ(read_crafted(book, "Book"), (utf8_table{{expected, expected, expected, "after"}}));
+}
+
 // Sheet 1 is the first worksheet: a chart sheet before it is passed over.
 TEST(CraftedWorkbook, FirstWorksheetAfterAChartSheet) {
     crafted_workbook book;
