@@ -69,6 +69,7 @@ public:
     void read() {
         read_globals();
         read_first_sheet();
+        cells_.drop_overwritten();
     }
 
 private:

@@ -44,9 +44,14 @@ public:
     text_ref finish_text() const;
 
     // A cell (column 1..256, row 1..65536) holding a new text or a stored one. A later
-    // cell at the same place stands over an earlier one.
+    // cell at the same place stands over an earlier one (as Excel shows the last one a file
+    // holds there); the earlier one's entry goes once the cells need more room, so a file
+    // that writes one place over and over takes the room of one cell.
     void add(int column, int row, std::string_view text) { add(column, row, store(text)); }
     void add(int column, int row, text_ref text);
+    // Drops the entries of cells that a later one stands over, keeping the order of the
+    // others: afterwards there is one entry per place. (Their texts stay in the buffer.)
+    void drop_overwritten();
 
     // The text of the cell at (column, row); empty when there is none. Fast when the cells
     // came row by row, left to right (as writers write them); a scan otherwise.
@@ -68,6 +73,12 @@ private:
         std::uint16_t row;     // from 0
         std::uint16_t column;  // from 0
     };
+
+    static constexpr std::uint16_t overwritten = 0xFFFF;  // a column no cell has
+    static std::uint32_t place_of(const entry& e) { return std::uint32_t{e.row} << 16 | e.column; }
+    // Mark the entries that a later one at their place stands over; true when there are any.
+    bool mark_overwritten_by_places(std::uint16_t first_row, std::size_t rows);
+    bool mark_overwritten_by_sorting();
 
     std::vector<entry> cells_;
     std::string texts_;

@@ -14,7 +14,8 @@
 //
 // The reader never trusts a length: a record, text or table that does not fit in what the
 // file holds makes the read fail as damaged, and the memory it takes follows the cells
-// present (a few times the file's size at most), never the sheet size a file declares.
+// present (a few times the file's size at most), never the sheet size a file declares; a
+// place the file writes again and again is one cell, the last one written.
 
 #include "office/cell_value_text.h"
 #include "office/office_result.h"

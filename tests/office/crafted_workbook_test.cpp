@@ -273,6 +273,39 @@ TEST(CraftedWorkbook, Excel95TextsRunOnInContinueRecords) {
     EXPECT_EQ(read_crafted(book, "Book"), (utf8_table{{expected, expected, expected, "after"}}));
 }
 
+// A place written again and again holds one cell, the last one written, as Excel shows it:
+// a row of 256 blanks written 2,000 times, a label written over one of them, a number
+// written twice.
+TEST(CraftedWorkbook, PlacesWrittenAgainHoldOneCellEach) {
+    std::string blanks = u16(0) + u16(0);
+    for (int i = 0; i < 256; ++i)
+        blanks += u16(15);
+    blanks = biff_record(mulblank, blanks + u16(255));
+    crafted_workbook book;
+    book.globals = default_formats();
+    book.sheet.assign(2000, blanks);
+    book.sheet.insert(book.sheet.begin() + 1000, biff_record(label, cell_start(0, 3) + unicode_text(u"lost")));
+    book.sheet.push_back(biff_record(label, cell_start(0, 3) + unicode_text(u"over")));
+    book.sheet.push_back(biff_record(number, cell_start(1, 0) + f64(1)));
+    book.sheet.push_back(biff_record(number, cell_start(1, 0) + f64(2)));
+
+    scratch_folder folder;
+    const std::string path = folder.file("again.xls");
+    write_ole_file(path, book.stream());
+    sheet_cells cells;
+    ASSERT_TRUE(read_xls(path, cells));
+    EXPECT_EQ(cells.size(), 257u);
+    EXPECT_EQ(cells.text(4, 1), "over");
+    EXPECT_EQ(cells.text(5, 1), "");
+    EXPECT_EQ(cells.text(1, 2), "2");
+
+    utf8_table expected = {std::vector<std::string>(256), std::vector<std::string>(256)};
+    expected[0][3] = "over";
+    expected[1][0] = "2";
+    EXPECT_EQ(read_crafted(book), expected);
+    EXPECT_EQ(read_crafted_with_xlrd(book), expected);
+}
+
 // Sheet 1 is the first worksheet: a chart sheet before it is passed over.
 TEST(CraftedWorkbook, FirstWorksheetAfterAChartSheet) {
     crafted_workbook book;
