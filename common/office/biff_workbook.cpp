@@ -87,8 +87,8 @@ private:
             throw workbook_damaged("the workbook does not start with its globals");
 
         std::vector<std::uint16_t> xf_formats;
-        // The kind of each format a FORMAT record gives (the last one for a number).
-        std::unordered_map<std::uint16_t, date_kind> formats;
+        // How each format a FORMAT record gives shows dates (the last one for a number).
+        std::unordered_map<std::uint16_t, date_format> formats;
         bool code_page_read = false;
         bool shared_strings_read = false;
         while (true) {
@@ -111,7 +111,7 @@ private:
                 date_1904_ = data.u16(0) == 1;
                 break;
             case record::format:
-                formats[data.u16(0)] = format_text_kind(format_text(r.data));
+                formats[data.u16(0)] = date_format_of_text(format_text(r.data));
                 break;
             case record::xf:
                 xf_formats.push_back(data.u16(2));
@@ -159,11 +159,11 @@ private:
     }
 
     void resolve_formats(const std::vector<std::uint16_t>& xf_formats,
-                         const std::unordered_map<std::uint16_t, date_kind>& formats) {
-        xf_kinds_.reserve(xf_formats.size());
+                         const std::unordered_map<std::uint16_t, date_format>& formats) {
+        xf_dates_.reserve(xf_formats.size());
         for (std::uint16_t format : xf_formats) {  // a FORMAT record stands over a built-in format
             const auto own = formats.find(format);
-            xf_kinds_.push_back(own != formats.end() ? own->second : built_in_format_kind(format));
+            xf_dates_.push_back(own != formats.end() ? own->second : built_in_date_format(format));
         }
     }
 
@@ -340,9 +340,8 @@ private:
     }
 
     void add_number(int column, int row, std::uint16_t xf, double value) {
-        const date_kind kind = xf < xf_kinds_.size() ? xf_kinds_[xf] : date_kind::none;
-        if (kind != date_kind::none)
-            if (const auto date = date_cell_text(value, kind, date_1904_)) {
+        if (xf < xf_dates_.size() && xf_dates_[xf].kind != date_kind::none)
+            if (const auto date = date_cell_text(value, xf_dates_[xf], date_1904_)) {
                 add(column, row, cells_.store(*date));
                 return;
             }
@@ -364,7 +363,7 @@ private:
     std::string code_page_bytes_;  // a BIFF5 text gathered from its records
     std::uint16_t version_ = 0;
     bool date_1904_ = false;
-    std::vector<date_kind> xf_kinds_;
+    std::vector<date_format> xf_dates_;
     std::vector<sheet_cells::text_ref> shared_;
     std::optional<std::uint32_t> sheet_offset_;
     std::optional<std::pair<int, int>> pending_text_;

@@ -6,11 +6,12 @@
 //
 // Texts come as written, every character kept, a NUL inside one too (only what stands for
 // no character, such as a lone UTF-16 surrogate or a byte a code page leaves undefined,
-// becomes "?"); a
-// number as number_cell_text gives it, or under a date or time format as date_cell_text
-// gives it ("yyyy-mm-dd", "hh:mm:ss", "yyyy-mm-dd hh:mm:ss"); a boolean as "TRUE" or
-// "FALSE"; an error as its text ("#DIV/0!", "#N/A", ...); a formula as the result it was
-// saved with; an empty cell (BLANK) as an empty text.
+// becomes "?"). A number comes as number_cell_text gives it; under a format that shows a
+// date or a time, as date_cell_text gives it: a date "yyyy-mm-dd" (whatever part of it the
+// format shows), a date with its time "yyyy-mm-dd hh:mm", a time of day "hh:mm", each time
+// with ":ss" where the format shows seconds, elapsed time as Excel shows it ("42:00" under
+// [h]:mm). A boolean comes as "TRUE" or "FALSE"; an error as its text ("#DIV/0!", "#N/A",
+// ...); a formula as the result it was saved with; an empty cell (BLANK) as an empty text.
 //
 // The reader never trusts a length: a record, text or table that does not fit in what the
 // file holds makes the read fail as damaged, and the memory it takes follows the cells

@@ -142,7 +142,7 @@ TEST(CraftedWorkbook, CellRecordsOfEveryKind) {
         {"富文本", "", "", "", "café", "标签"},
         {"TRUE", "FALSE", "#DIV/0!", "#N/A", "", ""},
         {"abc上下不", "TRUE", "#NAME?", "", "2024-03-05", ""},
-        {"2024-03-06", "2024-03-05 12:00:00", "18:00:00", "1.75", "1900-02-29", "-1"},
+        {"2024-03-06", "2024-03-05 12:00", "42:00:00", "1.75", "1900-02-29", "-1"},
         {"", "second", "", "", "", ""},
         {"", "later", "", "", "", ""},
     };
@@ -153,6 +153,34 @@ TEST(CraftedWorkbook, CellRecordsOfEveryKind) {
     EXPECT_EQ(theirs, expected);
 }
 
+// A number under a format that shows a date or a time reads as one, never as its serial,
+// whatever part the format shows: the year alone, the month's or the day's name, the day,
+// elapsed hours, a date with its time; seconds where the format shows them.
+TEST(CraftedWorkbook, NumbersUnderDateAndTimeFormats) {
+    const std::u16string formats[] = {u"yyyy",        u"mmm",  u"dddd",       u"d",     u"[h]:mm",
+                                      u"mm/dd hh:mm", u"h:mm", u"[hh]:mm:ss", u"mm:ss", u"[$-804]aaaa"};
+    crafted_workbook book;
+    book.globals = default_formats();
+    for (unsigned i = 0; i < std::size(formats); ++i) {
+        book.globals.push_back(biff_record(format, u16(170 + i) + unicode_text(formats[i])));
+        book.globals.push_back(biff_record(xf, u16(0) + u16(170 + i) + std::string(16, '\0')));  // XF 16 + i
+    }
+    const double values[] = {
+        45356.75, 45356.75, 45356.75, 45356.75, 1.75, 45356.75, 45356.75, 0.25 + 5.0 / 86400, 45356.75 + 7.0 / 86400,
+        45356};
+    for (unsigned i = 0; i < std::size(values); ++i)
+        book.sheet.push_back(biff_record(number, cell_start(i < 9 ? 0 : 1, i % 9, 16 + i) + f64(values[i])));
+
+    const utf8_table expected = {
+        {"2024-03-05", "2024-03-05", "2024-03-05", "2024-03-05", "42:00", "2024-03-05 18:00", "18:00", "06:00:05",
+         "18:00:07"},
+        {"2024-03-05", "", "", "", "", "", "", "", ""},
+    };
+    EXPECT_EQ(read_crafted(book), expected);
+    // xlrd does not know aaaa, the Chinese name of the day.
+    EXPECT_EQ(read_crafted_with_xlrd(book).at(0), expected[0]);
+}
+
 TEST(CraftedWorkbook, DatesOfThe1904System) {
     crafted_workbook book;
     book.globals = default_formats();
@@ -160,7 +188,7 @@ TEST(CraftedWorkbook, DatesOfThe1904System) {
     book.globals.push_back(biff_record(xf, u16(0) + u16(22) + std::string(16, '\0')));  // XF 16
     book.sheet = {biff_record(number, cell_start(0, 0, 16) + f64(0)),
                   biff_record(number, cell_start(0, 1, 16) + f64(43890.25))};
-    const utf8_table expected = {{"1904-01-01 00:00:00", "2024-03-01 06:00:00"}};
+    const utf8_table expected = {{"1904-01-01 00:00", "2024-03-01 06:00"}};
     EXPECT_EQ(read_crafted(book), expected);
     EXPECT_EQ(read_crafted_with_xlrd(book), expected);
 }
