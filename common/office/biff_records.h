@@ -3,8 +3,9 @@
 // that is held in memory, for a file of any origin: every length is checked against the
 // bytes that are there, and what does not fit throws workbook_damaged with the reason.
 
-#include "office/gbk_appender.h"
+#include "office/gb18030_appender.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -108,8 +109,9 @@ private:
 };
 
 // A record's data and the CONTINUE records after it, read as one run of bytes, except for
-// the characters of a text: where they go on in a CONTINUE record, it starts with an
-// option byte again, which says whether they go on as 8-bit or UTF-16 characters.
+// the characters of a BIFF8 text: where they go on in a CONTINUE record, it starts with an
+// option byte again, which says whether they go on as 8-bit or UTF-16 characters. (The
+// byte strings of BIFF5/7 have no option byte: they simply go on, read with `bytes`.)
 class continued_record {
 public:
     continued_record(biff_record_reader& records, std::string_view first, std::size_t at = 0)
@@ -148,6 +150,18 @@ public:
         }
     }
 
+    // `count` bytes appended to `out`, wherever the records split them.
+    void bytes(std::size_t count, std::string& out) {
+        while (count > 0) {
+            if (at_end())
+                throw workbook_damaged("a text runs past the end of its record");
+            const std::size_t step = std::min(count, piece_.size() - at_);
+            out.append(piece_.substr(at_, step));
+            at_ += step;
+            count -= step;
+        }
+    }
+
     // `count` characters, 8-bit or UTF-16 as `wide` says, handed to `sink(bytes, n, wide)`.
     template <typename Sink>
     void characters(std::size_t count, bool wide, Sink&& sink) {
@@ -171,14 +185,15 @@ public:
             count -= n;
         }
     }
-    void gbk_characters(std::size_t count, bool wide, gbk_appender& gbk, std::string& out) {
+    // The characters appended to `out` in the programs' encoding.
+    void text_characters(std::size_t count, bool wide, gb18030_appender& text, std::string& out) {
         characters(count, wide, [&](const unsigned char* bytes, std::size_t n, bool is_wide) {
             if (is_wide)
-                gbk.utf16le(bytes, n, out);
+                text.utf16le(bytes, n, out);
             else
-                gbk.latin1(bytes, n, out);
+                text.latin1(bytes, n, out);
         });
-        gbk.finish(out);
+        text.finish(out);
     }
     void wide_characters(std::size_t count, bool wide, std::u16string& out) {
         characters(count, wide, [&](const unsigned char* bytes, std::size_t n, bool is_wide) {

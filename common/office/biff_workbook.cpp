@@ -3,7 +3,7 @@
 #include "office/biff_records.h"
 #include "office/cell_value_text.h"
 #include "office/code_page_text.h"
-#include "office/gbk_appender.h"
+#include "office/gb18030_appender.h"
 #include "office/number_formats.h"
 
 #include <algorithm>
@@ -69,6 +69,7 @@ public:
     void read() {
         read_globals();
         read_first_sheet();
+        cells_.drop_overwritten();
     }
 
 private:
@@ -86,8 +87,8 @@ private:
             throw workbook_damaged("the workbook does not start with its globals");
 
         std::vector<std::uint16_t> xf_formats;
-        // The kind of each format a FORMAT record gives (the last one for a number).
-        std::unordered_map<std::uint16_t, date_kind> formats;
+        // How each format a FORMAT record gives shows dates (the last one for a number).
+        std::unordered_map<std::uint16_t, date_format> formats;
         bool code_page_read = false;
         bool shared_strings_read = false;
         while (true) {
@@ -110,7 +111,7 @@ private:
                 date_1904_ = data.u16(0) == 1;
                 break;
             case record::format:
-                formats[data.u16(0)] = format_text_kind(format_text(r.data));
+                formats[data.u16(0)] = date_format_of_text(format_text(r.data));
                 break;
             case record::xf:
                 xf_formats.push_back(data.u16(2));
@@ -158,11 +159,11 @@ private:
     }
 
     void resolve_formats(const std::vector<std::uint16_t>& xf_formats,
-                         const std::unordered_map<std::uint16_t, date_kind>& formats) {
-        xf_kinds_.reserve(xf_formats.size());
+                         const std::unordered_map<std::uint16_t, date_format>& formats) {
+        xf_dates_.reserve(xf_formats.size());
         for (std::uint16_t format : xf_formats) {  // a FORMAT record stands over a built-in format
             const auto own = formats.find(format);
-            xf_kinds_.push_back(own != formats.end() ? own->second : built_in_format_kind(format));
+            xf_dates_.push_back(own != formats.end() ? own->second : built_in_date_format(format));
         }
     }
 
@@ -178,7 +179,7 @@ private:
             const std::uint8_t options = strings.u8();
             const std::uint64_t after = skip_text_extras(strings, options);
             cells_.start_text();
-            strings.gbk_characters(count, options & 0x01, gbk_, cells_.text_buffer());
+            strings.text_characters(count, options & 0x01, characters_, cells_.text_buffer());
             shared_.push_back(cells_.finish_text());
             strings.skip(after);
         }
@@ -313,18 +314,21 @@ private:
         }
     }
 
-    // A text at `at`: BIFF8 a count, options and characters (running on in CONTINUE
-    // records); BIFF5 a length and bytes in the workbook's code page.
+    // A text at `at`, running on in CONTINUE records: BIFF8 a count, options and
+    // characters; BIFF5 a length and bytes in the workbook's code page, converted once all
+    // are there (a record may end inside a two-byte character).
     void read_text(std::string_view data, std::size_t at, std::string& out) {
+        continued_record text(records_, data, at);
         if (biff8()) {
-            continued_record text(records_, data, at);
             const std::uint16_t count = text.u16();
             const std::uint8_t options = text.u8();
             skip_text_extras(text, options);
-            text.gbk_characters(count, options & 0x01, gbk_, out);
+            text.text_characters(count, options & 0x01, characters_, out);
         } else {
-            const record_bytes bytes(data);
-            code_page_->append_gbk(bytes.bytes(at + 2, bytes.u16(at)), out);
+            const std::uint16_t length = text.u16();
+            code_page_bytes_.clear();
+            text.bytes(length, code_page_bytes_);
+            code_page_->append(code_page_bytes_, out);
         }
     }
 
@@ -336,9 +340,8 @@ private:
     }
 
     void add_number(int column, int row, std::uint16_t xf, double value) {
-        const date_kind kind = xf < xf_kinds_.size() ? xf_kinds_[xf] : date_kind::none;
-        if (kind != date_kind::none)
-            if (const auto date = date_cell_text(value, kind, date_1904_)) {
+        if (xf < xf_dates_.size() && xf_dates_[xf].kind != date_kind::none)
+            if (const auto date = date_cell_text(value, xf_dates_[xf], date_1904_)) {
                 add(column, row, cells_.store(*date));
                 return;
             }
@@ -356,10 +359,11 @@ private:
     biff_record_reader records_;
     sheet_cells& cells_;
     std::unique_ptr<code_page_text> code_page_;
-    gbk_appender gbk_;
+    gb18030_appender characters_;
+    std::string code_page_bytes_;  // a BIFF5 text gathered from its records
     std::uint16_t version_ = 0;
     bool date_1904_ = false;
-    std::vector<date_kind> xf_kinds_;
+    std::vector<date_format> xf_dates_;
     std::vector<sheet_cells::text_ref> shared_;
     std::optional<std::uint32_t> sheet_offset_;
     std::optional<std::pair<int, int>> pending_text_;

@@ -54,34 +54,50 @@ std::string number_cell_text(double value) {
     return buffer;
 }
 
-std::optional<std::string> date_cell_text(double value, date_kind kind, bool date_1904) {
-    if (!std::isfinite(value) || value < 0 || value > last_day_1900 + 1.0)
+std::optional<std::string> date_cell_text(double value, const date_format& format, bool date_1904) {
+    if (format.kind == date_kind::none || !std::isfinite(value) || value < 0 || value > last_day_1900 + 1.0)
         return std::nullopt;
     const long long seconds = std::llround(value * seconds_per_day);
     const long long day = seconds / seconds_per_day;
     const long long second_of_day = seconds % seconds_per_day;
     if (day > (date_1904 ? last_day_1904 : last_day_1900))
         return std::nullopt;
+    char buffer[48];
+    const auto print = [&](const char* pattern, auto... values) {
+        std::snprintf(buffer, sizeof buffer, pattern, values...);
+        return std::string(buffer);
+    };
     const int hour = static_cast<int>(second_of_day / 3600);
     const int minute = static_cast<int>(second_of_day / 60 % 60);
     const int second = static_cast<int>(second_of_day % 60);
-    const civil_date date = excel_date(day, date_1904);
-    char buffer[32];
-    switch (kind) {
+    const std::string time =
+        format.seconds ? print("%02d:%02d:%02d", hour, minute, second) : print("%02d:%02d", hour, minute);
+    switch (format.kind) {
     case date_kind::date:
-        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d", date.year, date.month, date.day);
-        break;
-    case date_kind::time:
-        std::snprintf(buffer, sizeof buffer, "%02d:%02d:%02d", hour, minute, second);
-        break;
-    case date_kind::date_time:
-        std::snprintf(buffer, sizeof buffer, "%04d-%02d-%02d %02d:%02d:%02d", date.year, date.month, date.day, hour,
-                      minute, second);
-        break;
-    case date_kind::none:
-        return std::nullopt;
+    case date_kind::date_time: {
+        const civil_date date = excel_date(day, date_1904);
+        const std::string text = print("%04d-%02d-%02d", date.year, date.month, date.day);
+        return format.kind == date_kind::date ? text : text + " " + time;
     }
-    return std::string(buffer);
+    case date_kind::time:
+        return time;
+    case date_kind::elapsed: {
+        const int digits = format.elapsed_digits;
+        const int second_shown = static_cast<int>(seconds % 60);
+        const std::string tail = format.seconds ? print(":%02d", second_shown) : std::string();
+        switch (format.elapsed_unit) {
+        case u'h':
+            return print("%0*lld:%02d", digits, seconds / 3600, static_cast<int>(seconds / 60 % 60)) + tail;
+        case u'm':
+            return print("%0*lld", digits, seconds / 60) + tail;
+        default:
+            return print("%0*lld", digits, seconds);
+        }
+    }
+    case date_kind::none:
+        break;
+    }
+    return std::nullopt;
 }
 
 std::string_view boolean_cell_text(bool value) {

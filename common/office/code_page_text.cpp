@@ -1,7 +1,5 @@
 #include "office/code_page_text.h"
 
-#include "text/encoding.h"
-
 #include <cerrno>
 #include <string>
 
@@ -25,13 +23,30 @@ std::string iconv_name(int code_page) {
     }
 }
 
+// ASCII and whole GBK characters only: bytes that GB18030 reads as the same characters.
+bool is_plain_gbk(std::string_view bytes) {
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80)
+            continue;
+        if (lead == 0x80 || lead == 0xFF || i + 1 == bytes.size())
+            return false;
+        const auto trail = static_cast<unsigned char>(bytes[++i]);
+        if (trail < 0x40 || trail == 0x7F || trail == 0xFF)
+            return false;
+    }
+    return true;
+}
+
+void append_units(const char* bytes, const char* end, std::u16string& out) {
+    for (; bytes + 1 < end; bytes += 2)
+        out.push_back(
+            static_cast<char16_t>(static_cast<unsigned char>(bytes[0]) | static_cast<unsigned char>(bytes[1]) << 8));
+}
+
 }  // namespace
 
-code_page_text::code_page_text(int code_page) {
-    if (code_page == 936) {
-        gbk_ = true;
-        return;
-    }
+code_page_text::code_page_text(int code_page) : gbk_(code_page == 936) {
     converter_ = iconv_open("UTF-16LE", iconv_name(code_page).c_str());
 }
 
@@ -40,43 +55,48 @@ code_page_text::~code_page_text() {
         iconv_close(converter_);
 }
 
-void code_page_text::append_gbk(std::string_view bytes, std::string& out) {
-    if (gbk_) {
+void code_page_text::append(std::string_view bytes, std::string& out) {
+    if (gbk_ && is_plain_gbk(bytes)) {
         out.append(bytes);
         return;
     }
     for (char16_t unit : wide(bytes))
-        gbk_characters_.utf16(unit, out);
-    gbk_characters_.finish(out);
+        characters_.utf16(unit, out);
+    characters_.finish(out);
 }
 
 std::u16string code_page_text::wide(std::string_view bytes) {
-    if (gbk_)
-        return multibyte_to_wide(bytes, code_page_gbk);
     std::u16string wide;
     if (converter_ == reinterpret_cast<iconv_t>(-1)) {
         for (char c : bytes)
             wide.push_back(static_cast<unsigned char>(c));
         return wide;
     }
+    char buffer[1024];
+    // The character the converter may still hold, before whatever comes next.
+    const auto flush = [&] {
+        char* out = buffer;
+        std::size_t out_left = sizeof buffer;
+        iconv(converter_, nullptr, nullptr, &out, &out_left);
+        append_units(buffer, out, wide);
+    };
     iconv(converter_, nullptr, nullptr, nullptr, nullptr);
     char* in = const_cast<char*>(bytes.data());
     std::size_t in_left = bytes.size();
-    char buffer[1024];
     while (in_left > 0) {
         char* out = buffer;
         std::size_t out_left = sizeof buffer;
         const std::size_t rc = iconv(converter_, &in, &in_left, &out, &out_left);
         const int error = errno;
-        for (const char* p = buffer; p + 1 < out; p += 2)
-            wide.push_back(
-                static_cast<char16_t>(static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[1]) << 8));
+        append_units(buffer, out, wide);
         if (rc != static_cast<std::size_t>(-1) || error == E2BIG)
             continue;
         // A byte the code page does not define, or a character cut off at the end.
+        flush();
         wide.push_back(u'?');
         ++in;
         --in_left;
     }
+    flush();
     return wide;
 }

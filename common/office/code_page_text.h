@@ -1,10 +1,13 @@
 #pragma once
 // The 8-bit texts of an Excel 95 workbook (BIFF5/7), written in the Windows code page that
-// its CODEPAGE record names. Texts of code page 936 are GBK already and pass unchanged;
-// others go through iconv; bytes a code page does not define become "?". A code page iconv
-// does not know is read as Latin-1.
+// its CODEPAGE record names, turned into the programs' encoding, GB18030. A text of code
+// page 936 that is plain GBK passes unchanged (GB18030 gives GBK's characters GBK's bytes);
+// any other goes through iconv, to its end: a converter that holds the last character back
+// to see whether a combining mark follows (those of code pages 1255 and 1258 do) gives it
+// up when the text ends. A byte the code page does not define becomes "?". A code page
+// iconv does not know is read as Latin-1.
 
-#include "office/gbk_appender.h"
+#include "office/gb18030_appender.h"
 
 #include <iconv.h>
 
@@ -22,11 +25,13 @@ public:
     code_page_text(const code_page_text&) = delete;
     code_page_text& operator=(const code_page_text&) = delete;
 
-    void append_gbk(std::string_view bytes, std::string& out);
+    // Appends the text of `bytes` to `out`.
+    void append(std::string_view bytes, std::string& out);
+    // The UTF-16 characters of `bytes`.
     std::u16string wide(std::string_view bytes);
 
 private:
     bool gbk_ = false;
     iconv_t converter_ = reinterpret_cast<iconv_t>(-1);
-    gbk_appender gbk_characters_;
+    gb18030_appender characters_;
 };

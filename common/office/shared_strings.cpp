@@ -1,7 +1,7 @@
 #include "office/shared_strings.h"
 
+#include "office/gb18030_decoder.h"
 #include "office/sheet_rows.h"
-#include "text/encoding.h"
 
 #include <algorithm>
 #include <functional>
@@ -23,15 +23,15 @@ bool is_ascii(std::string_view text) {
 
 }  // namespace
 
-bool encode_cell_text(std::string_view gbk, cell_characters& out) {
+bool encode_cell_text(std::string_view text, cell_characters& out) {
     out.bytes.clear();
-    if (is_ascii(gbk)) {
+    if (is_ascii(text)) {
         out.wide = false;
-        out.count = gbk.size();
-        out.bytes.assign(gbk);
+        out.count = text.size();
+        out.bytes.assign(text);
         return out.count <= max_cell_characters;
     }
-    const std::u16string wide = multibyte_to_wide(gbk, code_page_gbk);
+    const std::u16string wide = utf16_of_gb18030(text);
     out.count = wide.size();
     if (out.count > max_cell_characters)
         return false;
@@ -52,16 +52,16 @@ shared_string_table::shared_string_table(biff_buffer& out) : out_(out), slots_(1
     out_.u32(0);  // distinct strings
 }
 
-std::optional<std::uint32_t> shared_string_table::add(std::string_view gbk) {
-    const std::size_t slot = find_slot(gbk);
+std::optional<std::uint32_t> shared_string_table::add(std::string_view text) {
+    const std::size_t slot = find_slot(text);
     std::uint32_t index;
     if (slots_[slot] != 0) {
         index = slots_[slot] - 1;
     } else {
-        if (!encode_cell_text(gbk, scratch_))
+        if (!encode_cell_text(text, scratch_))
             return std::nullopt;
         index = static_cast<std::uint32_t>(texts_.size());
-        texts_.push_back(gbk);
+        texts_.push_back(text);
         slots_[slot] = index + 1;
         store(scratch_);
         if (texts_.size() * 2 > slots_.size())
@@ -72,10 +72,10 @@ std::optional<std::uint32_t> shared_string_table::add(std::string_view gbk) {
 }
 
 // The slot that holds the text, or the empty slot where it belongs.
-std::size_t shared_string_table::find_slot(std::string_view gbk) const {
+std::size_t shared_string_table::find_slot(std::string_view text) const {
     const std::size_t mask = slots_.size() - 1;
-    std::size_t slot = std::hash<std::string_view>{}(gbk)&mask;
-    while (slots_[slot] != 0 && texts_[slots_[slot] - 1] != gbk)
+    std::size_t slot = std::hash<std::string_view>{}(text)&mask;
+    while (slots_[slot] != 0 && texts_[slots_[slot] - 1] != text)
         slot = (slot + 1) & mask;
     return slot;
 }

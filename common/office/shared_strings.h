@@ -17,15 +17,16 @@
 #include <vector>
 
 // A cell text as BIFF8 stores it: 8-bit characters (code points up to U+00FF) when every
-// character fits, UTF-16LE otherwise.
+// character fits, UTF-16LE otherwise (a character beyond U+FFFF as its surrogate pair).
 struct cell_characters {
     bool wide = false;
     std::size_t count = 0;  // UTF-16 units
     std::string bytes;
 };
 
-// The characters of a GBK text; false when it has more than a cell holds.
-bool encode_cell_text(std::string_view gbk, cell_characters& out);
+// The characters of a text in the programs' encoding (GB18030, see gb18030_decoder.h);
+// false when it has more UTF-16 units than a cell holds.
+bool encode_cell_text(std::string_view text, cell_characters& out);
 
 class shared_string_table {
 public:
@@ -34,13 +35,13 @@ public:
 
     // The index of the text, which is stored when new; none when it is longer than a
     // cell holds. The text must stay alive, unchanged, until finish().
-    std::optional<std::uint32_t> add(std::string_view gbk);
+    std::optional<std::uint32_t> add(std::string_view text);
 
     // Ends the SST with its counts and appends EXTSST.
     void finish();
 
 private:
-    std::size_t find_slot(std::string_view gbk) const;
+    std::size_t find_slot(std::string_view text) const;
     void grow();
     void store(const cell_characters& characters);
     void continue_record();

@@ -1,7 +1,8 @@
 #pragma once
 // The cells of one worksheet, kept sparse: only the cells a file holds (or a program set),
-// in the order they came, each a GBK text. Memory follows the cells present: a sheet with
-// one cell at IV65536 holds one cell, not 16 million empty ones.
+// in the order they came, each a text in the programs' encoding (see sheet_rows.h). Memory
+// follows the cells present: a sheet with one cell at IV65536 holds one cell, not 16
+// million empty ones.
 //
 // Texts live in one buffer; a text several cells share (a shared string of a workbook) is
 // stored once and named by each of them. Columns and rows count from 1.
@@ -43,9 +44,14 @@ public:
     text_ref finish_text() const;
 
     // A cell (column 1..256, row 1..65536) holding a new text or a stored one. A later
-    // cell at the same place stands over an earlier one.
+    // cell at the same place stands over an earlier one (as Excel shows the last one a file
+    // holds there); the earlier one's entry goes once the cells need more room, so a file
+    // that writes one place over and over takes the room of one cell.
     void add(int column, int row, std::string_view text) { add(column, row, store(text)); }
     void add(int column, int row, text_ref text);
+    // Drops the entries of cells that a later one stands over, keeping the order of the
+    // others: afterwards there is one entry per place. (Their texts stay in the buffer.)
+    void drop_overwritten();
 
     // The text of the cell at (column, row); empty when there is none. Fast when the cells
     // came row by row, left to right (as writers write them); a scan otherwise.
@@ -67,6 +73,12 @@ private:
         std::uint16_t row;     // from 0
         std::uint16_t column;  // from 0
     };
+
+    static constexpr std::uint16_t overwritten = 0xFFFF;  // a column no cell has
+    static std::uint32_t place_of(const entry& e) { return std::uint32_t{e.row} << 16 | e.column; }
+    // Mark the entries that a later one at their place stands over; true when there are any.
+    bool mark_overwritten_by_places(std::uint16_t first_row, std::size_t rows);
+    bool mark_overwritten_by_sorting();
 
     std::vector<entry> cells_;
     std::string texts_;

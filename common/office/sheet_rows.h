@@ -1,5 +1,6 @@
 #pragma once
-// The content of one worksheet as the programs hold it: rows of GBK texts, row 1 first,
+// The content of one worksheet as the programs hold it: rows of texts in the programs'
+// encoding (GB18030: GBK, and a 4-byte form for every character GBK lacks), row 1 first,
 // column a first. An empty text is an empty cell.
 
 #include <string>

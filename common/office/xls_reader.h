@@ -1,17 +1,22 @@
 #pragma once
 // Reads the first worksheet of an Excel 97-2003 workbook (.xls: BIFF8, and the BIFF5/7 of
-// Excel 95, whose 8-bit texts follow its CODEPAGE record) into GBK texts, from a file any
-// program may have written, damaged or hostile ones included.
+// Excel 95, whose 8-bit texts follow its CODEPAGE record) into texts in the programs'
+// encoding (GB18030, see sheet_rows.h), from a file any program may have written, damaged
+// or hostile ones included.
 //
-// Texts come as written, a NUL inside one too (characters outside GBK become "?"); a
-// number as number_cell_text gives it, or under a date or time format as date_cell_text
-// gives it ("yyyy-mm-dd", "hh:mm:ss", "yyyy-mm-dd hh:mm:ss"); a boolean as "TRUE" or
-// "FALSE"; an error as its text ("#DIV/0!", "#N/A", ...); a formula as the result it was
-// saved with; an empty cell (BLANK) as an empty text.
+// Texts come as written, every character kept, a NUL inside one too (only what stands for
+// no character, such as a lone UTF-16 surrogate or a byte a code page leaves undefined,
+// becomes "?"). A number comes as number_cell_text gives it; under a format that shows a
+// date or a time, as date_cell_text gives it: a date "yyyy-mm-dd" (whatever part of it the
+// format shows), a date with its time "yyyy-mm-dd hh:mm", a time of day "hh:mm", each time
+// with ":ss" where the format shows seconds, elapsed time as Excel shows it ("42:00" under
+// [h]:mm). A boolean comes as "TRUE" or "FALSE"; an error as its text ("#DIV/0!", "#N/A",
+// ...); a formula as the result it was saved with; an empty cell (BLANK) as an empty text.
 //
 // The reader never trusts a length: a record, text or table that does not fit in what the
 // file holds makes the read fail as damaged, and the memory it takes follows the cells
-// present (a few times the file's size at most), never the sheet size a file declares.
+// present (a few times the file's size at most), never the sheet size a file declares; a
+// place the file writes again and again is one cell, the last one written.
 
 #include "office/cell_value_text.h"
 #include "office/office_result.h"

@@ -5,7 +5,6 @@
 
 #include "crafted_workbook.h"
 #include "office_test_support.h"
-#include "text/encoding.h"
 
 #include <gtest/gtest.h>
 
@@ -143,7 +142,7 @@ TEST(CraftedWorkbook, CellRecordsOfEveryKind) {
         {"富文本", "", "", "", "café", "标签"},
         {"TRUE", "FALSE", "#DIV/0!", "#N/A", "", ""},
         {"abc上下不", "TRUE", "#NAME?", "", "2024-03-05", ""},
-        {"2024-03-06", "2024-03-05 12:00:00", "18:00:00", "1.75", "1900-02-29", "-1"},
+        {"2024-03-06", "2024-03-05 12:00", "42:00:00", "1.75", "1900-02-29", "-1"},
         {"", "second", "", "", "", ""},
         {"", "later", "", "", "", ""},
     };
@@ -154,6 +153,34 @@ TEST(CraftedWorkbook, CellRecordsOfEveryKind) {
     EXPECT_EQ(theirs, expected);
 }
 
+// A number under a format that shows a date or a time reads as one, never as its serial,
+// whatever part the format shows: the year alone, the month's or the day's name, the day,
+// elapsed hours, a date with its time; seconds where the format shows them.
+TEST(CraftedWorkbook, NumbersUnderDateAndTimeFormats) {
+    const std::u16string formats[] = {u"yyyy",        u"mmm",  u"dddd",       u"d",     u"[h]:mm",
+                                      u"mm/dd hh:mm", u"h:mm", u"[hh]:mm:ss", u"mm:ss", u"[$-804]aaaa"};
+    crafted_workbook book;
+    book.globals = default_formats();
+    for (unsigned i = 0; i < std::size(formats); ++i) {
+        book.globals.push_back(biff_record(format, u16(170 + i) + unicode_text(formats[i])));
+        book.globals.push_back(biff_record(xf, u16(0) + u16(170 + i) + std::string(16, '\0')));  // XF 16 + i
+    }
+    const double values[] = {
+        45356.75, 45356.75, 45356.75, 45356.75, 1.75, 45356.75, 45356.75, 0.25 + 5.0 / 86400, 45356.75 + 7.0 / 86400,
+        45356};
+    for (unsigned i = 0; i < std::size(values); ++i)
+        book.sheet.push_back(biff_record(number, cell_start(i < 9 ? 0 : 1, i % 9, 16 + i) + f64(values[i])));
+
+    const utf8_table expected = {
+        {"2024-03-05", "2024-03-05", "2024-03-05", "2024-03-05", "42:00", "2024-03-05 18:00", "18:00", "06:00:05",
+         "18:00:07"},
+        {"2024-03-05", "", "", "", "", "", "", "", ""},
+    };
+    EXPECT_EQ(read_crafted(book), expected);
+    // xlrd does not know aaaa, the Chinese name of the day.
+    EXPECT_EQ(read_crafted_with_xlrd(book).at(0), expected[0]);
+}
+
 TEST(CraftedWorkbook, DatesOfThe1904System) {
     crafted_workbook book;
     book.globals = default_formats();
@@ -161,43 +188,150 @@ TEST(CraftedWorkbook, DatesOfThe1904System) {
     book.globals.push_back(biff_record(xf, u16(0) + u16(22) + std::string(16, '\0')));  // XF 16
     book.sheet = {biff_record(number, cell_start(0, 0, 16) + f64(0)),
                   biff_record(number, cell_start(0, 1, 16) + f64(43890.25))};
-    const utf8_table expected = {{"1904-01-01 00:00:00", "2024-03-01 06:00:00"}};
+    const utf8_table expected = {{"1904-01-01 00:00", "2024-03-01 06:00"}};
     EXPECT_EQ(read_crafted(book), expected);
     EXPECT_EQ(read_crafted_with_xlrd(book), expected);
 }
 
+// Characters that GBK lacks keep every character, a pair of surrogates split between the
+// shared string table and its CONTINUE record too: the programs hold texts in GB18030.
+TEST(CraftedWorkbook, CharactersBeyondGbkAreKept) {
+    std::string split_pair = u32(1) + u32(1) + u16(7) + u8(1) + u16(0x8868) + u16(0x60C5) + u16(0xD83D);
+    crafted_workbook book;
+    book.globals = default_formats();
+    book.globals.push_back(biff_record(sst, split_pair));
+    book.globals.push_back(biff_record(continue_record, u8(1) + u16(0xDE00) + u16(0xD840) + u16(0xDC00) + u16(0x5C3E)));
+    book.sheet = {labelsst_cell(0, 0, 0), biff_record(label, cell_start(0, 1) + unicode_text(u"서울 강남")),
+                  biff_record(label, cell_start(0, 2) + unicode_text(u"Ñ™")),
+                  biff_record(label, cell_start(0, 3) + unicode_text(u"\u00D1\u00A0"))};
+    EXPECT_EQ(read_crafted(book), (utf8_table{{"表情😀𠀀尾", "서울 강남", "Ñ™", "Ñ\u00A0"}}));
+}
+
+// An Excel 95 text in the record bytes of its code page: a length, then the bytes.
+std::string excel95_text(std::string_view bytes) {
+    return u16(static_cast<unsigned>(bytes.size())) + std::string(bytes);
+}
+
 // Excel 95: a "Book" stream, texts of 8 bits in the code page of the CODEPAGE record, a
-// FORMAT record with an 8-bit text, a formula's text in a STRING record.
+// FORMAT record with an 8-bit text, a formula's text in a STRING record. Each text is read
+// to its end, where the converters of 1255 and 1258 still hold its last character, and
+// keeps the characters GBK lacks.
 TEST(CraftedWorkbook, Excel95TextsFollowTheirCodePage) {
-    const auto text95 = [](std::string_view bytes) {
-        return u16(static_cast<unsigned>(bytes.size())) + std::string(bytes);
+    struct code_page_case {
+        unsigned page;
+        std::string bytes;
+        std::string utf8;
+        // xlrd takes the length of an Excel 95 formula text for characters, not bytes, and
+        // so cannot read one of two-byte characters; nor does it join combining marks.
+        bool as_xlrd_reads_it;
     };
-    for (const auto& [page, bytes, utf8] : {std::tuple<unsigned, std::string, std::string>{1252, "caf\xE9", "café"},
-                                            {936, utf8_to_gbk("张三"), "张三"},
-                                            {1251, "\xCF\xF0\xE8", "При"}}) {
-        SCOPED_TRACE(page);
+    const code_page_case cases[] = {
+        {1252, "caf\xE9", "café", true},
+        {936, gb18030_of_utf8("张三"), "张三", false},
+        {936, "\x80" + gb18030_of_utf8("元"), "€元", false},  // the euro sign of code page 936
+        {936,
+         "a\x81"
+         "0b\xFF",
+         "a?0b?", false},  // bytes that are no GBK character
+        {1251, "\xCF\xF0\xE8", "При", true},
+        {1255, "\xF9\xEC\xE5\xED", "שלום", true},  // the converter holds a letter back for its points
+        {1258, "abc", "abc", true},                // ... and here every character
+        {1258, "Vi\xEA\xF2t", "Việt", false},      // a combining mark joins the letter before it
+        {1258,
+         "ab\x81"
+         "c",
+         "ab?c", false},  // the held letter comes before an undefined byte
+        {949, "\xBC\xAD\xBF\xEF", "서울", false},
+    };
+    for (const code_page_case& c : cases) {
+        SCOPED_TRACE(c.page);
+        SCOPED_TRACE(c.utf8);
         crafted_workbook book;
         book.version = 0x0500;
-        book.globals = {biff_record(codepage, u16(page))};
+        book.globals = {biff_record(codepage, u16(c.page))};
         for (const std::string& r : default_formats())
             book.globals.push_back(r);
         book.globals.push_back(biff_record(format, u16(170) + u8(10) + "yyyy-mm-dd"));
         book.globals.push_back(biff_record(xf, u16(0) + u16(170) + std::string(12, '\0')));  // XF 16
         book.sheet = {
-            biff_record(label, cell_start(0, 0) + text95(bytes)),
+            biff_record(label, cell_start(0, 0) + excel95_text(c.bytes)),
             biff_record(number, cell_start(0, 1, 16) + f64(45356)),
             biff_record(formula,
                         cell_start(0, 2) + u8(0) + u8(0) + u16(0) + u16(0) + u16(0xFFFF) + u16(0) + u32(0) + u16(0)),
-            biff_record(string, text95(bytes)),
+            biff_record(string, excel95_text(c.bytes)),
         };
-        const utf8_table expected = {{utf8, "2024-03-05", utf8}};
+        const utf8_table expected = {{c.utf8, "2024-03-05", c.utf8}};
         EXPECT_EQ(read_crafted(book, "Book"), expected);
-        // xlrd takes the length of an Excel 95 formula text for characters, not bytes, and
-        // so cannot read one of two-byte characters.
-        if (page != 936) {
+        if (c.as_xlrd_reads_it) {
             EXPECT_EQ(read_crafted_with_xlrd(book, "Book"), expected);
         }
     }
+}
+
+// An Excel 95 text longer than a record holds (2,080 bytes) goes on in CONTINUE records, as
+// plain bytes: unlike BIFF8, no option byte starts them, and a record may end inside a
+// two-byte character. So for labels, rich-text labels and formula texts.
+TEST(CraftedWorkbook, Excel95TextsRunOnInContinueRecords) {
+    std::string chinese;  // 1,500 two-byte characters
+    for (int i = 0; i < 1500; ++i)
+        chinese += gb18030_of_utf8(i % 2 ? "中" : "文");
+    const std::string text = "a" + chinese + "tail";  // 3,005 bytes
+    // A label's bytes in its own record, as Gnumeric fills it: an odd count, so a character
+    // is cut.
+    const std::size_t first_part = 2072;
+    crafted_workbook book;
+    book.version = 0x0500;
+    book.globals = default_formats();
+    const auto continued = [&](std::uint16_t number, const std::string& head, std::size_t in_first,
+                               const std::string& after = {}) {
+        const std::string whole = head + excel95_text(text) + after;
+        const std::size_t cut = head.size() + 2 + in_first;
+        book.sheet.push_back(biff_record(number, whole.substr(0, cut)));
+        for (std::size_t at = cut; at < whole.size(); at += 1000)
+            book.sheet.push_back(biff_record(continue_record, whole.substr(at, 1000)));
+    };
+    continued(label, cell_start(0, 0), first_part);
+    continued(rstring, cell_start(0, 1), first_part, u8(1) + u8(0) + u8(5));  // one formatting run
+    book.sheet.push_back(biff_record(formula, cell_start(0, 2) + u8(0) + u8(0) + u16(0) + u16(0) + u16(0xFFFF) +
+                                                  u16(0) + u32(0) + u16(0)));
+    continued(string, "", 1);
+    book.sheet.push_back(biff_record(label, cell_start(0, 3) + excel95_text("after")));
+
+    const std::string expected = utf8_of_gb18030(text);
+    EXPECT_EQ(read_crafted(book, "Book"), (utf8_table{{expected, expected, expected, "after"}}));
+}
+
+// A place written again and again holds one cell, the last one written, as Excel shows it:
+// a row of 256 blanks written 2,000 times, a label written over one of them, a number
+// written twice.
+TEST(CraftedWorkbook, PlacesWrittenAgainHoldOneCellEach) {
+    std::string blanks = u16(0) + u16(0);
+    for (int i = 0; i < 256; ++i)
+        blanks += u16(15);
+    blanks = biff_record(mulblank, blanks + u16(255));
+    crafted_workbook book;
+    book.globals = default_formats();
+    book.sheet.assign(2000, blanks);
+    book.sheet.insert(book.sheet.begin() + 1000, biff_record(label, cell_start(0, 3) + unicode_text(u"lost")));
+    book.sheet.push_back(biff_record(label, cell_start(0, 3) + unicode_text(u"over")));
+    book.sheet.push_back(biff_record(number, cell_start(1, 0) + f64(1)));
+    book.sheet.push_back(biff_record(number, cell_start(1, 0) + f64(2)));
+
+    scratch_folder folder;
+    const std::string path = folder.file("again.xls");
+    write_ole_file(path, book.stream());
+    sheet_cells cells;
+    ASSERT_TRUE(read_xls(path, cells));
+    EXPECT_EQ(cells.size(), 257u);
+    EXPECT_EQ(cells.text(4, 1), "over");
+    EXPECT_EQ(cells.text(5, 1), "");
+    EXPECT_EQ(cells.text(1, 2), "2");
+
+    utf8_table expected = {std::vector<std::string>(256), std::vector<std::string>(256)};
+    expected[0][3] = "over";
+    expected[1][0] = "2";
+    EXPECT_EQ(read_crafted(book), expected);
+    EXPECT_EQ(read_crafted_with_xlrd(book), expected);
 }
 
 // Sheet 1 is the first worksheet: a chart sheet before it is passed over.

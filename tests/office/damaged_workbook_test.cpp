@@ -60,6 +60,11 @@ TEST(DamagedWorkbook, RefusedWithTheReason) {
         "outside the sheet");
     add("a label longer than its record",
         with_strings({biff_record(label, cell_start(0, 0) + u16(50) + u8(0) + "short")}), "past the end of its record");
+    crafted_workbook excel95_label = with_strings({});
+    excel95_label.version = 0x0500;
+    excel95_label.sheet = {biff_record(label, cell_start(0, 0) + u16(50) + "short"),
+                           biff_record(continue_record, "still short")};
+    add("an Excel 95 label longer than its record and what continues it", excel95_label, "past the end of its record");
     add("a row of numbers ending elsewhere than it says",
         with_strings({biff_record(mulrk, u16(0) + u16(0) + u16(15) + u32(2) + u16(15) + u32(2) + u16(5))}),
         "does not end where it says");

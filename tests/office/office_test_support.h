@@ -6,6 +6,7 @@
 #include "office/sheet_rows.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A fresh folder, removed with everything in it at the end.
@@ -55,7 +56,15 @@ using utf8_table = std::vector<std::vector<std::string>>;
 // "" when equal, else where the first difference lies (whole tables are too big to print).
 std::string first_difference(const utf8_table& got, const utf8_table& expected);
 
-// Rows converted from GBK to UTF-8, and back.
+// Texts in the programs' encoding, GB18030 (GBK and the 4-byte forms of the characters GBK
+// lacks), to and from UTF-8 and UTF-16, through iconv: independent of the conversions of
+// the code under test. A character cannot be lost either way; bytes that are no GB18030
+// character throw.
+std::string gb18030_of_utf8(std::string_view utf8);
+std::string gb18030_of_utf16(std::u16string_view utf16);
+std::string utf8_of_gb18030(std::string_view gb18030);
+
+// Rows converted from the programs' texts to UTF-8, and back, each character kept.
 std::vector<std::vector<std::string>> utf8_rows(const sheet_rows& rows);
 sheet_rows gbk_rows(const std::vector<std::vector<std::string>>& utf8);
 // The rows made rectangular: every row as long as the longest, trailing empty rows dropped.

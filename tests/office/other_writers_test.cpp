@@ -38,7 +38,7 @@ TEST(OtherWriters, EveryCellAsXlrdReadsIt) {
         const sheet_rows ours = read_fixture(name);
         const xlrd_sheet theirs = read_with_xlrd(office_fixture(name), true);
         ASSERT_TRUE(theirs.ok) << theirs.failure;
-        // in GBK, as the programs hold texts: "?" for a character GBK lacks
+        // in the programs' encoding, every character kept
         EXPECT_EQ(first_difference(utf8_rows(ours), utf8_rows(gbk_rows(theirs.values))), "");
     }
 }
@@ -67,7 +67,7 @@ TEST(OtherWriters, ValuesOfEveryKind) {
     EXPECT_EQ(values[0][1], std::string("a\0b", 3)) << "a NUL inside a text";
     EXPECT_EQ(values[0][2], "");
     EXPECT_EQ(values[0][3], std::string(9000, 'x'));
-    EXPECT_EQ(values[0][4], "€ ? ? ×") << "characters outside GBK";
+    EXPECT_EQ(values[0][4], "€ £ ½ ×") << "characters outside GBK";
     EXPECT_EQ(values[1], (std::vector<std::string>{"number", "13812345678", "-0.5", "0.333333333333333", "1E+20",
                                                    "1234.5", "", ""}));
     EXPECT_EQ(values[2], (std::vector<std::string>{"date", "2024-03-05", "1900-02-28", "2000-02-29", "13:45:30",

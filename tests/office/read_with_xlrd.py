@@ -10,8 +10,9 @@ format). Then one line "widths" with the width of each column that has one (col=
 
 VALUE is str() of xlrd's value; with --texts it is the text the programs show for it: a
 whole number without ".0" (else 15 significant digits), a date "yyyy-mm-dd", a time
-"hh:mm:ss", both "yyyy-mm-dd hh:mm:ss" (as the cell's format holds date and time codes), a
-boolean "TRUE" or "FALSE", an error its text.
+"hh:mm" or "hh:mm:ss", both "yyyy-mm-dd hh:mm" or "yyyy-mm-dd hh:mm:ss", elapsed time as
+"[h]:mm" shows it (as the cell's format holds date, time and seconds codes), a boolean
+"TRUE" or "FALSE", an error its text.
 """
 import datetime
 import re
@@ -31,19 +32,27 @@ def number_text(value):
 
 
 def format_codes(fmt):
-    """The format's letters that are codes: without quoted text, escapes and brackets."""
+    """The format's codes in order, (letter, count, elapsed): without quoted text, escapes,
+    padding, AM/PM and brackets other than elapsed time; aaa and aaaa (the name of the day)
+    count as d."""
     fmt = re.sub(r'"[^"]*"', "", fmt)
-    fmt = re.sub(r"\\.", "", fmt)
-    fmt = re.sub(r"\[(h+|m+|s+)\]", r"\1", fmt, flags=re.IGNORECASE)
-    fmt = re.sub(r"\[[^\]]*\]", "", fmt)
-    return fmt.lower()
+    fmt = re.sub(r"[\\_*].", "", fmt)
+    fmt = re.sub(r"am/pm|a/p", "", fmt, flags=re.IGNORECASE)
+    codes = []
+    for found in re.finditer(r"\[(h+|m+|s+)\]|\[[^\]]*\]|a{3,}|y+|m+|d+|h+|s+", fmt, flags=re.IGNORECASE):
+        token = found.group(0).lower()
+        if found.group(1):
+            codes.append((token[1], len(token) - 2, True))
+        elif token[0] == "a":
+            codes.append(("d", 4, False))
+        elif token[0] != "[":
+            codes.append((token[0], len(token), False))
+    return codes
 
 
 def date_text(value, fmt, datemode):
-    days = int(value)
-    seconds = int(round((value - days) * 86400))
-    if seconds == 86400:
-        days, seconds = days + 1, 0
+    seconds_in_all = int(round(value * 86400))
+    days, seconds = divmod(seconds_in_all, 86400)
     if datemode == 0 and days < 61:  # before Excel's 29 February 1900 xlrd will not say
         date = datetime.date(1899, 12, 31) + datetime.timedelta(days=max(days, 1))
         date = (date.year, date.month, date.day) if days != 60 else (1900, 2, 29)
@@ -51,15 +60,39 @@ def date_text(value, fmt, datemode):
         date = (1904, 1, 1)
     else:
         date = xlrd.xldate_as_tuple(days, datemode)[:3]
-    time = (seconds // 3600, seconds // 60 % 60, seconds % 60)
     codes = format_codes(fmt or "")
-    has_date = "y" in codes or "d" in codes or not codes  # a built-in date format xlrd has no text for
-    has_time = "h" in codes or "s" in codes
+    has_date = not codes  # a built-in date format xlrd has no text for
+    has_time = shows_seconds = False
+    elapsed = None
+    for i, (letter, count, is_elapsed) in enumerate(codes):
+        if is_elapsed and elapsed is None:
+            elapsed = (letter, count)
+        if letter in "yd":
+            has_date = True
+        elif letter == "h":
+            has_time = True
+        elif letter == "s":
+            has_time = shows_seconds = True
+        elif is_elapsed or (i > 0 and codes[i - 1][0] == "h") or (i + 1 < len(codes) and codes[i + 1][0] == "s"):
+            has_time = True  # minutes
+        else:
+            has_date = True  # the month
+    time = "%02d:%02d" % (seconds // 3600, seconds // 60 % 60)
+    if shows_seconds:
+        time += ":%02d" % (seconds % 60)
     if has_date and has_time:
-        return "%04d-%02d-%02d %02d:%02d:%02d" % (date + time)
+        return "%04d-%02d-%02d " % date + time
     if has_date:
         return "%04d-%02d-%02d" % date
-    return "%02d:%02d:%02d" % time
+    if elapsed:
+        unit, digits = elapsed
+        tail = ":%02d" % (seconds_in_all % 60) if shows_seconds else ""
+        if unit == "h":
+            return "%0*d:%02d" % (digits, seconds_in_all // 3600, seconds_in_all // 60 % 60) + tail
+        if unit == "m":
+            return "%0*d" % (digits, seconds_in_all // 60) + tail
+        return "%0*d" % (digits, seconds_in_all)
+    return time
 
 
 def cell_text(cell, fmt, datemode):

@@ -49,6 +49,12 @@ TEST(RoundTrip, StaffListWithChineseNumbersAndEmptyCells) {
     }));
 }
 
+// Characters that GBK lacks are written whole, as UTF-16 (beyond U+FFFF as surrogate
+// pairs), and come back as written: never "?".
+TEST(RoundTrip, CharactersBeyondGbk) {
+    expect_round_trip(gbk_rows({{"表情😀𠀀尾", "서울 강남", "Ñ™", "\u00A0"}, {std::string(10, 'x') + "🙂"}}));
+}
+
 TEST(RoundTrip, EmptyListGivesTheTitlesOnly) {
     expect_round_trip(gbk_rows({{"编号", "昵称", "部门", "职位", "YY号", "在线时间", "是否出勤", "值班日期", "值班时间",
                                  "备注", "消息留言", "状态"}}));

@@ -1,9 +1,10 @@
 // A few thousand deterministic mutations of the workbook fixtures, read under
 // AddressSanitizer and UndefinedBehaviorSanitizer: bits flipped, bytes set, lengths changed,
 // records cut, removed and repeated, files truncated and grown, both in the whole file and
-// in the workbook stream alone. Every read must end (a watchdog stops one that hangs), give
-// cells or a failure with its kind and reason, and allocate no more than a small multiple
-// of what it read.
+// in the workbook stream alone; then a few workbooks built here that no mutation reaches
+// (a row of blanks written over and over). Every read must end (a watchdog stops one that
+// hangs), give cells or a failure with its kind and reason, and allocate no more than a
+// small multiple of what it read.
 //   xls_mutation_test FIXTURE_FOLDER [MUTATIONS_PER_FIXTURE]
 
 #include "office/ole_stream_input.h"
@@ -161,6 +162,45 @@ std::string file_content(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+// Little-endian bytes and records, for the streams built below.
+std::string le16(unsigned value) {
+    return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8 & 0xFF)};
+}
+std::string le32(std::uint32_t value) {
+    return le16(value & 0xFFFF) + le16(value >> 16);
+}
+std::string record(unsigned number, const std::string& data) {
+    return le16(number) + le16(static_cast<unsigned>(data.size())) + data;
+}
+
+// A BIFF8 workbook stream whose one worksheet holds `cells` (records).
+std::string stream_of_cells(const std::string& cells) {
+    const auto bof = [](unsigned type) {
+        return record(0x0809, le16(0x0600) + le16(type) + le16(0x0DBB) + le16(0x07CC) + le32(0) + le32(6));
+    };
+    const std::string entry_tail = std::string("\0\0\x06\0", 4) + "Sheet1";
+    std::string globals = bof(0x0005);
+    const std::size_t sheet_at = globals.size() + 4 + 4 + entry_tail.size() + 4;
+    globals += record(0x0085, le32(static_cast<std::uint32_t>(sheet_at)) + entry_tail) + record(0x000A, "");
+    return globals + bof(0x0010) + cells + record(0x000A, "");
+}
+
+// Workbooks no mutation of the fixtures makes, each a way to make a reader take memory.
+struct built_stream {
+    std::string name;
+    std::string stream;
+};
+std::vector<built_stream> built_streams() {
+    std::string blanks_row = le16(0) + le16(0);  // row 1 from column a
+    for (int i = 0; i < 256; ++i)
+        blanks_row += le16(15);
+    blanks_row = record(0x00BE, blanks_row + le16(255));  // MULBLANK
+    std::string same_row;
+    for (int i = 0; i < 32769; ++i)
+        same_row += blanks_row;
+    return {{"one row of 256 blanks written 32,769 times", stream_of_cells(same_row)}};
+}
+
 int failures = 0;
 std::size_t container_complaints = 0;
 
@@ -255,6 +295,14 @@ int main(int argc, char** argv) {
                 });
             }
         }
+    }
+    for (const built_stream& built : built_streams()) {
+        check_read(built.name, built.stream, [&](std::string_view input, sheet_cells& cells) {
+            const office_result read = read_workbook_stream_cells(input, built.name, cells);
+            if (!read)
+                fail(built.name + ": refused: " + read.error);
+            return read;
+        });
     }
     std::printf("%zu mutations of %zu workbooks read (libgsf complained %zu times), %d failures\n", reads,
                 fixtures.size(), container_complaints, failures);
