@@ -83,8 +83,8 @@ TEST_F(latin1_database, an_old_account_works_on_its_converted_rows_and_the_kiosk
     ASSERT_TRUE(staff);
     const routed_staff_rows lists = route_staff_records(*staff, {});
     EXPECT_EQ(utf8_cells(lists.staff, yy_column), (texts{"60101", "60001", "60102"}));
-    // The lists show GBK, which has no emoji.
-    EXPECT_EQ(utf8_cells(lists.staff, nickname_column), (texts{"阿强", "小明", "星星?"}));
+    // The lists keep every character, the emoji too.
+    EXPECT_EQ(utf8_cells(lists.staff, nickname_column), (texts{"阿强", "小明", "星星😀"}));
     auto attendance = load_attendance_records(signed_in);
     ASSERT_TRUE(attendance);
     EXPECT_EQ(utf8_cells(*attendance, attendance_yy_column), (texts{"60001", "60101"}));
