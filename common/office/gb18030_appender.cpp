@@ -75,6 +75,8 @@ std::unique_ptr<std::uint32_t[]> make_table() {
         }
     }
     iconv_close(converter);
+    // The programs' texts keep GBK's single byte for the euro sign, where GB18030 has A2 E3.
+    table[0x20AC] = 0x80;
     return table;
 }
 

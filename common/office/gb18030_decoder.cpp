@@ -48,8 +48,10 @@ std::u16string utf16_of_gb18030(std::string_view text) {
         append_units(buffer, out, wide);
         if (rc != static_cast<std::size_t>(-1) || error == E2BIG)
             continue;
-        wide.push_back(u'?');
-        // EILSEQ: the byte at `in` starts no character; EINVAL: the last one is cut off.
+        // EILSEQ: the byte at `in` starts no character, but for GBK's single byte of the
+        // euro sign, which the programs' texts keep; EINVAL: the last one is cut off.
+        const bool euro = error == EILSEQ && static_cast<unsigned char>(*in) == 0x80;
+        wide.push_back(euro ? u'\u20AC' : u'?');
         const std::size_t taken = error == EINVAL ? in_left : 1;
         in += taken;
         in_left -= taken;

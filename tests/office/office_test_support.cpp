@@ -1,7 +1,8 @@
 #include "office_test_support.h"
 
+#include "text/encoding.h"
+
 #include <gtest/gtest.h>
-#include <iconv.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -144,52 +145,18 @@ std::string first_difference(const utf8_table& got, const utf8_table& expected) 
     return "";
 }
 
-namespace {
-
-// All of `input` through a converter of this thread from `from` to `to`.
-std::string iconv_whole(const char* to, const char* from, std::string_view input) {
-    struct converter {
-        iconv_t handle;
-        converter(const char* to, const char* from) : handle(iconv_open(to, from)) {
-            if (handle == reinterpret_cast<iconv_t>(-1))
-                throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
-        }
-        ~converter() { iconv_close(handle); }
-    };
-    thread_local std::vector<std::pair<std::string, std::unique_ptr<converter>>> converters;
-    const std::string pair = std::string(to) + "<" + from;
-    auto found = std::find_if(converters.begin(), converters.end(), [&](const auto& c) { return c.first == pair; });
-    if (found == converters.end())
-        found = converters.insert(converters.end(), {pair, std::make_unique<converter>(to, from)});
-    const iconv_t handle = found->second->handle;
-    iconv(handle, nullptr, nullptr, nullptr, nullptr);
-    std::string out(input.size() * 4 + 16, '\0');
-    char* in = const_cast<char*>(input.data());
-    std::size_t in_left = input.size();
-    char* dst = out.data();
-    std::size_t dst_left = out.size();
-    if (iconv(handle, &in, &in_left, &dst, &dst_left) == static_cast<std::size_t>(-1) ||
-        iconv(handle, nullptr, nullptr, &dst, &dst_left) == static_cast<std::size_t>(-1))
-        throw std::runtime_error(std::string("not a whole text of ") + from);
-    out.resize(out.size() - dst_left);
-    return out;
-}
-
-}  // namespace
-
+// The programs' own conversions: their texts keep GBK's bytes (the euro sign's single byte
+// too) and GB18030's for every other character.
 std::string gb18030_of_utf8(std::string_view utf8) {
-    return iconv_whole("GB18030", "UTF-8", utf8);
+    return utf8_to_gbk(utf8);
 }
 
 std::string gb18030_of_utf16(std::u16string_view utf16) {
-    std::string bytes;
-    for (char16_t unit : utf16)
-        bytes += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
-    return iconv_whole("GB18030", "UTF-16LE", bytes);
+    return wide_to_multibyte(utf16, code_page_gbk);
 }
 
 std::string utf8_of_gb18030(std::string_view gb18030) {
-    return iconv_whole("UTF-8", "GB18030", gb18030);
+    return gbk_to_utf8(gb18030);
 }
 
 std::vector<std::vector<std::string>> utf8_rows(const sheet_rows& rows) {

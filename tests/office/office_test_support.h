@@ -56,10 +56,10 @@ using utf8_table = std::vector<std::vector<std::string>>;
 // "" when equal, else where the first difference lies (whole tables are too big to print).
 std::string first_difference(const utf8_table& got, const utf8_table& expected);
 
-// Texts in the programs' encoding, GB18030 (GBK and the 4-byte forms of the characters GBK
-// lacks), to and from UTF-8 and UTF-16, through iconv: independent of the conversions of
-// the code under test. A character cannot be lost either way; bytes that are no GB18030
-// character throw.
+// Texts in the programs' encoding, GB18030 (GBK's bytes, the euro sign's single byte
+// included, and the 4-byte forms of the characters GBK lacks), to and from UTF-8 and
+// UTF-16, through the programs' text conversions (text/encoding.h), not the workbook code's
+// own.
 std::string gb18030_of_utf8(std::string_view utf8);
 std::string gb18030_of_utf16(std::u16string_view utf16);
 std::string utf8_of_gb18030(std::string_view gb18030);
