@@ -96,7 +96,7 @@ main_window::main_window(session signed_in, main_window_setup setup)
     staff_titles_ = lists_[0]->rows().titles();
     attendance_titles_ = lists_[1]->rows().titles();
     resigned_titles_ = lists_[2]->rows().titles();
-    auto* workbooks = new excel_menu(
+    workbooks_ = new excel_menu(
         this,
         {lists_[0]->rows(), lists_[1]->rows(), lists_[2]->rows(), staff_titles_, attendance_titles_, resigned_titles_},
         session_,
@@ -104,7 +104,7 @@ main_window::main_window(session signed_in, main_window_setup setup)
          .import_staff_excel = staff_page_->import_excel_item(),
          .export_attendance_excel = attendance_page_->export_excel_item(),
          .export_resigned_excel = resigned_page_->export_excel_item()});
-    connect(workbooks, &excel_menu::staff_list_replaced, staff_lists_, &staff_lists::lists_changed);
+    connect(workbooks_, &excel_menu::staff_list_replaced, staff_lists_, &staff_lists::lists_changed);
 
     connect(&auto_refresh_timer_, &QTimer::timeout, this, &main_window::start_refresh);
 
@@ -316,8 +316,12 @@ void main_window::start_auto_refresh() {
 }
 
 void main_window::confirm_exit() {
-    if (show_message("您确定要退出吗？"_gbk, "软件关闭提示"_gbk, message_buttons::yes_no, this,
-                     message_icon::information) == message_answer::yes)
+    // Closing stops an import at its next batch: the user is told before choosing.
+    const std::string question = workbooks_->import_running()
+                                     ? "正在导入人事excel，退出将停止导入！您确定要退出吗？"_gbk
+                                     : "您确定要退出吗？"_gbk;
+    if (show_message(question, "软件关闭提示"_gbk, message_buttons::yes_no, this, message_icon::information) ==
+        message_answer::yes)
         close();
 }
 

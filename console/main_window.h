@@ -30,6 +30,7 @@
 class QLabel;
 class QTabWidget;
 class add_attendance_panel;
+class excel_menu;
 class attendance_list;
 class attendance_page;
 class link_label;
@@ -122,6 +123,7 @@ private:
     QLabel* status_parts_[4] = {};
     report_list* lists_[3] = {};  // staff, attendance, resigned
     staff_lists* staff_lists_ = nullptr;
+    excel_menu* workbooks_ = nullptr;
     staff_panel* staff_panel_ = nullptr;
     staff_page* staff_page_ = nullptr;
     resigned_page* resigned_page_ = nullptr;

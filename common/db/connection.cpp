@@ -352,6 +352,13 @@ void db_free_result(result_ptr& result) {
     result.reset();
 }
 
+std::uint64_t db_session_id(db_connection* connection) {
+    if (!connection)
+        return 0;
+    std::lock_guard lock(connection->mutex);
+    return connection->handle ? mysql_thread_id(connection->handle) : 0;
+}
+
 std::string db_database_name(db_connection* connection) {
     return connection ? connection->database : std::string();
 }

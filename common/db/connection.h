@@ -99,6 +99,10 @@ bool db_read_field_at(const result_ptr& result, std::size_t index, std::string& 
 bool db_read_field_at(const result_ptr& result, std::size_t index, std::int64_t& target);
 void db_free_result(result_ptr& result);
 
+// The server's id of the connection's current session (what CONNECTION_ID() answers), known
+// without asking the server; 0 without a session.
+std::uint64_t db_session_id(db_connection* connection);
+
 // The database the connection works in ("userzu" in production, a fresh one per test
 // suite); statements that name it take it from here.
 std::string db_database_name(db_connection* connection);

@@ -22,7 +22,7 @@ enum class transaction_end {
     committed,
     rolled_back,  // nothing of it stays written
     // Every statement ran but the commit was not confirmed (the connection was lost, say):
-    // it may have been written, so it must not be run again.
+    // it may have been written, so it must not be run again (db/lost_commit.h looks).
     commit_unconfirmed,
 };
 

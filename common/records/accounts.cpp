@@ -102,3 +102,12 @@ std::optional<bool> staff_table_has_account(db_connection* connection, const std
     db_free_result(accounts);
     return owned;
 }
+
+std::optional<std::string> account_stored_password(db_connection* connection, std::int64_t id) {
+    result_ptr result = db_query(connection, "SELECT pass FROM userer" + where_id(id));
+    if (!result)
+        return std::nullopt;
+    std::string stored;
+    db_read_field_at(result, 0, stored);
+    return stored;
+}

@@ -64,3 +64,7 @@ std::string account_staff_table(db_connection* connection, std::int64_t id);
 
 // Whether some account owns this staff table; none when the query failed.
 std::optional<bool> staff_table_has_account(db_connection* connection, const std::string& staff_table);
+
+// userer.pass of the account with this id, as stored (UTF-8); empty when there is no such
+// row, none when the query failed.
+std::optional<std::string> account_stored_password(db_connection* connection, std::int64_t id);

@@ -1,6 +1,7 @@
 #include "records/staff_list.h"
 
 #include "db/connection.h"
+#include "db/lost_commit.h"
 #include "db/query_helpers.h"
 #include "db/sql_quote.h"
 #include "db/transaction.h"
@@ -67,7 +68,30 @@ std::vector<std::string> delete_members_statements(db_connection* connection, co
 bool delete_members(db_connection* connection, const std::string& table, const std::vector<std::string>& yy_numbers) {
     if (yy_numbers.empty())
         return true;
-    return db_run_in_transaction(connection, delete_members_statements(connection, table, yy_numbers));
+    const auto all_gone = [&]() -> std::optional<bool> {
+        const std::optional<std::size_t> left = count_member_records(connection, table, yy_numbers);
+        return left ? std::optional<bool>(*left == 0) : std::nullopt;
+    };
+    return db_transaction_confirmed(connection, delete_members_statements(connection, table, yy_numbers), all_gone) ==
+           transaction_end::committed;
+}
+
+std::optional<std::size_t> count_member_records(db_connection* connection, const std::string& table,
+                                                const std::vector<std::string>& yy_numbers) {
+    std::size_t records = 0;
+    for (std::size_t first = 0; first < yy_numbers.size(); first += members_per_delete) {
+        const std::size_t end = std::min(yy_numbers.size(), first + members_per_delete);
+        std::string numbers;
+        for (std::size_t i = first; i < end; ++i)
+            numbers += (i == first ? "" : ", ") + sql_value(connection, yy_numbers[i]);
+        std::int64_t counted = 0;
+        if (!db_read_field_at(db_query(connection, "SELECT COUNT(*) FROM " + sql_identifier(table) +
+                                                       " WHERE YY号 IN (" + numbers + ")"),
+                              0, counted))
+            return std::nullopt;
+        records += static_cast<std::size_t>(counted);
+    }
+    return records;
 }
 
 std::string insert_staff_statement(db_connection* connection, const std::string& table, const staff_row& row) {

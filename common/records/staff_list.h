@@ -7,7 +7,9 @@
 
 #include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
+#include <vector>
 
 struct db_connection;
 
@@ -29,9 +31,14 @@ inline constexpr std::size_t members_per_delete = 1000;
 std::vector<std::string> delete_members_statements(db_connection* connection, const std::string& table,
                                                    const std::vector<std::string>& yy_numbers,
                                                    std::size_t per_statement = members_per_delete);
-// Removes every record of each number in one transaction: true only when it committed;
-// otherwise every record stays. No number: nothing to do, true.
+// Removes every record of each number in one transaction: true only when it committed, or,
+// when the answer to the COMMIT was lost, once no record of the numbers is found; otherwise
+// every record stays. No number: nothing to do, true.
 bool delete_members(db_connection* connection, const std::string& table, const std::vector<std::string>& yy_numbers);
+
+// How many records the table holds of these numbers; none when a query fails.
+std::optional<std::size_t> count_member_records(db_connection* connection, const std::string& table,
+                                                const std::vector<std::string>& yy_numbers);
 
 // The statement that adds `row` (its values UTF-8, as a staff_row holds them).
 std::string insert_staff_statement(db_connection* connection, const std::string& table, const staff_row& row);

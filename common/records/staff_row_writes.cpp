@@ -1,6 +1,7 @@
 #include "records/staff_row_writes.h"
 
 #include "db/connection.h"
+#include "db/lost_commit.h"
 #include "db/sql_quote.h"
 #include "db/transaction.h"
 #include "records/staff_tables.h"
@@ -36,15 +37,39 @@ std::string staff_row_values(db_connection* connection, const staff_row& row) {
     return values + ")";
 }
 
+// A digest of the 13 values, byte for byte (the column's collation would take "abc" for
+// "ABC "): `values` are the SQL expressions of the values in table order. NULL when a value
+// is NULL, which no row of ours holds.
+std::string values_print(const std::array<std::string, 13>& values) {
+    std::string joined;
+    for (const std::string& value : values)
+        joined += (joined.empty() ? "" : ", ") + ("LENGTH(" + value + "), ':', " + value);
+    return "MD5(CONCAT(" + joined + "))";
+}
+
+// The print of a table's record.
+std::string record_print() {
+    std::array<std::string, 13> columns;
+    for (std::size_t i = 0; i < columns.size(); ++i)
+        columns[i] = "`" + std::string(staff_columns[i]) + "`";
+    return values_print(columns);
+}
+
+// The print of a row about to be written.
+std::string row_print(db_connection* connection, const staff_row& row) {
+    std::array<std::string, 13> literals;
+    const auto in_order = values_in_table_order(row);
+    for (std::size_t i = 0; i < literals.size(); ++i)
+        literals[i] = sql_value_utf8(connection, *in_order[i]);
+    return values_print(literals);
+}
+
 // What the store one by one would find for each member in turn: how many records of its
 // number the table held before this batch (the same for every member of one number), and
 // the last member of the batch that names the same number. Numbers are compared as the
 // table's column compares them (its collation: "abc" may equal "ABC "), because the union
 // takes the column's collation over the literals'.
-struct member_count {
-    std::int64_t stored = 0;
-    std::size_t last_of_number = 0;
-};
+using member_count = imported_member_before;
 
 std::optional<std::vector<member_count>> count_members(db_connection* connection, const std::string& table,
                                                        std::span<const staff_row> rows) {
@@ -104,8 +129,22 @@ std::string delete_member_rows_statement(db_connection* connection, const std::s
 bool replace_member_row(db_connection* connection, const std::string& table, const staff_row& row) {
     if (table.empty())
         return false;
-    return db_run_in_transaction(connection, {delete_member_rows_statement(connection, table, row.yy),
-                                              insert_staff_row_statement(connection, table, row)});
+    return db_transaction_confirmed(connection,
+                                    {delete_member_rows_statement(connection, table, row.yy),
+                                     insert_staff_row_statement(connection, table, row)},
+                                    [&] { return replaced_member_row_found(connection, table, row); }) ==
+           transaction_end::committed;
+}
+
+std::optional<bool> replaced_member_row_found(db_connection* connection, const std::string& table,
+                                              const staff_row& row) {
+    result_ptr found = db_query(connection, "SELECT COUNT(*), COALESCE(SUM(" + record_print() + " = " +
+                                                row_print(connection, row) + "), 0) FROM " + sql_identifier(table) +
+                                                " WHERE `YY号` = " + sql_value_utf8(connection, row.yy));
+    std::int64_t records = 0, same = 0;
+    if (!db_read_field_at(found, 0, records) || !db_read_field_at(found, 1, same))
+        return std::nullopt;
+    return records == 1 && same == 1;
 }
 
 bool store_imported_member_row(db_connection* connection, const std::string& table, const staff_row& row) {
@@ -124,7 +163,8 @@ bool store_imported_member_row(db_connection* connection, const std::string& tab
 }
 
 transaction_end store_imported_member_rows(db_connection* connection, const std::string& table,
-                                           std::span<const staff_row> rows) {
+                                           std::span<const staff_row> rows,
+                                           std::vector<imported_member_before>* found_before) {
     if (table.empty())
         return transaction_end::rolled_back;
     if (rows.empty())
@@ -133,15 +173,17 @@ transaction_end store_imported_member_rows(db_connection* connection, const std:
         const std::optional<std::vector<member_count>> counts = count_members(connection, table, rows);
         if (!counts)
             return false;
+        if (found_before)
+            *found_before = *counts;
         // One by one, a member whose number had at most one record replaces it, and the
         // next member of that number replaces that member in turn: of those only the last
         // stays, and the old record goes. Beside two or more records every member is added.
         std::string only_records, added, replaced;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const member_count& count = (*counts)[i];
-            std::string& values = count.stored >= 2 || count.last_of_number == i ? added : replaced;
+            std::string& values = count.records >= 2 || count.last_of_number == i ? added : replaced;
             values += (values.empty() ? "" : ", ") + staff_row_values(connection, rows[i]);
-            if (count.stored == 1 && count.last_of_number == i)
+            if (count.records == 1 && count.last_of_number == i)
                 only_records += (only_records.empty() ? "" : ", ") + sql_value_utf8(connection, rows[i].yy);
         }
         const std::string insert = insert_staff_rows_head(connection, table);
@@ -156,6 +198,66 @@ transaction_end store_imported_member_rows(db_connection* connection, const std:
             return false;
         return db_execute(connection, insert + added + ";");
     });
+}
+
+std::optional<std::size_t> imported_members_found(db_connection* connection, const std::string& table,
+                                                  std::span<const staff_row> rows,
+                                                  const std::vector<imported_member_before>& found_before) {
+    if (found_before.size() != rows.size())
+        return std::nullopt;
+    if (rows.empty())
+        return 0;
+    // For each member: the records of its number now, and those with exactly its values.
+    // Numbers are compared as the column compares them, as when the batch counted; the
+    // values of the members and of the records, all in the union's columns, byte for byte.
+    std::string numbers, members, columns;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const std::string number = sql_value_utf8(connection, rows[i].yy);
+        numbers += (i ? ", " : "") + number;
+        members += (i ? ", (" : "(") + number;
+        for (const std::string* value : values_in_table_order(rows[i]))
+            members += ", " + sql_value_utf8(connection, *value);
+        members += ", " + std::to_string(i) + ")";
+    }
+    for (std::string_view column : staff_columns)
+        columns += ", `" + std::string(column) + "`";
+    result_ptr counted = db_query(
+        connection,
+        "SELECT `place`, `records`, `same_values` FROM (SELECT `place`, COUNT(*) OVER `number` - COUNT(`place`) "
+        "OVER `number` AS `records`, COUNT(*) OVER `same` - COUNT(`place`) OVER `same` AS `same_values` FROM "
+        "(SELECT `YY号` AS `number`" +
+            columns + ", NULL AS `place` FROM " + sql_identifier(table) + " WHERE `YY号` IN (" + numbers +
+            ") UNION ALL VALUES " + members +
+            ") AS `found` WINDOW `number` AS (PARTITION BY `number`), `same` AS (PARTITION BY `number`, " +
+            record_print() + ")) AS `counted` WHERE `place` IS NOT NULL");
+    if (!counted || db_row_count(counted) != rows.size())
+        return std::nullopt;
+    std::vector<std::int64_t> records(rows.size(), -1), same_values(rows.size(), -1);
+    for (std::size_t r = 0; r < rows.size(); ++r, db_next_row(counted)) {
+        std::int64_t place = -1;
+        db_read_field_at(counted, 0, place);
+        if (place < 0 || static_cast<std::size_t>(place) >= rows.size())
+            return std::nullopt;
+        db_read_field_at(counted, 1, records[static_cast<std::size_t>(place)]);
+        db_read_field_at(counted, 2, same_values[static_cast<std::size_t>(place)]);
+    }
+    std::vector<std::size_t> members_of_number(rows.size(), 0);
+    for (const imported_member_before& before : found_before) {
+        if (before.last_of_number >= rows.size())
+            return std::nullopt;
+        ++members_of_number[before.last_of_number];
+    }
+    std::size_t found = 0;
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const imported_member_before& before = found_before[i];
+        const std::size_t last = before.last_of_number;
+        if (records[i] < 0 || same_values[last] < 0)
+            return std::nullopt;
+        const std::int64_t written = before.records >= 2 ? before.records + std::int64_t(members_of_number[last]) : 1;
+        if (records[i] == written && same_values[last] >= 1)
+            ++found;
+    }
+    return found;
 }
 
 std::size_t imported_batch_size(std::span<const staff_row> rows, std::size_t statement_bytes) {

@@ -20,7 +20,7 @@ void excel_menu::export_staff_excel() {
 
 void excel_menu::import_staff_excel() {
     emit staff_list_replaced();
-    handle_staff_import(owner_, staff_import_dialog_, lists_.staff, lists_.staff_titles, session_);
+    handle_staff_import(owner_, staff_import_dialog_, lists_.staff, lists_.staff_titles, session_, running_imports_);
 }
 
 void excel_menu::export_attendance_excel() {

@@ -3,6 +3,7 @@
 // "导出考勤excel" (attendance) and "导出离职人员excel" (resigned), each with its own file
 // dialog, which remembers its last file for the life of the window.
 
+#include "excel/import_handler.h"
 #include "models/report_model.h"
 #include "signin/session.h"
 #include "ui/xls_file_dialog.h"
@@ -44,6 +45,9 @@ public:
     void export_attendance_excel();
     void export_resigned_excel();
 
+    // True while an import stores members (in a worker of its own).
+    bool import_running() const { return *running_imports_ > 0; }
+
 signals:
     // The staff list was emptied for an import: loads started before must not fill it.
     void staff_list_replaced();
@@ -56,4 +60,5 @@ private:
     xls_file_dialog staff_import_dialog_{"通用对话框2", xls_file_dialog::mode::open};
     xls_file_dialog attendance_export_dialog_{"通用对话框4", xls_file_dialog::mode::save};
     xls_file_dialog resigned_export_dialog_{"通用对话框5", xls_file_dialog::mode::save};
+    running_imports running_imports_ = std::make_shared<std::atomic<int>>(0);
 };

@@ -12,6 +12,7 @@
 #include <QtGlobal>
 
 #include <exception>
+#include <memory>
 #include <optional>
 #include <utility>
 
@@ -25,6 +26,25 @@ struct read_workbook {
     std::vector<report_cells> rows;
 };
 
+// One store counted in `running` from its making until it ends (or, should its worker
+// never start, until it goes).
+class counted_import {
+public:
+    explicit counted_import(running_imports running) : running_(std::move(running)) { ++*running_; }
+    ~counted_import() { end(); }
+    counted_import(const counted_import&) = delete;
+    counted_import& operator=(const counted_import&) = delete;
+
+    void end() {
+        if (!ended_.exchange(true))
+            --*running_;
+    }
+
+private:
+    running_imports running_;
+    std::atomic<bool> ended_{false};
+};
+
 }  // namespace
 
 void replace_list_columns(report_model& list, const std::vector<std::string>& titles, int width) {
@@ -35,7 +55,8 @@ void replace_list_columns(report_model& list, const std::vector<std::string>& ti
 }
 
 void handle_staff_import(QWidget* owner, xls_file_dialog& dialog, report_model& staff,
-                         const std::vector<std::string>& titles, const session& signed_in) {
+                         const std::vector<std::string>& titles, const session& signed_in,
+                         const running_imports& running) {
     staff.set_rows({});
     const std::optional<std::string> path = dialog.ask(owner);
     if (!path)
@@ -54,7 +75,7 @@ void handle_staff_import(QWidget* owner, xls_file_dialog& dialog, report_model& 
             }
             return book;
         },
-        [owner, list, titles, signed_in](read_workbook book) {
+        [owner, list, titles, signed_in, running](read_workbook book) {
             if (!book.read) {
                 show_message(import_failure_text(book.read), {}, message_buttons::ok, owner);
                 return;
@@ -64,16 +85,22 @@ void handle_staff_import(QWidget* owner, xls_file_dialog& dialog, report_model& 
                 list->set_rows(book.rows);
             }
             // The worker stores this copy: a reload of the list meanwhile changes nothing it
-            // writes. It says the outcome itself (its box blocks only it).
-            start_worker([signed_in, rows = std::move(book.rows)] {
+            // writes. It says the outcome itself (its box blocks only it), once it no longer
+            // counts as running.
+            auto counted = std::make_shared<counted_import>(running);
+            start_worker([signed_in, rows = std::move(book.rows), counted] {
+                std::string said;
                 try {
                     const import_outcome outcome = store_imported_staff(signed_in, rows);
                     if (!outcome.stopped)
-                        show_message(import_outcome_text(outcome));
+                        said = import_outcome_text(outcome);
                 } catch (const std::exception& failure) {
                     qCWarning(log_console, "import: storing the members failed: %s", failure.what());
-                    show_message("导入失败"_gbk);
+                    said = "导入失败"_gbk;
                 }
+                counted->end();
+                if (!said.empty())
+                    show_message(said);
             });
         });
 }

@@ -9,15 +9,23 @@
 #include "signin/session.h"
 #include "ui/xls_file_dialog.h"
 
+#include <atomic>
+#include <memory>
 #include <string>
 #include <vector>
 
 class QWidget;
 
+// How many imports are storing members (their workers count themselves out at the end, so
+// the count is shared with them): the exit asks differently meanwhile.
+using running_imports = std::shared_ptr<std::atomic<int>>;
+
 // `titles` are GBK; `signed_in` is copied when the store starts. A cancelled dialog ends
-// the handler with the list empty and nothing stored.
+// the handler with the list empty and nothing stored. `running` counts the store while it
+// lasts.
 void handle_staff_import(QWidget* owner, xls_file_dialog& dialog, report_model& staff,
-                         const std::vector<std::string>& titles, const session& signed_in);
+                         const std::vector<std::string>& titles, const session& signed_in,
+                         const running_imports& running);
 
 // The list's columns become `titles`, each `width` pixels wide.
 void replace_list_columns(report_model& list, const std::vector<std::string>& titles, int width);

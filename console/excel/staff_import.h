@@ -1,9 +1,15 @@
 #pragma once
 // Storing the rows of an imported staff workbook into the account's staff table,
 // in a worker: members go in batches of up to 1,000, each batch one transaction (see
-// store_imported_member_rows). A batch that fails is rolled back and its members stored
-// one by one (store_imported_member_row), so one that fails leaves the others stored, and
-// the outcome counts both.
+// store_imported_member_rows). A batch that the server refuses is rolled back and its
+// members stored one by one, so one that fails leaves the others stored, and the outcome
+// counts both.
+//
+// Each batch (and each member stored alone) holds the table's import lock on the server,
+// so that two imports into one table, from two consoles, end as if one had run after the
+// other. A lost connection is opened again once; when that fails, or the connection is lost
+// again at once, the import stops and the members not stored count as failed. A batch whose
+// COMMIT got no answer counts what of it the table holds.
 
 #include "models/report_model.h"
 #include "signin/session.h"

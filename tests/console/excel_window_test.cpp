@@ -11,9 +11,12 @@
 
 #include "crafted_workbook.h"
 #include "file_dialog_answers.h"
+#include "log_capture.h"
 #include "office_test_support.h"
+#include "tcp_fault_proxy.h"
 
 #include <QHeaderView>
+#include <QPushButton>
 
 #include <sys/stat.h>
 
@@ -30,7 +33,16 @@ protected:
     void TearDown() override {
         EXPECT_EQ(unused_file_dialog_answers(), 0u);
         clear_file_dialog_answers();
-        staff_window_fixture::TearDown();
+        staff_window_fixture::TearDown();  // every worker has ended: nothing uses it any more
+        db_close(through_line);
+    }
+
+    // The window's connection goes through `line`; a statement waits two seconds at most.
+    void connect_through(const tcp_fault_proxy& line) {
+        const connection_settings& s = db().settings();
+        through_line = db_open(s.host, s.user, s.password, s.database, line.port(), 2);
+        ASSERT_NE(through_line, nullptr);
+        connection = through_line;
     }
 
     // The list's rows as a sheet: its titles first, one cell per title.
@@ -71,6 +83,7 @@ protected:
     }
 
     scratch_folder folder;
+    db_connection* through_line = nullptr;
 };
 
 TEST_F(excel_window_test, EachListIsExportedFromItsMenuWithItsTitles) {
@@ -157,6 +170,41 @@ TEST_F(excel_window_test, ExportAndImportHoldTheWindowBusyUntilTheirFileWorkEnds
     QTRY_COMPARE_WITH_TIMEOUT(shown.size(), std::size_t(1), 20000);
     EXPECT_EQ(shown, std::vector<std::string>{"导入成功，共1条|信息："});
     wait_for_refreshes();
+}
+
+// Closing the console while an import stores its members: the question says so, and the
+// close stops the import at the end of a batch, the log saying how many were stored.
+TEST_F(excel_window_test, TheExitQuestionTellsOfARunningImportWhichStopsAtABatchEnd) {
+    std::vector<sheet_row> rows;
+    for (int i = 0; i < 3000; ++i)
+        rows.push_back({std::to_string(i + 1), "成员", "", "", std::to_string(500000 + i), "", "", "", "", "", "", "",
+                        "", "在线"});
+    ASSERT_TRUE(write_xls(folder.file("many.xls"), staff_sheet(rows)));
+    tcp_fault_proxy line(db().settings().port);
+    connect_through(line);
+    open_window();
+    line.stall_after_statement("COMMIT");  // the first batch is stored, then the line waits
+    answer_file_dialogs({folder.file("many.xls")});
+    choose(staff(), -1, "导入人事excel");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return line.stalled(); }, 20000));
+
+    log_capture log;
+    std::vector<std::string> asked;
+    set_message_box_hook([&](const message_request& r) {
+        asked.push_back(gbk_to_utf8(r.text) + "|" + gbk_to_utf8(r.title));
+        return message_answer::yes;
+    });
+    QTest::mouseClick(window->findChild<QPushButton*>(QString::fromUtf8("超级按钮3")), Qt::LeftButton);
+    QTRY_COMPARE_WITH_TIMEOUT(ended_with, std::optional<int>(0), 20000);
+    line.set_stalled(false);
+
+    EXPECT_EQ(asked, std::vector<std::string>{"正在导入人事excel，退出将停止导入！您确定要退出吗？|软件关闭提示"});
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM `" + own_table + "`"), "1000");
+    const std::vector<std::string> said = log.texts("staff.console");
+    EXPECT_NE(std::find(said.begin(), said.end(),
+                        "import stopped as the program ends: 1000 of 3000 members stored, 2000 not"),
+              said.end())
+        << log.all();
 }
 
 TEST_F(excel_window_test, EachDialogRemembersItsOwnFile) {

@@ -15,7 +15,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -107,9 +110,10 @@ std::vector<staff_record> joined(std::vector<staff_record> first, const std::vec
     return first;
 }
 
-TEST_F(staff_import_store, BatchesStoreWhatMemberByMemberStores) {
+// Workbooks with numbers named more than once, beside none, one or two records of theirs.
+std::vector<import_case> batch_cases() {
     const std::string too_long(300, 'x');
-    const import_case cases[] = {
+    return {
         {"a number twice, no record before", {}, {{"5001", "甲", ""}, {"5001", "乙", ""}}},
         {"a number twice, one record before", {{"5001", "旧", ""}}, {{"5001", "甲", ""}, {"5001", "乙", ""}}},
         {"a number twice, two records before",
@@ -142,7 +146,10 @@ TEST_F(staff_import_store, BatchesStoreWhatMemberByMemberStores) {
          {{"5001", "旧", ""}},
          joined(joined(distinct_members(999, 100000), {{"5001", "甲", ""}}), {{"5001", "乙", ""}, {"5002", "丙", ""}})},
     };
-    for (const import_case& c : cases) {
+}
+
+TEST_F(staff_import_store, BatchesStoreWhatMemberByMemberStores) {
+    for (const import_case& c : batch_cases()) {
         SCOPED_TRACE(c.name);
         make_tables(c.records, c.charset);
         const std::vector<report_cells> rows = workbook_rows(c.workbook);
@@ -155,6 +162,27 @@ TEST_F(staff_import_store, BatchesStoreWhatMemberByMemberStores) {
         EXPECT_EQ(outcome.stored, expected.stored);
         EXPECT_FALSE(outcome.stopped);
         EXPECT_EQ(records_of(batched), records_of(one_by_one));
+    }
+}
+
+// After a COMMIT whose answer was lost, the batch's members are counted as stored when the
+// table holds what the batch left, and not when it holds what it held before.
+TEST_F(staff_import_store, ABatchIsFoundWhereItWasStoredAndNowhereElse) {
+    for (const import_case& c : batch_cases()) {
+        if (c.failed > 0)
+            continue;  // the batch is refused
+        SCOPED_TRACE(c.name);
+        make_tables(c.records, c.charset);
+        std::vector<staff_row> members;
+        for (const report_cells& cells : workbook_rows(c.workbook))
+            members.push_back(staff_row_of(cells));
+        const std::span<const staff_row> batch(members.data(), std::min<std::size_t>(members.size(), 1000));
+        std::vector<imported_member_before> before;
+        ASSERT_EQ(store_imported_member_rows(connection(), batched, batch, &before), transaction_end::committed);
+
+        EXPECT_EQ(imported_members_found(connection(), batched, batch, before), std::optional(batch.size()));
+        make_tables(c.records, c.charset);
+        EXPECT_EQ(imported_members_found(connection(), batched, batch, before), std::optional<std::size_t>(0));
     }
 }
 

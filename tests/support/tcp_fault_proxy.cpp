@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstring>
+#include <string_view>
 
 struct tcp_fault_proxy::link {
     int client = -1;
@@ -93,6 +94,24 @@ void tcp_fault_proxy::stall_after_statement(const std::string& text) {
     after_answer_ = after_answer::stall;
 }
 
+void tcp_fault_proxy::lose_answer_to_statement(const std::string& text) {
+    std::lock_guard lock(mutex_);
+    cut_text_ = text;
+    after_answer_ = after_answer::lose;
+}
+
+void tcp_fault_proxy::lose_statement(const std::string& text) {
+    std::lock_guard lock(mutex_);
+    cut_text_ = text;
+    after_answer_ = after_answer::lose_statement;
+}
+
+void tcp_fault_proxy::count_statements(const std::string& text) {
+    std::lock_guard lock(mutex_);
+    counted_text_ = text;
+    counted_ = 0;
+}
+
 void tcp_fault_proxy::cut_all() {
     std::lock_guard lock(mutex_);
     for (auto& pair : links_) {
@@ -143,29 +162,44 @@ void tcp_fault_proxy::pump(std::shared_ptr<link> pair) {
             continue;
         if (watch[0].revents) {
             ssize_t got = ::recv(pair->client, buffer, sizeof buffer, 0);
-            if (got <= 0 || !send_all(pair->server, buffer, static_cast<std::size_t>(got)))
+            if (got <= 0)
                 break;
             // Client packets: 3 bytes of length, a sequence byte, then the command; a
-            // statement is command 3 followed by its text.
+            // statement is command 3 followed by its text. A packet goes on once it is whole.
             pair->from_client.append(buffer, static_cast<std::size_t>(got));
-            while (pair->from_client.size() >= 4) {
-                const auto* head = reinterpret_cast<const unsigned char*>(pair->from_client.data());
+            std::size_t whole = 0;
+            bool statement_lost = false;
+            while (pair->from_client.size() - whole >= 4) {
+                const auto* head = reinterpret_cast<const unsigned char*>(pair->from_client.data() + whole);
                 const std::size_t length = head[0] | head[1] << 8 | head[2] << 16;
-                if (pair->from_client.size() < 4 + length)
+                if (pair->from_client.size() - whole < 4 + length)
                     break;
-                const std::string payload = pair->from_client.substr(4, length);
-                pair->from_client.erase(0, 4 + length);
+                const std::string_view payload(pair->from_client.data() + whole + 4, length);
                 std::lock_guard lock(mutex_);
-                if (!cut_text_.empty() && payload.size() > 1 && payload[0] == 3 &&
-                    payload.find(cut_text_, 1) != std::string::npos) {
-                    cut_after_answer = true;
+                const bool statement = payload.size() > 1 && payload[0] == 3;
+                if (statement && !counted_text_.empty() && payload.find(counted_text_, 1) != std::string::npos)
+                    ++counted_;
+                if (statement && !cut_text_.empty() && payload.find(cut_text_, 1) != std::string::npos) {
                     then = after_answer_;
                     cut_text_.clear();
+                    if (then == after_answer::lose_statement) {
+                        statement_lost = true;
+                        break;
+                    }
+                    cut_after_answer = true;
                 }
+                whole += 4 + length;
             }
+            const bool passed = send_all(pair->server, pair->from_client.data(), whole);
+            pair->from_client.erase(0, whole);
+            if (!passed || statement_lost)
+                break;
         }
         if (watch[1].revents) {
             ssize_t got = ::recv(pair->server, buffer, sizeof buffer, 0);
+            // The server has answered (so it has run the statement); the answer goes nowhere.
+            if (got > 0 && cut_after_answer && then == after_answer::lose)
+                break;
             if (got <= 0 || !send_all(pair->client, buffer, static_cast<std::size_t>(got)))
                 break;
             // The answer is through; the line goes dead (or everything stalls) before the
