@@ -241,6 +241,8 @@ TEST_F(excel_window_test, ImportingAnExportRoundTripsEveryRecord) {
     add_member({"0123", "小明", "在线", "备注一"});
     add_member({"2002", "O'Brien \\ 王", "离线", "备注'二", "09:00-10:00", "2022年1月2日", "0777", "北京"});
     add_member({"3003", "离开的人", "离职"});
+    // Characters GBK lacks, and GBK's one single-byte character, go out and come back whole.
+    add_member({"4004", "表情😀𠀀尾", "在线", "€ Ñ™", "", "", "", "서울 강남"});
     const std::vector<std::string> before = all_records();
     open_window();
     refresh();
@@ -251,7 +253,7 @@ TEST_F(excel_window_test, ImportingAnExportRoundTripsEveryRecord) {
     db().execute("DELETE FROM `" + own_table + "` WHERE `YY号`='2002'");
     import_file(folder.file("staff.xls"));
 
-    EXPECT_EQ(shown, std::vector<std::string>{"导入成功，共2条|信息："});
+    EXPECT_EQ(shown, std::vector<std::string>{"导入成功，共3条|信息："});
     EXPECT_EQ(all_records(), before);
     // The list shows the workbook's rows under the titles, every column 80 pixels wide,
     // the address too.
