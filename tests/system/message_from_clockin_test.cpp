@@ -1,5 +1,5 @@
 // A member's message travels from the clock-in client's own action to the console's
-// pop-up.
+// pop-up, every character as typed, GBK's or not.
 
 #include "../console_core/console_fixture.h"
 #include "clockin_actions.h"
@@ -7,6 +7,7 @@
 #include "message_popup.h"
 
 #include "records/staff_tables.h"
+#include "test_patience.h"
 
 #include <QGuiApplication>
 #include <QLabel>
@@ -77,6 +78,31 @@ TEST_F(message_from_clockin, the_console_pops_up_a_message_left_at_the_clockin_o
     QTRY_COMPARE_WITH_TIMEOUT(db().scalar("SELECT COUNT(*) FROM liuyan WHERE shifoubobao='yes'"), std::string("2"),
                               10000);
     db_close(clockin_connection);
+}
+
+// Characters that GBK lacks pop up as typed and land so in the member's attendance row of
+// the day.
+TEST_F(message_from_clockin, a_message_beyond_gbk_pops_up_as_typed) {
+    add_attendance("5001", duty_date_text(fixed_now().date()), own_table);
+    db_connection* clockin_connection = db_open(db().settings().host, db().settings().user, db().settings().password,
+                                                db().name(), db().settings().port);
+    ASSERT_NE(clockin_connection, nullptr);
+    const char* const typed = "表情😀𠀀尾 서울 Ñ™";
+    EXPECT_EQ(::leave_message(clockin_connection, "5001", utf8_to_gbk(typed)), clockin_messages{"留言成功！"_gbk});
+    db_close(clockin_connection);
+
+    main_window_setup setup;
+    setup.remote_version = "v1.0";
+    setup.poll_interval = 20ms;
+    setup.end_program = [](int) {};
+    window = std::make_unique<main_window>(signed_in_session(connection, {login_column_kind::user, "admin", own_id}),
+                                           std::move(setup));
+    window->show();
+
+    EXPECT_TRUE(QTest::qWaitFor([&] { return popup_text("透明标签6") == QString::fromUtf8(typed); }, patience_ms))
+        << popup_text("透明标签6").toStdString();
+    const auto copied = [&] { return db().scalar("SELECT `消息留言` FROM kaoqinbiao WHERE `YY号` = '5001'"); };
+    EXPECT_TRUE(QTest::qWaitFor([&] { return copied() == typed; }, patience_ms)) << copied();
 }
 
 }  // namespace
