@@ -1,6 +1,7 @@
 #include "records/accounts.h"
 
 #include "db/connection.h"
+#include "db/query_helpers.h"
 #include "db/sql_quote.h"
 #include "text/encoding.h"
 
@@ -27,8 +28,11 @@ std::vector<account_row> accounts_by_name(db_connection* connection, login_colum
         if (!db_read_field(result, "id", row.id))
             continue;
         db_read_field(result, "pass", row.pass);
+        std::string staff_table;
         db_read_field(result, "zhuangtai", status);
+        db_read_field(result, "banquan", staff_table);
         row.status = utf8_to_gbk(status);
+        row.staff_table = utf8_to_gbk(staff_table);
         rows.push_back(std::move(row));
     }
     db_free_result(result);
@@ -82,7 +86,8 @@ bool replace_legacy_password(db_connection* connection, std::int64_t id, const s
 }
 
 bool set_account_status(db_connection* connection, std::int64_t id, const std::string& status) {
-    return db_execute(connection, "UPDATE userer SET zhuangtai =" + sql_value(connection, status) + where_id(id));
+    return execute_on_some_row(connection,
+                               "UPDATE userer SET zhuangtai =" + sql_value(connection, status) + where_id(id));
 }
 
 std::string account_staff_table(db_connection* connection, std::int64_t id) {

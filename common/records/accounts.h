@@ -19,8 +19,9 @@ std::string_view login_column_name(login_column_kind column);
 
 struct account_row {
     std::int64_t id = 0;
-    std::string pass;    // as stored (hash or legacy text, UTF-8)
-    std::string status;  // zhuangtai, GBK
+    std::string pass;         // as stored (hash or legacy text, UTF-8)
+    std::string status;       // zhuangtai, GBK
+    std::string staff_table;  // banquan, GBK
 };
 
 // Every account whose `column` equals the GBK name; none when the query fails.
@@ -56,7 +57,8 @@ bool set_account_password_hash(db_connection* connection, std::int64_t id, const
 bool replace_legacy_password(db_connection* connection, std::int64_t id, const std::string& stored,
                              const std::string& hash);
 
-// Sets zhuangtai (GBK) of that account only; true when the statement ran.
+// Sets zhuangtai (GBK) of that account only; true when the statement ran and found the
+// account.
 bool set_account_status(db_connection* connection, std::int64_t id, const std::string& status);
 
 // banquan of the account with this id (GBK); empty when there is no such row.
