@@ -67,9 +67,10 @@ registration_outcome register_new_account(db_connection* connection, const regis
                                           const table_name_source& draw_name) {
     if (form.password != form.password_again)
         return registration_outcome::passwords_differ;
-    // An empty name or password would sign in with empty boxes.
-    if (form.user.empty() || form.password.empty())
-        return registration_outcome::already_exists;
+    if (form.user.empty())
+        return registration_outcome::user_name_missing;
+    if (form.password.empty())
+        return registration_outcome::password_missing;
     const std::optional<bool> taken = name_is_taken(connection, form.user);
     if (!taken)
         return registration_outcome::failed;
@@ -107,6 +108,10 @@ std::string registration_message(registration_outcome outcome) {
         return "注册成功"_gbk;
     case registration_outcome::passwords_differ:
         return "两次密码不一样！"_gbk;
+    case registration_outcome::user_name_missing:
+        return "请输入用户名！"_gbk;
+    case registration_outcome::password_missing:
+        return "请输入密码！"_gbk;
     case registration_outcome::already_exists:
         return "已有这个用户"_gbk;
     case registration_outcome::failed:

@@ -17,15 +17,23 @@ struct registration_form {
     std::string channel;  // pingdao
 };
 
-enum class registration_outcome { registered, passwords_differ, already_exists, failed };
+enum class registration_outcome {
+    registered,
+    passwords_differ,
+    user_name_missing,
+    password_missing,
+    already_exists,
+    failed
+};
 
 // Draws a candidate name for a staff table.
 using table_name_source = std::function<std::string()>;
 // Ten random letters "a" to "z".
 std::string random_staff_table_name();
 
-// Refuses differing passwords, an empty user name or password, and a user name that an
-// account already has as its user name or YY number, whatever its password; then draws a
+// Refuses differing passwords, an empty user name or password (such an account could never
+// sign in), and a user name that an account already has as its user name or YY number,
+// whatever its password; then draws a
 // free table name, inserts the account with the hash of its password and creates its
 // staff table. When the table cannot be created the new account row is removed again.
 registration_outcome register_new_account(db_connection* connection, const registration_form& form,

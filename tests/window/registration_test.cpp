@@ -91,10 +91,12 @@ TEST_F(registration_test, refusals_write_nothing) {
         // that a name and password belong together.
         {"existing_name_other_password", {"alice", "other", "other", "昵称"_gbk, "10009", "9"}, "已有这个用户"_gbk},
         {"yy_number_other_password", {"10001", "other", "other", "昵称"_gbk, "10009", "9"}, "已有这个用户"_gbk},
-        // Empty boxes would sign in with empty boxes.
-        {"empty_boxes", {"", "", "", "", "", ""}, "已有这个用户"_gbk},
-        {"empty_user_name", {"", "pw", "pw", "", "5", ""}, "已有这个用户"_gbk},
-        {"empty_password", {"carol", "", "", "", "5", ""}, "已有这个用户"_gbk},
+        // An account with an empty name or password could never sign in: the empty box is
+        // named (the name first).
+        {"empty_boxes", {"", "", "", "", "", ""}, "请输入用户名！"_gbk},
+        {"empty_user_name", {"", "pw", "pw", "", "5", ""}, "请输入用户名！"_gbk},
+        {"empty_password", {"carol", "", "", "", "5", ""}, "请输入密码！"_gbk},
+        {"differing_passwords_before_an_empty_name", {"", " ", "", "", "5", ""}, "两次密码不一样！"_gbk},
     };
     for (const refusal_case& c : cases) {
         SCOPED_TRACE(c.title);
