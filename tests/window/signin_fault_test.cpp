@@ -1,15 +1,21 @@
-// Sign-in when the line to the server fails half-way: a sign-in is complete or refused
-// with a message.
+// Sign-in and registration when the line to the server fails half-way, and two
+// registrations of one user name at once: a sign-in is complete or refused with a message,
+// an account never exists without its staff table, and what was stored is what is said.
 
 #include "signin_fixture.h"
 
 #include "db/connection_settings.h"
+#include "db/sql_quote.h"
+#include "records/staff_tables.h"
+#include "signin/registration.h"
 #include "tcp_fault_proxy.h"
 #include "text/encoding.h"
 
 #include <QTest>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 namespace {
 
@@ -74,6 +80,19 @@ protected:
         EXPECT_EQ(next_windows_, 1);
     }
 
+    std::vector<std::string> staff_tables() const {
+        std::vector<std::string> tables;
+        for (const std::string& table : database->column("SHOW TABLES"))
+            if (is_staff_table(table))
+                tables.push_back(table);
+        return tables;
+    }
+
+    // The staff tables that the accounts of userer name, each once.
+    std::vector<std::string> owned_tables() const {
+        return database->column("SELECT banquan FROM userer WHERE banquan <> 'abcdefghij' ORDER BY banquan");
+    }
+
     std::unique_ptr<tcp_fault_proxy> proxy_;
     std::int64_t alice_ = 0;
     int next_windows_ = 0;
@@ -126,6 +145,118 @@ TEST_F(signin_fault_test, the_window_signs_in_once_the_server_answers_again) {
     click_and_wait(*window, "登录");
     expect_alice_signed_in_with_her_table();
     EXPECT_EQ(ids_with_status("在线"), std::vector<std::int64_t>{alice_});
+}
+
+struct registration_fault_case {
+    const char* title;
+    std::function<void(tcp_fault_proxy&)> fault;
+    registration_outcome outcome;
+    std::size_t tables_left_alone;  // empty staff tables that no account owns
+    // A second registration of the name once the line is back (the server is still there).
+    registration_outcome retry;
+};
+
+// Registration makes the staff table first and the account last. Cut anywhere, it leaves
+// no account without its table; when the answer to the account's row is lost, a new
+// session looks whether it was stored, and the message says what was found. A table that
+// no account came to own is dropped once the server can be reached again, else left
+// behind: empty, and nobody's.
+TEST_F(signin_fault_test, a_registration_cut_half_way_leaves_no_account_without_its_table) {
+    const std::vector<registration_fault_case> cases = {
+        {"cut_before_the_table_is_made",
+         [](tcp_fault_proxy& p) { p.cut_after_statement("select id from userer where banquan="); },
+         registration_outcome::failed, 0, registration_outcome::registered},
+        {"cut_after_the_table_is_made", [](tcp_fault_proxy& p) { p.cut_after_statement("CREATE TABLE"); },
+         registration_outcome::failed, 0, registration_outcome::registered},
+        {"answer_to_the_account_row_lost", [](tcp_fault_proxy& p) { p.lose_answer_to_statement("INSERT INTO"); },
+         registration_outcome::registered, 0, registration_outcome::already_exists},
+        {"server_gone_after_the_table_is_made", [](tcp_fault_proxy& p) { p.go_down_after_statement("CREATE TABLE"); },
+         registration_outcome::failed, 1, registration_outcome::registered},
+    };
+    const registration_form form{"新用户"_gbk, "口令"_gbk, "口令"_gbk, "昵称"_gbk, "777", "1"};
+    for (const registration_fault_case& c : cases) {
+        SCOPED_TRACE(c.title);
+        database->execute("DELETE FROM userer WHERE id <> " + std::to_string(alice_));
+        for (const std::string& table : staff_tables())
+            database->execute("DROP TABLE " + sql_identifier(utf8_to_gbk(table)));
+
+        c.fault(through_new_proxy());
+        EXPECT_EQ(register_new_account(program.connection(), form), c.outcome);
+        const std::size_t accounts = c.outcome == registration_outcome::registered ? 1 : 0;
+        EXPECT_EQ(owned_tables().size(), accounts);
+        EXPECT_EQ(staff_tables().size(), accounts + c.tables_left_alone);
+        for (const std::string& owned : owned_tables())
+            EXPECT_EQ(database->scalar("SHOW TABLES LIKE " + sql_value(database->connection(), utf8_to_gbk(owned))),
+                      owned);
+
+        // Once the line is back, the name can be registered (or is taken), and the account
+        // signs in with its table.
+        through_new_proxy();
+        EXPECT_EQ(register_new_account(program.connection(), form), c.retry);
+        ASSERT_EQ(owned_tables().size(), 1u);
+        clear_signed_in_account();
+        auto window = open_window();
+        type_into(*window, "编辑框1", "777");
+        type_into(*window, "编辑框2", "口令"_gbk);
+        messages_.clear();
+        click_and_wait(*window, "登录");
+        EXPECT_TRUE(messages_.empty()) << last_message(messages_);
+        ASSERT_TRUE(is_signed_in());
+        EXPECT_EQ(gbk_to_utf8(signed_in_->own_staff_table), owned_tables().front());
+    }
+}
+
+struct twin_registration_case {
+    const char* title;
+    std::string first;   // the user name of the registration that the server pauses
+    std::string second;  // the user name of the one that comes meanwhile
+};
+
+// Two programs register one user name while the server pauses in the middle of the first:
+// the second waits for the first and then finds the name taken, as if it had come after.
+// Names that the server compares equal count as one name.
+TEST_F(signin_fault_test, two_registrations_of_one_name_at_once_store_one_account) {
+    const std::vector<twin_registration_case> cases = {
+        {"same_name", "bob", "bob"},
+        {"names_the_server_holds_equal", "Bob", "bob "},
+    };
+    const connection_settings& direct = database->settings();
+    for (const twin_registration_case& c : cases) {
+        SCOPED_TRACE(c.title);
+        database->execute("DELETE FROM userer WHERE id <> " + std::to_string(alice_));
+        tcp_fault_proxy& proxy = through_new_proxy(20);
+        // The second program's own line, on which its tries for the lock are counted.
+        tcp_fault_proxy second_line(direct.port);
+        db_connection* other_program =
+            db_open(direct.host, direct.user, direct.password, direct.database, second_line.port());
+        ASSERT_NE(other_program, nullptr);
+        second_line.count_statements("GET_LOCK");
+        // The first pauses once it has found the name free, holding what it found.
+        proxy.stall_after_statement("select id from userer where YY=");
+
+        registration_outcome first = registration_outcome::failed, second = registration_outcome::failed;
+        std::atomic<bool> second_done = false;
+        std::thread first_program([&] {
+            first = register_new_account(program.connection(), {c.first, "pw1", "pw1", "n", "1", "c"});
+        });
+        EXPECT_TRUE(QTest::qWaitFor([&] { return proxy.stalled(); }, 10000));
+        std::thread second_program([&] {
+            second = register_new_account(other_program, {c.second, "pw2", "pw2", "n", "2", "c"});
+            second_done = true;
+        });
+        // Until the server answers the first again: the second either waits for it (asking
+        // for the lock of the name again and again) or, were nothing to keep them apart,
+        // gets through on its own.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return second_done || second_line.counted_statements() >= 2; }, 10000));
+        proxy.set_stalled(false);
+        first_program.join();
+        second_program.join();
+        db_close(other_program);
+
+        EXPECT_EQ(first, registration_outcome::registered);
+        EXPECT_EQ(second, registration_outcome::already_exists);
+        EXPECT_EQ(owned_tables().size(), 1u);
+    }
 }
 
 }  // namespace
