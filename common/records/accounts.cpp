@@ -1,6 +1,7 @@
 #include "records/accounts.h"
 
 #include "db/connection.h"
+#include "db/query_helpers.h"
 #include "db/sql_quote.h"
 #include "text/encoding.h"
 
@@ -27,8 +28,11 @@ std::vector<account_row> accounts_by_name(db_connection* connection, login_colum
         if (!db_read_field(result, "id", row.id))
             continue;
         db_read_field(result, "pass", row.pass);
+        std::string staff_table;
         db_read_field(result, "zhuangtai", status);
+        db_read_field(result, "banquan", staff_table);
         row.status = utf8_to_gbk(status);
+        row.staff_table = utf8_to_gbk(staff_table);
         rows.push_back(std::move(row));
     }
     db_free_result(result);
@@ -44,31 +48,39 @@ std::optional<std::size_t> count_accounts_named(db_connection* connection, login
     return db_row_count(result);
 }
 
-inserted_account insert_account(db_connection* connection, const new_account& account) {
-    const std::string statement =
-        "INSERT INTO " + sql_identifier(db_database_name(connection)) +
-        ".`userer` (`user`, `pass`, `name`, `YY`, `pingdao`, `zhuangtai`, `banquan`) VALUES (" +
-        sql_value(connection, account.user) + ", " + sql_value_utf8(connection, account.password_hash) + ", " +
-        sql_value(connection, account.name) + ", " + sql_value(connection, account.yy) + ", " +
-        sql_value(connection, account.channel) + ", '', " + sql_value(connection, account.staff_table) + ");";
-    // The insert and the reading of its id stay together on the connection.
-    auto unit = db_lock(connection);
-    inserted_account inserted;
-    inserted.inserted = db_execute(connection, statement);
-    if (!inserted.inserted)
-        return inserted;
-    auto result = db_query(connection, "SELECT LAST_INSERT_ID()");
-    db_read_field_at(result, 0, inserted.id);
-    db_free_result(result);
-    return inserted;
+bool insert_account(db_connection* connection, const new_account& account) {
+    return db_execute(
+        connection, "INSERT INTO " + sql_identifier(db_database_name(connection)) +
+                        ".`userer` (`user`, `pass`, `name`, `YY`, `pingdao`, `zhuangtai`, `banquan`) VALUES (" +
+                        sql_value(connection, account.user) + ", " + sql_value_utf8(connection, account.password_hash) +
+                        ", " + sql_value(connection, account.name) + ", " + sql_value(connection, account.yy) + ", " +
+                        sql_value(connection, account.channel) + ", '', " + sql_value(connection, account.staff_table) +
+                        ");");
 }
 
-bool delete_account(db_connection* connection, std::int64_t id) {
-    return db_execute(connection, "DELETE FROM userer" + where_id(id));
-}
-
-bool delete_account_of_staff_table(db_connection* connection, const std::string& staff_table) {
-    return db_execute(connection, "DELETE FROM userer WHERE banquan = " + sql_value(connection, staff_table));
+std::optional<std::string> account_name_key(db_connection* connection, const std::string& name) {
+    auto column = db_query(connection, "SELECT CHARACTER_SET_NAME, COLLATION_NAME FROM information_schema.COLUMNS "
+                                       "WHERE TABLE_SCHEMA = " +
+                                           sql_value(connection, db_database_name(connection)) +
+                                           " AND TABLE_NAME = 'userer' AND COLUMN_NAME = 'user'");
+    std::string character_set, collation;
+    db_read_field_at(column, 0, character_set);
+    db_read_field_at(column, 1, collation);
+    // The names go into the statement as names, so only their plain form is taken.
+    auto plain = [](const std::string& text) {
+        return !text.empty() && text.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos;
+    };
+    if (!plain(character_set) || !plain(collation))
+        return std::nullopt;
+    // Weighed in the column's own character set, the only one its collation applies to;
+    // trailing blanks, which the comparison of most collations ignores, are left out.
+    auto weight =
+        db_query(connection, "SELECT HEX(WEIGHT_STRING(CONVERT(TRIM(TRAILING ' ' FROM " + sql_value(connection, name) +
+                                 ") USING " + character_set + ") COLLATE " + collation + "))");
+    std::string key;
+    if (!db_read_field_at(weight, 0, key))
+        return std::nullopt;
+    return key;
 }
 
 bool set_account_password_hash(db_connection* connection, std::int64_t id, const std::string& hash) {
@@ -82,7 +94,8 @@ bool replace_legacy_password(db_connection* connection, std::int64_t id, const s
 }
 
 bool set_account_status(db_connection* connection, std::int64_t id, const std::string& status) {
-    return db_execute(connection, "UPDATE userer SET zhuangtai =" + sql_value(connection, status) + where_id(id));
+    return execute_on_some_row(connection,
+                               "UPDATE userer SET zhuangtai =" + sql_value(connection, status) + where_id(id));
 }
 
 std::string account_staff_table(db_connection* connection, std::int64_t id) {

@@ -19,8 +19,9 @@ std::string_view login_column_name(login_column_kind column);
 
 struct account_row {
     std::int64_t id = 0;
-    std::string pass;    // as stored (hash or legacy text, UTF-8)
-    std::string status;  // zhuangtai, GBK
+    std::string pass;         // as stored (hash or legacy text, UTF-8)
+    std::string status;       // zhuangtai, GBK
+    std::string staff_table;  // banquan, GBK
 };
 
 // Every account whose `column` equals the GBK name; none when the query fails.
@@ -40,23 +41,20 @@ struct new_account {
     std::string staff_table;
 };
 
-struct inserted_account {
-    bool inserted = false;
-    std::int64_t id = 0;  // 0 when it could not be read back
-};
+// Adds the account with an empty status; true when the server accepted it.
+bool insert_account(db_connection* connection, const new_account& account);
 
-// Adds the account with an empty status.
-inserted_account insert_account(db_connection* connection, const new_account& account);
-bool delete_account(db_connection* connection, std::int64_t id);
-// Removes the account that owns this staff table (names are unique among accounts).
-bool delete_account_of_staff_table(db_connection* connection, const std::string& staff_table);
+// The key by which the server compares user names (the collation of userer.user): names it
+// holds equal ("Bob", "bob ") have one key. None when the server could not be asked.
+std::optional<std::string> account_name_key(db_connection* connection, const std::string& name);
 
 bool set_account_password_hash(db_connection* connection, std::int64_t id, const std::string& hash);
 // Replaces the stored password by its hash, unless the row changed meanwhile.
 bool replace_legacy_password(db_connection* connection, std::int64_t id, const std::string& stored,
                              const std::string& hash);
 
-// Sets zhuangtai (GBK) of that account only; true when the statement ran.
+// Sets zhuangtai (GBK) of that account only; true when the statement ran and found the
+// account.
 bool set_account_status(db_connection* connection, std::int64_t id, const std::string& status);
 
 // banquan of the account with this id (GBK); empty when there is no such row.

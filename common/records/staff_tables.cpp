@@ -26,3 +26,12 @@ std::string create_staff_table_statement(std::string_view table_name) {
     statement += "KEY `member_yy` (`YY号`));";
     return statement;
 }
+
+std::string drop_staff_table_statement(std::string_view table_name) {
+    if (!has_staff_table_name_form(table_name))
+        return {};
+    std::string statement = "DROP TABLE IF EXISTS `";
+    statement += table_name;
+    statement += "`";
+    return statement;
+}

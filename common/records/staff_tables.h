@@ -23,3 +23,7 @@ bool has_staff_table_name_form(std::string_view name);
 // The statement that creates a staff table (UTF-8): the 13 columns and an index on the
 // number; empty when the name does not have the form that registration gives.
 std::string create_staff_table_statement(std::string_view table_name);
+
+// The statement that drops a staff table that registration made and no account came to
+// own; empty when the name does not have the form that registration gives.
+std::string drop_staff_table_statement(std::string_view table_name);

@@ -1,6 +1,8 @@
 #include "signin/registration.h"
 
 #include "db/connection.h"
+#include "db/lost_commit.h"
+#include "db/server_lock.h"
 #include "db/table_exists.h"
 #include "platform/logging.h"
 #include "platform/random_text.h"
@@ -9,12 +11,19 @@
 #include "signin/password_hash.h"
 #include "text/encoding.h"
 
+#include <chrono>
+#include <cstdint>
+#include <memory>
 #include <optional>
+#include <utility>
 
 namespace {
 
 // Enough draws that a free name turns up unless the database is broken.
 constexpr int table_name_draws = 20;
+
+// How long a registration waits for another registration of the same user name.
+constexpr std::chrono::seconds registration_patience{10};
 
 // True when no table of the database and no account's banquan has this name yet; none
 // when the server could not be asked.
@@ -57,6 +66,69 @@ std::optional<bool> name_is_taken(db_connection* connection, const std::string& 
     return false;
 }
 
+// Registrations of one user name take this lock of the server, so that a second one finds
+// the name taken instead of storing it twice. It is keyed by the server's comparison of
+// user names: spellings that it holds equal share the lock.
+std::unique_ptr<server_lock> lock_user_name(db_connection* connection, const std::string& user) {
+    const std::optional<std::string> key = account_name_key(connection, user);
+    if (!key)
+        return nullptr;
+    server_lock::attempt attempt = server_lock::acquire(connection, "register", *key, registration_patience);
+    if (attempt.why == server_lock::failure::busy)
+        qCWarning(log_signin, "registration failed: another registration of the name held its lock for %lld s",
+                  static_cast<long long>(registration_patience.count()));
+    return std::move(attempt.lock);
+}
+
+enum class write_answer { accepted, refused, unanswered };
+
+// What became of a statement: the server refused it (it did not run), or no answer came
+// (it may have run).
+template <class Statement>
+write_answer answer_to(db_connection* connection, Statement statement) {
+    auto unit = db_lock(connection);
+    if (statement())
+        return write_answer::accepted;
+    return db_last_failure(connection) == db_failure::unanswered ? write_answer::unanswered : write_answer::refused;
+}
+
+// The staff table first, the account row last: an account is never without its table. An
+// account row that the server refused takes its table back with it.
+write_answer store_account(db_connection* connection, const new_account& account) {
+    const write_answer created = answer_to(
+        connection, [&] { return db_execute(connection, create_staff_table_statement(account.staff_table)); });
+    if (created == write_answer::refused)
+        qCWarning(log_signin, "registration failed: the account's staff table was not made");
+    if (created != write_answer::accepted)
+        return created;
+    const write_answer inserted = answer_to(connection, [&] { return insert_account(connection, account); });
+    if (inserted == write_answer::refused) {
+        qCWarning(log_signin, "registration failed: the account was not stored, and its new staff table is dropped");
+        db_execute(connection, drop_staff_table_statement(account.staff_table));
+    }
+    return inserted;
+}
+
+// No answer came while the table or the account was being stored: either may be there. A
+// new session looks, once the lost one has ended (nothing of it can be stored after the
+// look): the account found stored is registered; a table that no account owns is empty
+// and out of every account's reach, and is dropped.
+registration_outcome look_after_lost_answer(db_connection* connection, std::uint64_t lost_session,
+                                            const std::string& table) {
+    const std::optional<bool> owned =
+        db_look_after_lost_commit(connection, lost_session, [&] { return staff_table_has_account(connection, table); });
+    if (!owned) {
+        qCWarning(log_signin, "registration failed: the server's answer was lost, and whether the account was "
+                              "stored is not known");
+        return registration_outcome::failed;
+    }
+    if (*owned)
+        return registration_outcome::registered;
+    qCWarning(log_signin, "registration failed: the server stopped answering before the account was stored");
+    db_execute(connection, drop_staff_table_statement(table));
+    return registration_outcome::failed;
+}
+
 }  // namespace
 
 std::string random_staff_table_name() {
@@ -67,38 +139,45 @@ registration_outcome register_new_account(db_connection* connection, const regis
                                           const table_name_source& draw_name) {
     if (form.password != form.password_again)
         return registration_outcome::passwords_differ;
-    // An empty name or password would sign in with empty boxes.
-    if (form.user.empty() || form.password.empty())
-        return registration_outcome::already_exists;
-    const std::optional<bool> taken = name_is_taken(connection, form.user);
-    if (!taken)
-        return registration_outcome::failed;
-    if (*taken)
-        return registration_outcome::already_exists;
-
-    const std::string table = draw_free_table_name(connection, draw_name);
-    if (table.empty()) {
-        qCWarning(log_signin, "registration failed: no free name found for the account's staff table");
-        return registration_outcome::failed;
-    }
+    if (form.user.empty())
+        return registration_outcome::user_name_missing;
+    if (form.password.empty())
+        return registration_outcome::password_missing;
     const std::string hash = hash_password(form.password);
     if (hash.empty())
         return registration_outcome::failed;
 
-    inserted_account account = insert_account(connection, {form.user, hash, form.name, form.yy, form.channel, table});
-    if (!account.inserted)
-        return registration_outcome::failed;
-    if (!db_execute(connection, create_staff_table_statement(table))) {
-        // An account without its staff table is of no use: take it back. Its table name
-        // was checked to be no other account's, so it names the row when the id is unknown.
-        qCWarning(log_signin, "registration failed: the account's staff table was not made");
-        if (account.id > 0)
-            delete_account(connection, account.id);
-        else
-            delete_account_of_staff_table(connection, table);
-        return registration_outcome::failed;
+    std::string table;
+    std::uint64_t session = 0;
+    {
+        const std::unique_ptr<server_lock> lock = lock_user_name(connection, form.user);
+        if (!lock)
+            return registration_outcome::failed;
+        // The lock holds the session: the writes below run on this one.
+        session = db_session_id(connection);
+        const std::optional<bool> taken = name_is_taken(connection, form.user);
+        if (!taken)
+            return registration_outcome::failed;
+        if (*taken)
+            return registration_outcome::already_exists;
+
+        table = draw_free_table_name(connection, draw_name);
+        if (table.empty()) {
+            qCWarning(log_signin, "registration failed: no free name found for the account's staff table");
+            return registration_outcome::failed;
+        }
+        switch (store_account(connection, {form.user, hash, form.name, form.yy, form.channel, table})) {
+        case write_answer::accepted:
+            return registration_outcome::registered;
+        case write_answer::refused:
+            return registration_outcome::failed;
+        case write_answer::unanswered:
+            break;
+        }
     }
-    return registration_outcome::registered;
+    // The lock went with the lost session; giving it up above lets the connection open a
+    // new one.
+    return look_after_lost_answer(connection, session, table);
 }
 
 std::string registration_message(registration_outcome outcome) {
@@ -107,6 +186,10 @@ std::string registration_message(registration_outcome outcome) {
         return "注册成功"_gbk;
     case registration_outcome::passwords_differ:
         return "两次密码不一样！"_gbk;
+    case registration_outcome::user_name_missing:
+        return "请输入用户名！"_gbk;
+    case registration_outcome::password_missing:
+        return "请输入密码！"_gbk;
     case registration_outcome::already_exists:
         return "已有这个用户"_gbk;
     case registration_outcome::failed:

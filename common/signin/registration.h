@@ -1,5 +1,5 @@
 #pragma once
-// Registering an account: its userer row and its own staff table, the work behind the
+// Registering an account: its own staff table and its userer row, the work behind the
 // "用户注册" button of the sign-in window.
 
 #include <functional>
@@ -17,17 +17,30 @@ struct registration_form {
     std::string channel;  // pingdao
 };
 
-enum class registration_outcome { registered, passwords_differ, already_exists, failed };
+enum class registration_outcome {
+    registered,
+    passwords_differ,
+    user_name_missing,
+    password_missing,
+    already_exists,
+    failed
+};
 
 // Draws a candidate name for a staff table.
 using table_name_source = std::function<std::string()>;
 // Ten random letters "a" to "z".
 std::string random_staff_table_name();
 
-// Refuses differing passwords, an empty user name or password, and a user name that an
-// account already has as its user name or YY number, whatever its password; then draws a
-// free table name, inserts the account with the hash of its password and creates its
-// staff table. When the table cannot be created the new account row is removed again.
+// Refuses differing passwords, an empty user name or password (such an account could never
+// sign in), and a user name that an account already has as its user name or YY number,
+// whatever its password. Then draws a free table name, creates the staff table and only
+// then inserts the account with the hash of its password, so that an account that exists
+// always has its table.
+//
+// Registrations of one user name run one after the other, in whichever program: the second
+// finds the name taken. When the server's answer is lost half-way, a new session looks at
+// what was stored before anything is reported: an account that was stored is registered;
+// a table that no account came to own is dropped.
 registration_outcome register_new_account(db_connection* connection, const registration_form& form,
                                           const table_name_source& draw_name = random_staff_table_name);
 

@@ -1,9 +1,10 @@
 #pragma once
 // What a program works with: its connection, the account that signed in and the account's
 // own staff table. It is complete before any window or worker receives it (the sign-in
-// reads the table) and does not change afterwards: each window, command, worker and list
-// is handed a copy; nothing of it lives in a global. The program's main owns the
-// connection (db/program_database.h).
+// reads the table with the account, and signs no account in without one: see sign_in.h)
+// and does not change afterwards: each window, command, worker and list is handed a copy;
+// nothing of it lives in a global. The program's main owns the connection
+// (db/program_database.h).
 //
 // The same type serves the three programs. The clock-in client signs nobody in: its
 // session holds the connection alone (no account, id 0, no table).
@@ -20,7 +21,7 @@ struct session {
     std::string own_staff_table;  // GBK; userer.banquan of the account, read at the sign-in
 };
 
-// The session of an account that has just signed in on `connection`: its own staff
-// table read by the account's id (empty when the row is gone or the read failed, and then
-// no statement writes into a table). Off the GUI thread: it waits on the server.
+// The session of an account known by its id on `connection`: its own staff table read by
+// the id (empty when the row is gone or the read failed, and then no statement writes into
+// a table). Off the GUI thread: it waits on the server.
 session signed_in_session(db_connection* connection, const signed_in_account& account);

@@ -1,5 +1,6 @@
 #include "signin/sign_in.h"
 
+#include "platform/logging.h"
 #include "signin/account_lookup.h"
 #include "signin/password_hash.h"
 #include "text/encoding.h"
@@ -26,11 +27,22 @@ sign_in_result sign_in(db_connection* connection, const std::string& name, const
         result.outcome = sign_in_outcome::frozen;
         return result;
     }
+    // Every statement on the account's own records names its table: without one, the
+    // program could do nothing for the account.
+    if (row.staff_table.empty()) {
+        qCWarning(log_signin, "sign-in failed: the account names no staff table of its own");
+        result.outcome = sign_in_outcome::failed;
+        return result;
+    }
     if (!is_password_hash(row.pass))
         rehash_legacy_password(connection, row, password);
-    set_account_status(connection, row.id, "在线"_gbk);
+    if (!set_account_status(connection, row.id, "在线"_gbk)) {
+        qCWarning(log_signin, "sign-in failed: the account could not be marked online");
+        result.outcome = sign_in_outcome::failed;
+        return result;
+    }
     result.outcome = sign_in_outcome::signed_in;
-    result.account = {match.column, gbk_to_utf8(name), row.id};
+    result.signed_in = {connection, {match.column, gbk_to_utf8(name), row.id}, row.staff_table};
     return result;
 }
 
@@ -40,6 +52,8 @@ std::string sign_in_message(sign_in_outcome outcome) {
         return {};
     case sign_in_outcome::frozen:
         return "账号密码已被冻结！"_gbk;
+    case sign_in_outcome::failed:
+        return "数据库连接失败！"_gbk;
     case sign_in_outcome::wrong_credentials:
         break;
     }

@@ -2,22 +2,31 @@
 // Signing an account of userer in: the work behind the sign-in window's "登录" button,
 // shared by every program that signs in.
 
-#include "signin/signed_in_account.h"
+#include "signin/session.h"
 
 #include <string>
 
 struct db_connection;
 
-enum class sign_in_outcome { signed_in, wrong_credentials, frozen };
+enum class sign_in_outcome {
+    signed_in,
+    wrong_credentials,
+    frozen,
+    // The account matched, but the sign-in could not be completed: it could not be marked
+    // "在线" (the server stopped answering, say), or it names no staff table.
+    failed,
+};
 
 struct sign_in_result {
     sign_in_outcome outcome = sign_in_outcome::wrong_credentials;
-    signed_in_account account;  // set when signed in
+    // When signed in: complete, with the account's own staff table, never an empty one.
+    session signed_in;
 };
 
 // Finds the one account that matches the GBK name (user name, else YY number) and
-// password, refuses it when frozen, re-hashes a legacy plain password and marks that
-// account (only it) "在线". Writes nothing unless it signs the account in.
+// password, refuses it when frozen or without a staff table, re-hashes a legacy plain
+// password and marks that account (only it) "在线". Signed in only once the account is
+// marked; writes nothing to an account that it refuses.
 sign_in_result sign_in(db_connection* connection, const std::string& name, const std::string& password);
 
 // The message shown for an outcome (GBK); empty for a sign-in.

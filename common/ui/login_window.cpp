@@ -219,22 +219,16 @@ void login_window::quit_program() {
 void login_window::log_in() {
     const std::string name = box_text("编辑框1");
     const std::string password = box_text("编辑框2");
-    // The session is made whole in the same work: the account's own table is read before
-    // any window or worker receives it.
+    // The sign-in hands over a complete session: the account's own table is read with the
+    // account, before any window or worker receives it.
     start_busy_work(
-        this,
-        [connection = database_.connection(), name, password]() -> std::pair<sign_in_outcome, session> {
-            const sign_in_result result = sign_in(connection, name, password);
-            if (result.outcome != sign_in_outcome::signed_in)
-                return {result.outcome, {}};
-            return {result.outcome, signed_in_session(connection, result.account)};
-        },
-        [this, name, password](const std::pair<sign_in_outcome, session>& result) {
-            if (result.first != sign_in_outcome::signed_in) {
-                show_message(sign_in_message(result.first), {}, message_buttons::ok, this);
+        this, [connection = database_.connection(), name, password] { return sign_in(connection, name, password); },
+        [this, name, password](const sign_in_result& result) {
+            if (result.outcome != sign_in_outcome::signed_in) {
+                show_message(sign_in_message(result.outcome), {}, message_buttons::ok, this);
                 return;
             }
-            finish_sign_in(result.second, name, password);
+            finish_sign_in(result.signed_in, name, password);
         });
 }
 

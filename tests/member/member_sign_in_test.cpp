@@ -135,15 +135,31 @@ TEST_F(member_sign_in_test, signing_in_opens_the_profile_window_and_destroys_the
     }
 }
 
-TEST_F(member_sign_in_test, a_frozen_account_is_refused_and_the_sign_in_window_stays) {
-    open_login();
-    sign_in("carol", "pw");
-    EXPECT_EQ(messages_, std::vector<std::string>{"账号密码已被冻结！"_gbk});
-    EXPECT_FALSE(profile_);
-    QTest::qWait(0);
-    ASSERT_FALSE(login_.isNull());
-    EXPECT_TRUE(login_->isVisible());
+struct refused_sign_in_case {
+    const char* name;
+    std::string message;
+};
+
+// A frozen account, and one that names no staff table (the profile window could add no
+// member for it): refused with a message, nothing written, and the sign-in window stays.
+TEST_F(member_sign_in_test, a_refused_account_gets_no_profile_window_and_the_sign_in_window_stays) {
+    const std::int64_t tableless = add_account("dave", "pw", "5550004", "");
+    const std::vector<refused_sign_in_case> cases = {{"carol", "账号密码已被冻结！"_gbk},
+                                                     {"dave", "数据库连接失败！"_gbk}};
+    for (const refused_sign_in_case& c : cases) {
+        SCOPED_TRACE(c.name);
+        messages_.clear();
+        open_login();
+        sign_in(c.name, "pw");
+        EXPECT_EQ(messages_, std::vector<std::string>{c.message});
+        EXPECT_FALSE(profile_);
+        QTest::qWait(0);
+        ASSERT_FALSE(login_.isNull());
+        EXPECT_TRUE(login_->isVisible());
+        delete login_.data();
+    }
     EXPECT_EQ(status_of(frozen_), "冻结");
+    EXPECT_EQ(status_of(tableless), "");
 }
 
 // The registration page asks the profile service for the nickname of the YY number typed.

@@ -71,13 +71,13 @@ TEST_F(latin1_database, an_old_account_works_on_its_converted_rows_and_the_kiosk
         const sign_in_result result = sign_in(c(), "laoban", password);
         EXPECT_EQ(result.outcome, outcome);
         if (outcome == sign_in_outcome::signed_in) {
-            EXPECT_EQ(result.account.id, 2);
+            EXPECT_EQ(result.signed_in.account.id, 2);
         }
     }
     EXPECT_EQ(db->column("SELECT CONCAT_WS(' ', LEFT(pass, 9), name, zhuangtai) FROM userer ORDER BY id"),
               (texts{"abc123 管理员 离线", "$argon2id 老板😀 在线"}));
 
-    const session signed_in = signed_in_session(c(), sign_in(c(), "50002", "密码"_gbk).account);
+    const session signed_in = signed_in_session(c(), sign_in(c(), "50002", "密码"_gbk).signed_in.account);
     EXPECT_EQ(signed_in.own_staff_table, "zxcvbnmasd");
     auto staff = load_staff_records(signed_in);
     ASSERT_TRUE(staff);

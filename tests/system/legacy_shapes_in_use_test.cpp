@@ -80,12 +80,12 @@ TEST_F(shaped_legacy_database, an_account_signs_in_as_itself_and_sees_its_own_ro
             SCOPED_TRACE(account->user);
             const sign_in_result signed_in = sign_in(c(), utf8_to_gbk(account->user), utf8_to_gbk(account->password));
             ASSERT_EQ(signed_in.outcome, sign_in_outcome::signed_in);
-            EXPECT_EQ(std::to_string(signed_in.account.id),
+            EXPECT_EQ(std::to_string(signed_in.signed_in.account.id),
                       db->scalar(std::string("SELECT id FROM userer WHERE user = '") + account->user + "'"));
             EXPECT_EQ(db->scalar(std::string("SELECT LEFT(pass, 9) FROM userer WHERE user = '") + account->user + "'"),
                       "$argon2id");
 
-            const session own = signed_in_session(c(), signed_in.account);
+            const session own = signed_in_session(c(), signed_in.signed_in.account);
             EXPECT_EQ(gbk_to_utf8(own.own_staff_table), account->table);
             auto staff = load_staff_records(own);
             ASSERT_TRUE(staff);
@@ -113,7 +113,7 @@ TEST_F(shaped_legacy_database, the_kiosk_the_member_client_and_registration_stor
         EXPECT_EQ(check_in(c(), "60101"), texts{utf8_to_gbk("今天上档成功！")});
         const sign_in_result boss = sign_in(c(), utf8_to_gbk(laoban.user), utf8_to_gbk(laoban.password));
         ASSERT_EQ(boss.outcome, sign_in_outcome::signed_in);
-        auto attendance = load_attendance_records(signed_in_session(c(), boss.account));
+        auto attendance = load_attendance_records(signed_in_session(c(), boss.signed_in.account));
         ASSERT_TRUE(attendance);
         EXPECT_EQ(yy_cells(*attendance, attendance_yy_column), (texts{"60101", "60001", "60101"}));
         EXPECT_EQ(gbk_to_utf8(attendance->front().at(attendance_duty_date_column)), "2024年3月9日");

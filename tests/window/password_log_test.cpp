@@ -1,7 +1,8 @@
 // No password, typed or hashed, reaches a log line while accounts sign in, register or
 // change their password, even when the server refuses a statement that holds one and its
 // error text quotes the value: here a trigger of userer puts the password column into the
-// numeric id, which the server refuses with "Incorrect integer value: '<the hash>'".
+// numeric id (on an update, when the password changes), which the server refuses with
+// "Incorrect integer value: '<the hash>'".
 
 #include "signin_fixture.h"
 
@@ -22,9 +23,11 @@ protected:
         signin_fixture::SetUp();
         add_account({"alice", password_mark + "-alice", "10001", ""});
         add_account({"legacy", password_mark + "-legacy", "10002", "", true});
-        for (const char* event : {"INSERT", "UPDATE"})
-            database->execute(std::string("CREATE TRIGGER userer_refuses_") + event + " BEFORE " + event +
-                              " ON userer FOR EACH ROW SET NEW.id = NEW.pass");
+        database->execute("CREATE TRIGGER userer_refuses_INSERT BEFORE INSERT ON userer FOR EACH ROW "
+                          "SET NEW.id = NEW.pass");
+        // Only a change of the password: the sign-in's mark "在线" goes through.
+        database->execute("CREATE TRIGGER userer_refuses_UPDATE BEFORE UPDATE ON userer FOR EACH ROW "
+                          "SET NEW.id = IF(NEW.pass <=> OLD.pass, NEW.id, NEW.pass)");
         window_ = open_window(quiet_setup());
     }
     void TearDown() override {

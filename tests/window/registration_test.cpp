@@ -13,6 +13,7 @@
 #include <QTest>
 
 #include <deque>
+#include <functional>
 
 namespace {
 
@@ -91,10 +92,12 @@ TEST_F(registration_test, refusals_write_nothing) {
         // that a name and password belong together.
         {"existing_name_other_password", {"alice", "other", "other", "昵称"_gbk, "10009", "9"}, "已有这个用户"_gbk},
         {"yy_number_other_password", {"10001", "other", "other", "昵称"_gbk, "10009", "9"}, "已有这个用户"_gbk},
-        // Empty boxes would sign in with empty boxes.
-        {"empty_boxes", {"", "", "", "", "", ""}, "已有这个用户"_gbk},
-        {"empty_user_name", {"", "pw", "pw", "", "5", ""}, "已有这个用户"_gbk},
-        {"empty_password", {"carol", "", "", "", "5", ""}, "已有这个用户"_gbk},
+        // An account with an empty name or password could never sign in: the empty box is
+        // named (the name first).
+        {"empty_boxes", {"", "", "", "", "", ""}, "请输入用户名！"_gbk},
+        {"empty_user_name", {"", "pw", "pw", "", "5", ""}, "请输入用户名！"_gbk},
+        {"empty_password", {"carol", "", "", "", "5", ""}, "请输入密码！"_gbk},
+        {"differing_passwords_before_an_empty_name", {"", " ", "", "", "5", ""}, "两次密码不一样！"_gbk},
     };
     for (const refusal_case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -190,15 +193,34 @@ TEST_F(registration_test, a_taken_table_name_is_drawn_again) {
     EXPECT_EQ(database->scalar("SHOW TABLES LIKE 'zyxwvutsrq'"), "zyxwvutsrq");
 }
 
-// The server refuses the new table: the account row is taken back and "注册失败" shown.
-TEST_F(registration_test, a_failed_table_creation_removes_the_account) {
-    // This session makes tables with an engine that refuses NULL columns.
-    ASSERT_TRUE(db_execute(program.connection(), "SET SESSION default_storage_engine = CSV"));
-    register_through_window({"bob", "b", "b", "自动获取"_gbk, "5", "c"});
-    ASSERT_TRUE(db_execute(program.connection(), "SET SESSION default_storage_engine = InnoDB"));
-    EXPECT_EQ(messages_, std::vector<std::string>{"注册失败"_gbk});
-    EXPECT_EQ(account_count(), 1u);
-    EXPECT_TRUE(staff_tables().empty());
+struct refused_write_case {
+    const char* title;
+    std::function<void(db_connection*)> prepare;  // on the program's connection
+    registration_form form;
+};
+
+// The server refuses the new table, or the account's row after its table was made: "注册失败",
+// and nothing of the registration stays, neither the account nor its table.
+TEST_F(registration_test, a_refused_table_or_account_leaves_nothing_behind) {
+    const std::vector<refused_write_case> cases = {
+        // This session makes tables with an engine that refuses NULL columns.
+        {"table_refused",
+         [](db_connection* c) { db_execute(c, "SET SESSION default_storage_engine = CSV"); },
+         {"bob", "b", "b", "自动获取"_gbk, "5", "c"}},
+        // The channel does not fit its column: the server refuses the row.
+        {"account_row_refused", [](db_connection*) {}, {"bob", "b", "b", "自动获取"_gbk, "5", std::string(300, 'c')}},
+    };
+    for (const refused_write_case& c : cases) {
+        SCOPED_TRACE(c.title);
+        messages_.clear();
+        reopen();
+        c.prepare(program.connection());
+        register_through_window(c.form);
+        ASSERT_TRUE(db_execute(program.connection(), "SET SESSION default_storage_engine = InnoDB"));
+        EXPECT_EQ(messages_, std::vector<std::string>{"注册失败"_gbk});
+        EXPECT_EQ(account_count(), 1u);
+        EXPECT_TRUE(staff_tables().empty());
+    }
 }
 
 }  // namespace

@@ -49,6 +49,8 @@ std::vector<sign_in_case> sign_in_cases() {
         {"hostile_name_and_password", hostile, hostile, wrong, ""},
         {"empty_boxes", "", "", wrong, ""},
         {"legacy_plain_password", "legacy", "old密码"_gbk, "", "legacy"},
+        // Without a staff table of its own the program could do nothing for the account.
+        {"account_without_a_staff_table", "tableless", "t1", "数据库连接失败！"_gbk, ""},
     };
 }
 
@@ -71,6 +73,7 @@ protected:
         ids_["twin2"] = add_account({"twin", "same", "50002", ""});
         ids_["zhang"] = add_account({"张三"_gbk, "zs", "60001", ""});
         ids_["legacy"] = add_account({"legacy", "old密码"_gbk, "40001", "", true});
+        ids_["tableless"] = add_account({"tableless", "t1", "80001", "", false, ""});
         write_data_ini("before", "", "√"_gbk);
     }
 
@@ -102,6 +105,7 @@ TEST_P(sign_in_test, signs_in_the_one_matching_account_only) {
         EXPECT_EQ(signed_in_account_id(), ids_.at(c.signed_in));
         EXPECT_EQ(login_column(), login_column_name(c.column));
         EXPECT_EQ(login_name(), gbk_to_utf8(c.name));
+        EXPECT_EQ(signed_in_->own_staff_table, "abcdefghij");
         EXPECT_EQ(online, std::vector<std::int64_t>{ids_.at(c.signed_in)});
         // Not remembered: the box was not ticked.
         EXPECT_EQ(setting("user"), "");
