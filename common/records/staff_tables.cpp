@@ -22,8 +22,12 @@ std::string create_staff_table_statement(std::string_view table_name) {
         statement += i + 1 < staff_columns.size() ? "`" : " ";
     }
     // The clock-in client asks every staff table for one number before each action:
-    // with the index each table answers from a few index pages instead of a scan.
-    statement += "KEY `member_yy` (`YY号`));";
+    // with the index each table answers from a few index pages instead of a scan. Its
+    // prefix fits the smallest key part an older server allows (767 bytes, 4 a character),
+    // and the table says its engine and row format, so that registration works on a server
+    // whose defaults are MyISAM or compact rows too: the table is changed in transactions,
+    // and thirteen long columns are too wide for compact rows in utf8mb4.
+    statement += "KEY `member_yy` (`YY号`(191))) ENGINE=InnoDB ROW_FORMAT=DYNAMIC;";
     return statement;
 }
 

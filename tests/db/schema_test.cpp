@@ -74,7 +74,7 @@ TEST(schema_test, a_staff_table_is_created_with_its_thirteen_columns) {
     test_database db;
     const std::string statement = create_staff_table_statement("qwertyuiop");
     EXPECT_EQ(statement.rfind("CREATE TABLE `qwertyuiop` (`昵称`  varchar(255) NULL ,`部门`", 0), 0u);
-    EXPECT_NE(statement.find("`状态`  varchar(255) NULL , KEY `member_yy` (`YY号`));"), std::string::npos);
+    EXPECT_NE(statement.find("`状态`  varchar(255) NULL , KEY `member_yy` (`YY号`(191)))"), std::string::npos);
     ASSERT_TRUE(db_execute(db.connection(), statement));
     auto columns = db.column("SELECT CONCAT(COLUMN_NAME, ' ', COLUMN_TYPE, ' ', IS_NULLABLE) FROM "
                              "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND "
@@ -87,6 +87,17 @@ TEST(schema_test, a_staff_table_is_created_with_its_thirteen_columns) {
     EXPECT_EQ(db.column("SELECT CONCAT(INDEX_NAME, ' ', COLUMN_NAME) FROM information_schema.STATISTICS "
                         "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'qwertyuiop'"),
               std::vector<std::string>{"member_yy YY号"});
+    // Whatever the server's defaults: a table changed in transactions, a key that fits an
+    // older server's 767 bytes, rows that hold thirteen long columns.
+    EXPECT_EQ(db.scalar("SELECT CONCAT(ENGINE, ' ', ROW_FORMAT) FROM information_schema.TABLES "
+                        "WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'qwertyuiop'"),
+              "InnoDB Dynamic");
+    EXPECT_EQ(db.scalar("SELECT s.SUB_PART * c.MAXLEN <= 767 FROM information_schema.STATISTICS s "
+                        "JOIN information_schema.COLUMNS k ON k.TABLE_SCHEMA = s.TABLE_SCHEMA AND "
+                        "k.TABLE_NAME = s.TABLE_NAME AND k.COLUMN_NAME = s.COLUMN_NAME "
+                        "JOIN information_schema.CHARACTER_SETS c ON c.CHARACTER_SET_NAME = k.CHARACTER_SET_NAME "
+                        "WHERE s.TABLE_SCHEMA = DATABASE() AND s.TABLE_NAME = 'qwertyuiop'"),
+              "1");
 }
 
 TEST(schema_test, only_the_ten_letter_form_is_created) {

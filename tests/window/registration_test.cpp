@@ -203,9 +203,9 @@ struct refused_write_case {
 // and nothing of the registration stays, neither the account nor its table.
 TEST_F(registration_test, a_refused_table_or_account_leaves_nothing_behind) {
     const std::vector<refused_write_case> cases = {
-        // This session makes tables with an engine that refuses NULL columns.
+        // This session may only read: the server refuses the table.
         {"table_refused",
-         [](db_connection* c) { db_execute(c, "SET SESSION default_storage_engine = CSV"); },
+         [](db_connection* c) { db_execute(c, "SET SESSION TRANSACTION READ ONLY"); },
          {"bob", "b", "b", "自动获取"_gbk, "5", "c"}},
         // The channel does not fit its column: the server refuses the row.
         {"account_row_refused", [](db_connection*) {}, {"bob", "b", "b", "自动获取"_gbk, "5", std::string(300, 'c')}},
@@ -216,7 +216,7 @@ TEST_F(registration_test, a_refused_table_or_account_leaves_nothing_behind) {
         reopen();
         c.prepare(program.connection());
         register_through_window(c.form);
-        ASSERT_TRUE(db_execute(program.connection(), "SET SESSION default_storage_engine = InnoDB"));
+        ASSERT_TRUE(db_execute(program.connection(), "SET SESSION TRANSACTION READ WRITE"));
         EXPECT_EQ(messages_, std::vector<std::string>{"注册失败"_gbk});
         EXPECT_EQ(account_count(), 1u);
         EXPECT_TRUE(staff_tables().empty());
