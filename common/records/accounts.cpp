@@ -1,5 +1,6 @@
 #include "records/accounts.h"
 
+#include "db/comparison_key.h"
 #include "db/connection.h"
 #include "db/query_helpers.h"
 #include "db/sql_quote.h"
@@ -59,28 +60,7 @@ bool insert_account(db_connection* connection, const new_account& account) {
 }
 
 std::optional<std::string> account_name_key(db_connection* connection, const std::string& name) {
-    auto column = db_query(connection, "SELECT CHARACTER_SET_NAME, COLLATION_NAME FROM information_schema.COLUMNS "
-                                       "WHERE TABLE_SCHEMA = " +
-                                           sql_value(connection, db_database_name(connection)) +
-                                           " AND TABLE_NAME = 'userer' AND COLUMN_NAME = 'user'");
-    std::string character_set, collation;
-    db_read_field_at(column, 0, character_set);
-    db_read_field_at(column, 1, collation);
-    // The names go into the statement as names, so only their plain form is taken.
-    auto plain = [](const std::string& text) {
-        return !text.empty() && text.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos;
-    };
-    if (!plain(character_set) || !plain(collation))
-        return std::nullopt;
-    // Weighed in the column's own character set, the only one its collation applies to;
-    // trailing blanks, which the comparison of most collations ignores, are left out.
-    auto weight =
-        db_query(connection, "SELECT HEX(WEIGHT_STRING(CONVERT(TRIM(TRAILING ' ' FROM " + sql_value(connection, name) +
-                                 ") USING " + character_set + ") COLLATE " + collation + "))");
-    std::string key;
-    if (!db_read_field_at(weight, 0, key))
-        return std::nullopt;
-    return key;
+    return db_comparison_key(connection, "userer", "user", name);
 }
 
 bool set_account_password_hash(db_connection* connection, std::int64_t id, const std::string& hash) {

@@ -1,5 +1,6 @@
 #include "records/attendance.h"
 
+#include "db/comparison_key.h"
 #include "db/connection.h"
 #include "db/query_helpers.h"
 #include "db/sql_quote.h"
@@ -212,27 +213,5 @@ std::string copy_message_statement(db_connection* connection, const std::string&
 }
 
 std::optional<std::string> attendance_yy_key(db_connection* connection, const std::string& yy) {
-    auto column = db_query(connection, "SELECT CHARACTER_SET_NAME, COLLATION_NAME FROM information_schema.COLUMNS "
-                                       "WHERE TABLE_SCHEMA = " +
-                                           sql_value(connection, db_database_name(connection)) +
-                                           " AND TABLE_NAME = 'kaoqinbiao' AND COLUMN_NAME = 'YY号'");
-    std::string character_set, collation;
-    db_read_field_at(column, 0, character_set);
-    db_read_field_at(column, 1, collation);
-    // The names go into the statement as names, so only their plain form is taken.
-    auto plain = [](const std::string& name) {
-        return !name.empty() && name.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789_") == std::string::npos;
-    };
-    if (!plain(character_set) || !plain(collation))
-        return std::nullopt;
-    // The number is weighed in the column's own character set, the only one its collation
-    // applies to: utf8mb4 in the tables we make, the 3-byte utf8 in those of the earlier
-    // programs.
-    auto weight =
-        db_query(connection, "SELECT HEX(WEIGHT_STRING(CONVERT(TRIM(TRAILING ' ' FROM " + sql_value(connection, yy) +
-                                 ") USING " + character_set + ") COLLATE " + collation + "))");
-    std::string key;
-    if (!db_read_field_at(weight, 0, key))
-        return std::nullopt;
-    return key;
+    return db_comparison_key(connection, "kaoqinbiao", "YY号", yy);
 }
