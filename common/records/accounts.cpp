@@ -18,11 +18,13 @@ std::string_view login_column_name(login_column_kind column) {
     return column == login_column_kind::yy ? "YY" : "user";
 }
 
-std::vector<account_row> accounts_by_name(db_connection* connection, login_column_kind column,
-                                          const std::string& name) {
-    std::vector<account_row> rows;
+std::optional<std::vector<account_row>> accounts_by_name(db_connection* connection, login_column_kind column,
+                                                         const std::string& name) {
     auto result = db_query(connection, "select *from userer where " + std::string(login_column_name(column)) + "=" +
                                            sql_value(connection, name));
+    if (!result)
+        return std::nullopt;
+    std::vector<account_row> rows;
     for (std::size_t i = 0, n = db_row_count(result); i < n; ++i, db_next_row(result)) {
         account_row row;
         std::string status;

@@ -25,7 +25,8 @@ struct account_row {
 };
 
 // Every account whose `column` equals the GBK name; none when the query fails.
-std::vector<account_row> accounts_by_name(db_connection* connection, login_column_kind column, const std::string& name);
+std::optional<std::vector<account_row>> accounts_by_name(db_connection* connection, login_column_kind column,
+                                                         const std::string& name);
 
 // How many accounts have the GBK name in `column`; none when the query fails.
 std::optional<std::size_t> count_accounts_named(db_connection* connection, login_column_kind column,

@@ -9,6 +9,8 @@
 password_change_outcome change_account_password(db_connection* connection, const std::string& name,
                                                 const std::string& old_password, const std::string& new_password) {
     account_match match = match_account(connection, name, old_password);
+    if (!match.answered)
+        return password_change_outcome::failed;
     if (!match.row)
         return password_change_outcome::wrong_credentials;
     std::string hash = hash_password(new_password);

@@ -20,6 +20,12 @@ void rehash_legacy_password(db_connection* connection, const account_row& row, c
 sign_in_result sign_in(db_connection* connection, const std::string& name, const std::string& password) {
     sign_in_result result;
     account_match match = match_account(connection, name, password);
+    if (!match.answered) {
+        // Telling the user the password is wrong would send them looking for another.
+        qCWarning(log_signin, "sign-in failed: the server did not answer the account look-up");
+        result.outcome = sign_in_outcome::failed;
+        return result;
+    }
     if (!match.row)
         return result;
     const account_row& row = *match.row;

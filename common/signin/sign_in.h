@@ -12,8 +12,9 @@ enum class sign_in_outcome {
     signed_in,
     wrong_credentials,
     frozen,
-    // The account matched, but the sign-in could not be completed: it could not be marked
-    // "在线" (the server stopped answering, say), or it names no staff table.
+    // The server did not answer the account look-up, or the account matched but the
+    // sign-in could not be completed: it could not be marked "在线" (the server stopped
+    // answering, say), or it names no staff table.
     failed,
 };
 

@@ -60,9 +60,14 @@ TEST(upgrade_keys, the_look_ups_read_through_the_keys_on_long_columns) {
     const QDateTime day(QDate(2024, 3, 5), QTime(10, 0));
     const std::vector<look_up> look_ups = {
         {"an account by name",
-         [](db_connection* c) { return accounts_by_name(c, login_column_kind::user, "u17").size() == 1; }},
+         [](db_connection* c) {
+             return accounts_by_name(c, login_column_kind::user, "u17").value_or(std::vector<account_row>{}).size() ==
+                    1;
+         }},
         {"an account by YY number",
-         [](db_connection* c) { return accounts_by_name(c, login_column_kind::yy, "517").size() == 1; }},
+         [](db_connection* c) {
+             return accounts_by_name(c, login_column_kind::yy, "517").value_or(std::vector<account_row>{}).size() == 1;
+         }},
         {"a member in a staff table",
          [](db_connection* c) {
              auto rows = member_rows(c, "qwertyuiop", "817");

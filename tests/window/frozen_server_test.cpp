@@ -59,12 +59,12 @@ protected:
     };
     static std::vector<action_case> actions() {
         return {
-            {"sign_in", 1, {{"编辑框1", "alice"}, {"编辑框2", "secret1"}}, "登录", "请输入正确的用户名密码！"_gbk},
+            {"sign_in", 1, {{"编辑框1", "alice"}, {"编辑框2", "secret1"}}, "登录", "数据库连接失败！"_gbk},
             {"password_change",
              2,
              {{"编辑框4", "alice"}, {"编辑框3", "secret1"}, {"编辑框5", "new"}},
              "按钮4",
-             "请输入正确的旧用户名密码！"_gbk},
+             "修改失败"_gbk},
             {"registration",
              3,
              {{"编辑框6", "bob"}, {"编辑框7", "pw"}, {"编辑框8", "pw"}, {"编辑框10", "1"}, {"编辑框11", "1"}},
