@@ -15,7 +15,9 @@
 //   last reference);
 // - a call posted with QMetaObject::invokeMethod (how a result and a continuation travel to
 //   the GUI thread): the post comes before the calls that the receiving object is then given
-//   on its own thread, and before the application drops a call still waiting as it ends.
+//   on its own thread, and before the application drops a call still waiting as it ends;
+//   and the call comes before its callable is destroyed, which happens on the posting
+//   thread when that one lets go of it last.
 //
 // This file itself is built without the sanitizer: it reads Qt's objects only to name the
 // hand-over, before the order is known. Only these edges are added; no report is hidden. A race across a hand-over (the sending
@@ -142,10 +144,44 @@ bool QFutureInterfaceBase::derefT() const noexcept {
     return real(this);
 }
 
+namespace {
+
+// A posted callable as Qt holds it, wrapped so that its call comes before its destruction.
+// Qt counts the references to it in atomics the sanitizer cannot see: the receiving thread
+// calls it and lets go of its reference, and when the posting thread lets go last, the
+// callable (our code, with what it captured) is destroyed there, after the call read it.
+class ordered_slot : public QtPrivate::QSlotObjectBase {
+public:
+    explicit ordered_slot(QtPrivate::QSlotObjectBase* inner) : QSlotObjectBase(&impl), inner_(inner) {}
+
+private:
+    static void impl(int which, QSlotObjectBase* base, QObject* receiver, void** args, bool* ret) {
+        auto* self = static_cast<ordered_slot*>(base);
+        switch (which) {
+        case Destroy:
+            __tsan_acquire(self);
+            self->inner_->destroyIfLastRef();
+            delete self;
+            break;
+        case Call:
+            self->inner_->call(receiver, args);
+            __tsan_release(self);
+            break;
+        case Compare:
+            *ret = self->inner_->compare(args);
+            break;
+        }
+    }
+
+    QtPrivate::QSlotObjectBase* inner_;
+};
+
+}  // namespace
+
 bool QMetaObject::invokeMethodImpl(QObject* object, QtPrivate::QSlotObjectBase* slot, Qt::ConnectionType type,
                                    void* ret) {
     static auto real = qt_function<bool (*)(QObject*, QtPrivate::QSlotObjectBase*, Qt::ConnectionType, void*)>(
         "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv");
     __tsan_release(object);
-    return real(object, slot, type, ret);
+    return real(object, new ordered_slot(slot), type, ret);
 }

@@ -11,16 +11,18 @@ std::atomic<log_capture*> active{nullptr};
 
 }  // namespace
 
+// A worker may log while a capture starts or ends: it is published only once complete, and
+// withdrawn before it goes.
 log_capture::log_capture() {
-    active = this;
     previous_ = qInstallMessageHandler(&log_capture::handle);
+    active = this;
     QLoggingCategory::setFilterRules(QStringLiteral("staff.*.debug=true"));
 }
 
 log_capture::~log_capture() {
     QLoggingCategory::setFilterRules(QString());
-    qInstallMessageHandler(previous_);
     active = nullptr;
+    qInstallMessageHandler(previous_);
 }
 
 void log_capture::handle(QtMsgType type, const QMessageLogContext& context, const QString& message) {
