@@ -10,6 +10,13 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(dirname "$here")
 : "${STAFF_TEST_CONNECTION_INI:?start the tests server first (CONTRIBUTING.md), or run scripts/test.sh}"
 
+# The suites that drive scripts/db-upgrade.sh run a shell script and the database client
+# over and over, and no code of ours that a sanitizer watches: the normal build runs them.
+script_suites=(legacy_upgrade latin1_upgrade legacy_shapes)
+script_filter=$(printf '%s.*:' "${script_suites[@]}")
+export GTEST_FILTER="-${script_filter%:}"
+script_tests="^($(IFS='|'; echo "${script_suites[*]}"))\\."
+
 for kind in address,undefined thread; do
   case $kind in
     thread) dir=$root/build-tsan ;;
@@ -20,6 +27,6 @@ for kind in address,undefined thread; do
         -DSTAFF_BUILD_BENCH=OFF >/dev/null
   cmake --build "$dir"
   built=$SECONDS
-  (cd "$dir" && ctest --output-on-failure -j "$(nproc)" --timeout 900)
+  (cd "$dir" && ctest --output-on-failure -j "$(nproc)" --timeout 900 -E "$script_tests")
   echo "Under -fsanitize=$kind: built in $((built - started)) s, tests ran in $((SECONDS - built)) s"
 done
