@@ -121,8 +121,8 @@ TEST_F(nickname_updater_test, a_changed_nickname_is_stored_and_shown_for_that_me
 }
 
 // The placeholder of an attendance row added in the console becomes the member's nickname
-// within one cycle: in the attendance rows of every account and in the staff table,
-// even for a member that no staff list shows.
+// within one cycle of the list showing it: in the attendance rows of every account and in
+// the staff table, even for a member that no staff list shows.
 TEST_F(nickname_updater_test, an_attendance_placeholder_gets_the_nickname_within_one_cycle) {
     add_member({"5001", "旧昵称", ""});  // a status that shows in neither staff list
     add_member({"5002", "别人"});
@@ -130,7 +130,15 @@ TEST_F(nickname_updater_test, an_attendance_placeholder_gets_the_nickname_within
     add_row({.yy = "5001", .owner = other_table, .nickname = "待获取"});
     add_row({.yy = "5002", .owner = other_table, .nickname = "待获取"});
     answer("5001", "小红");
-    run_first_cycle();
+    // The updater starts once the staff lists are loaded, and on a slow machine its first
+    // pass may reach the attendance list before that list's own load: the cycles follow
+    // each other here, and the one begun after the list shows the row counts.
+    nickname_updates->after_resigned = 0ms;
+    open_window();
+    refresh();
+    QTRY_COMPARE_WITH_TIMEOUT(attendance().rows().row_count(), std::size_t{1}, 10000);
+    const int shown_at = passes;
+    QTRY_VERIFY_WITH_TIMEOUT(passes >= shown_at + 2, 10000);
 
     EXPECT_EQ(stored_of("昵称", "5001"), (std::vector<std::string>{"小红", "小红"}));
     EXPECT_EQ(stored("昵称", "5001"), std::vector<std::string>{"小红"});

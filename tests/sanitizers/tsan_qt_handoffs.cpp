@@ -182,6 +182,8 @@ bool QMetaObject::invokeMethodImpl(QObject* object, QtPrivate::QSlotObjectBase* 
                                    void* ret) {
     static auto real = qt_function<bool (*)(QObject*, QtPrivate::QSlotObjectBase*, Qt::ConnectionType, void*)>(
         "_ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv");
+    // Made before the post is released: the receiving thread may be the one to destroy it.
+    auto* ordered = new ordered_slot(slot);
     __tsan_release(object);
-    return real(object, new ordered_slot(slot), type, ret);
+    return real(object, ordered, type, ret);
 }
