@@ -42,22 +42,31 @@ protected:
         console_fixture::TearDown();
     }
 
+    // The clock-in client's own connection to the same database.
+    db_connection* open_clockin_connection() {
+        return db_open(db().settings().host, db().settings().user, db().settings().password, db().name(),
+                       db().settings().port);
+    }
+    // The console signed in as the member's account, polling often.
+    void open_console() {
+        main_window_setup setup;
+        setup.remote_version = "v1.0";
+        setup.poll_interval = 20ms;
+        setup.end_program = [](int) {};
+        window = std::make_unique<main_window>(
+            signed_in_session(connection, {login_column_kind::user, "admin", own_id}), std::move(setup));
+        window->show();
+    }
+
     std::unique_ptr<main_window> window;
 };
 
 TEST_F(message_from_clockin, the_console_pops_up_a_message_left_at_the_clockin_once) {
-    db_connection* clockin_connection = db_open(db().settings().host, db().settings().user, db().settings().password,
-                                                db().name(), db().settings().port);
+    db_connection* clockin_connection = open_clockin_connection();
     ASSERT_NE(clockin_connection, nullptr);
     EXPECT_EQ(::leave_message(clockin_connection, "5001", "今天晚到半小时"_gbk), clockin_messages{"留言成功！"_gbk});
 
-    main_window_setup setup;
-    setup.remote_version = "v1.0";
-    setup.poll_interval = 20ms;
-    setup.end_program = [](int) {};
-    window = std::make_unique<main_window>(signed_in_session(connection, {login_column_kind::user, "admin", own_id}),
-                                           std::move(setup));
-    window->show();
+    open_console();
 
     QTRY_COMPARE_WITH_TIMEOUT(popup_text("透明标签6"), QString::fromUtf8("今天晚到半小时"), 10000);
     EXPECT_EQ(popup_text("透明标签4"), "5001");
@@ -84,20 +93,13 @@ TEST_F(message_from_clockin, the_console_pops_up_a_message_left_at_the_clockin_o
 // the day.
 TEST_F(message_from_clockin, a_message_beyond_gbk_pops_up_as_typed) {
     add_attendance("5001", duty_date_text(fixed_now().date()), own_table);
-    db_connection* clockin_connection = db_open(db().settings().host, db().settings().user, db().settings().password,
-                                                db().name(), db().settings().port);
+    db_connection* clockin_connection = open_clockin_connection();
     ASSERT_NE(clockin_connection, nullptr);
     const char* const typed = "表情😀𠀀尾 서울 Ñ™";
     EXPECT_EQ(::leave_message(clockin_connection, "5001", utf8_to_gbk(typed)), clockin_messages{"留言成功！"_gbk});
     db_close(clockin_connection);
 
-    main_window_setup setup;
-    setup.remote_version = "v1.0";
-    setup.poll_interval = 20ms;
-    setup.end_program = [](int) {};
-    window = std::make_unique<main_window>(signed_in_session(connection, {login_column_kind::user, "admin", own_id}),
-                                           std::move(setup));
-    window->show();
+    open_console();
 
     EXPECT_TRUE(QTest::qWaitFor([&] { return popup_text("透明标签6") == QString::fromUtf8(typed); }, patience_ms))
         << popup_text("透明标签6").toStdString();

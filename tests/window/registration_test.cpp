@@ -60,14 +60,6 @@ protected:
         return form.yy.empty() ? form.name : "查询失败"_gbk;
     }
 
-    std::vector<std::string> staff_tables() const {
-        std::vector<std::string> tables;
-        for (const std::string& table : database->column("SHOW TABLES"))
-            if (is_staff_table(table))
-                tables.push_back(table);
-        return tables;
-    }
-
     std::size_t account_count() const { return std::stoul(database->scalar("SELECT COUNT(*) FROM userer")); }
 
     std::unique_ptr<login_window> window_;

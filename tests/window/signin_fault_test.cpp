@@ -80,14 +80,6 @@ protected:
         EXPECT_EQ(next_windows_, 1);
     }
 
-    std::vector<std::string> staff_tables() const {
-        std::vector<std::string> tables;
-        for (const std::string& table : database->column("SHOW TABLES"))
-            if (is_staff_table(table))
-                tables.push_back(table);
-        return tables;
-    }
-
     // The staff tables that the accounts of userer name, each once.
     std::vector<std::string> owned_tables() const {
         return database->column("SELECT banquan FROM userer WHERE banquan <> 'abcdefghij' ORDER BY banquan");

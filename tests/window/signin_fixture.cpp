@@ -107,3 +107,11 @@ std::unique_ptr<login_window> signin_fixture::open_window(login_window_setup set
     window->show();
     return window;
 }
+
+std::vector<std::string> signin_fixture::staff_tables() const {
+    std::vector<std::string> tables;
+    for (const std::string& table : database->column("SHOW TABLES"))
+        if (is_staff_table(table))
+            tables.push_back(table);
+    return tables;
+}

@@ -44,6 +44,8 @@ protected:
     // userer column values (UTF-8) by id.
     std::map<std::int64_t, std::string> column_by_id(const std::string& column) const;
     std::vector<std::int64_t> ids_with_status(const std::string& utf8_status) const;
+    // The staff tables the database holds, by name.
+    std::vector<std::string> staff_tables() const;
 
     // What the last sign-in handed over, as the program's next window receives it.
     bool is_signed_in() const { return signed_in_.has_value(); }
