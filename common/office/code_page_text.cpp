@@ -11,6 +11,8 @@ std::string iconv_name(int code_page) {
         return "ASCII";
     case 950:
         return "BIG5";
+    case gb18030_code_page:
+        return "GB18030";
     case 1361:
         return "JOHAB";
     case 10000:
@@ -46,7 +48,7 @@ void append_units(const char* bytes, const char* end, std::u16string& out) {
 
 }  // namespace
 
-code_page_text::code_page_text(int code_page) : gbk_(code_page == 936) {
+code_page_text::code_page_text(int code_page) : gbk_(code_page == 936), gb18030_(code_page == gb18030_code_page) {
     converter_ = iconv_open("UTF-16LE", iconv_name(code_page).c_str());
 }
 
@@ -91,12 +93,19 @@ std::u16string code_page_text::wide(std::string_view bytes) {
         append_units(buffer, out, wide);
         if (rc != static_cast<std::size_t>(-1) || error == E2BIG)
             continue;
-        // A byte the code page does not define, or a character cut off at the end.
+        // A byte the code page does not define, or a character cut off at the end. GB18030
+        // leaves out GBK's single byte of the euro sign, which the programs' texts keep.
         flush();
-        wide.push_back(u'?');
+        const bool euro = gb18030_ && error == EILSEQ && static_cast<unsigned char>(*in) == 0x80;
+        wide.push_back(euro ? u'\u20AC' : u'?');
         ++in;
         --in_left;
     }
     flush();
     return wide;
+}
+
+std::u16string utf16_of_gb18030(std::string_view text) {
+    thread_local code_page_text programs_text(gb18030_code_page);
+    return programs_text.wide(text);
 }

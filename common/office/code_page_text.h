@@ -14,6 +14,9 @@
 #include <string>
 #include <string_view>
 
+// The programs' own encoding, GB18030, whose byte 0x80 is the euro sign as in GBK.
+inline constexpr int gb18030_code_page = 54936;
+
 // Without a CODEPAGE record a workbook is in the code page of the system that wrote it:
 // the programs' users write with Chinese Windows.
 inline constexpr int default_workbook_code_page = 936;
@@ -32,6 +35,13 @@ public:
 
 private:
     bool gbk_ = false;
+    bool gb18030_ = false;
     iconv_t converter_ = reinterpret_cast<iconv_t>(-1);
     gb18030_appender characters_;
 };
+
+// The UTF-16 characters of a text in the programs' encoding, for the workbook writer, whose
+// texts are UTF-16: every character of the text, one beyond U+FFFF as a surrogate pair. A
+// byte that starts no character becomes "?", as does each byte of a character cut off at
+// the end.
+std::u16string utf16_of_gb18030(std::string_view text);

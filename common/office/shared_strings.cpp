@@ -1,6 +1,6 @@
 #include "office/shared_strings.h"
 
-#include "office/gb18030_decoder.h"
+#include "office/code_page_text.h"
 #include "office/sheet_rows.h"
 
 #include <algorithm>

@@ -24,7 +24,7 @@ struct cell_characters {
     std::string bytes;
 };
 
-// The characters of a text in the programs' encoding (GB18030, see gb18030_decoder.h);
+// The characters of a text in the programs' encoding (GB18030, see code_page_text.h);
 // false when it has more UTF-16 units than a cell holds.
 bool encode_cell_text(std::string_view text, cell_characters& out);
 
