@@ -147,21 +147,6 @@ std::optional<bool> replaced_member_row_found(db_connection* connection, const s
     return records == 1 && same == 1;
 }
 
-bool store_imported_member_row(db_connection* connection, const std::string& table, const staff_row& row) {
-    if (table.empty())
-        return false;
-    return db_run_in_transaction(connection, [&] {
-        const result_ptr same_number = db_query(connection, "select *from " + sql_identifier(table) +
-                                                                " where YY号=" + sql_value_utf8(connection, row.yy));
-        if (!same_number)
-            return false;
-        if (db_row_count(same_number) == 1 &&
-            !db_execute(connection, delete_member_rows_statement(connection, table, row.yy)))
-            return false;
-        return db_execute(connection, insert_staff_row_statement(connection, table, row));
-    });
-}
-
 transaction_end store_imported_member_rows(db_connection* connection, const std::string& table,
                                            std::span<const staff_row> rows,
                                            std::vector<imported_member_before>* found_before) {

@@ -32,20 +32,16 @@ bool replace_member_row(db_connection* connection, const std::string& table, con
 std::optional<bool> replaced_member_row_found(db_connection* connection, const std::string& table,
                                               const staff_row& row);
 
-// An imported member: the table's row of the same YY number is replaced only when it is
-// the only one; with none, or with several, the row is added beside them. Counting,
-// deleting and inserting run in one transaction; true only once it committed. An empty
-// table name sends nothing.
-bool store_imported_member_row(db_connection* connection, const std::string& table, const staff_row& row);
-
 // What a batch of imported members found for one of them before it wrote.
 struct imported_member_before {
     std::int64_t records = 0;        // records of the member's number in the table
     std::size_t last_of_number = 0;  // the last member of the batch that names that number
 };
 
-// Imported members stored together, leaving the table as store_imported_member_row leaves
-// it called for each in turn (a number named twice included), in one transaction of three
+// Imported members. Each member alone replaces the table's row of its YY number only when
+// that is the only one; with none, or with several, it is added beside them. Stored
+// together, they leave the table as each stored in turn would (a number named twice
+// included), in one transaction of three
 // statements: one counts the records of the members' numbers, one deletes those that are
 // the only record of their number, one adds the members. (A member that a later one of its
 // number would replace is tried and taken back: one the table refuses fails the batch.)

@@ -10,6 +10,7 @@
 
 #include "db/connection.h"
 #include "db/sql_quote.h"
+#include "db/transaction.h"
 #include "test_database.h"
 #include "text/encoding.h"
 
@@ -30,6 +31,22 @@ struct staff_record {
     std::string nickname;
     std::string address;
 };
+
+// One imported member as the store did it before batches, in a transaction of its own:
+// the table's row of the same YY number is replaced only when it is the only one; with
+// none, or with several, the row is added beside them.
+bool store_imported_member_row(db_connection* connection, const std::string& table, const staff_row& row) {
+    return db_run_in_transaction(connection, [&] {
+        const result_ptr same_number = db_query(connection, "select *from " + sql_identifier(table) +
+                                                                " where YY号=" + sql_value_utf8(connection, row.yy));
+        if (!same_number)
+            return false;
+        if (db_row_count(same_number) == 1 &&
+            !db_execute(connection, delete_member_rows_statement(connection, table, row.yy)))
+            return false;
+        return db_execute(connection, insert_staff_row_statement(connection, table, row));
+    });
+}
 
 class staff_import_store : public ::testing::Test {
 protected:
