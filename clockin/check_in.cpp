@@ -3,6 +3,7 @@
 #include "member_lookup.h"
 
 #include "db/transaction.h"
+#include "platform/logging.h"
 #include "records/attendance.h"
 #include "records/staff_rows.h"
 #include "text/date_time_text.h"
@@ -10,7 +11,7 @@
 
 clockin_messages check_in(db_connection* connection, const std::string& yy) {
     return run_member_action(
-        connection, yy, "今天上档失败！"_gbk,
+        connection, yy, "check-in", "今天上档失败！"_gbk,
         [&](const std::string& table, const staff_row& member, const QDateTime& now) -> member_step_outcome {
             if (member.status == "离职")
                 return {"离职人员禁止打卡！"_gbk, true};
@@ -34,6 +35,9 @@ clockin_messages check_in(db_connection* connection, const std::string& yy) {
             const bool done =
                 db_run_in_transaction(connection, {insert_attendance_statement(connection, row),
                                                    set_member_status_statement(connection, table, yy, "在线")});
+            if (!done)
+                qCWarning(log_clockin,
+                          "check-in failed: the database did not take the change, and nothing of it is stored");
             return {done ? "今天上档成功！"_gbk : "今天上档失败！"_gbk, true};
         });
 }

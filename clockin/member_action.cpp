@@ -3,16 +3,19 @@
 #include "member_lock.h"
 #include "member_lookup.h"
 
+#include "platform/logging.h"
 #include "records/attendance.h"
 #include "text/date_time_text.h"
 #include "text/encoding.h"
 
-clockin_messages run_member_action(db_connection* connection, const std::string& yy, const std::string& failure,
-                                   const member_step& step) {
+clockin_messages run_member_action(db_connection* connection, const std::string& yy, const char* action,
+                                   const std::string& failure, const member_step& step) {
     const QDateTime now = current_date_time();
     auto serialised = member_lock::acquire(connection, yy);
-    if (!serialised)
+    if (!serialised) {
+        qCWarning(log_clockin, "%s failed: the member's lock was not taken", action);
         return {failure};
+    }
 
     clockin_messages messages;
     const member_search search =
@@ -23,11 +26,14 @@ clockin_messages run_member_action(db_connection* connection, const std::string&
         });
     // The tables visited before the look-up failed keep their messages.
     if (search == member_search::failed) {
+        qCWarning(log_clockin, "%s failed: the staff tables could not all be searched for the member", action);
         messages.push_back(failure);
         return messages;
     }
-    if (search == member_search::not_found)
+    if (search == member_search::not_found) {
+        qCWarning(log_clockin, "%s: no staff table holds the YY number", action);
         messages.push_back("用户不存在！"_gbk);
+    }
     return messages;
 }
 

@@ -28,9 +28,9 @@ using member_step =
 // messages of the visited tables, in order; "用户不存在！" only when every table answered and
 // none holds the number; `failure` when the lock cannot be taken or the look-up failed
 // (then nothing more is known of the member: the messages of tables visited before come
-// first).
-clockin_messages run_member_action(db_connection* connection, const std::string& yy, const std::string& failure,
-                                   const member_step& step);
+// first). `action` names the action in the log ("check-in").
+clockin_messages run_member_action(db_connection* connection, const std::string& yy, const char* action,
+                                   const std::string& failure, const member_step& step);
 
 // Check-in and check-out refuse a day of leave (a leave row of either date form) with the
 // same words and end the walk: no other account's row would change that. None when the
