@@ -135,8 +135,14 @@ member_lock::member_lock(db_connection* connection, std::string key, std::string
       same_session_(std::make_unique<db_session_pin>(connection)) {}
 
 member_lock::~member_lock() {
-    result_ptr released =
-        db_query(connection_, "SELECT RELEASE_LOCK(" + sql_value_utf8(connection_, server_name_) + ")");
-    db_free_result(released);
+    if (same_session_) {
+        result_ptr released =
+            db_query(connection_, "SELECT RELEASE_LOCK(" + sql_value_utf8(connection_, server_name_) + ")");
+        db_free_result(released);
+    }
     release_in_process(connection_, key_);
+}
+
+void member_lock::session_lost() {
+    same_session_.reset();
 }
