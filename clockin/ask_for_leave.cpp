@@ -2,6 +2,7 @@
 #include "member_action.h"
 
 #include "db/connection.h"
+#include "platform/logging.h"
 #include "records/attendance.h"
 #include "records/staff_rows.h"
 #include "text/date_time_text.h"
@@ -9,7 +10,7 @@
 
 clockin_messages ask_for_leave(db_connection* connection, const std::string& yy) {
     return run_member_action(
-        connection, yy, "请假失败！"_gbk,
+        connection, yy, "leave", "请假失败！"_gbk,
         [&](const std::string& table, const staff_row& member, const QDateTime& now) -> member_step_outcome {
             if (member.status == "离职")
                 return {"离职人员不能打卡！"_gbk, false};
@@ -29,6 +30,8 @@ clockin_messages ask_for_leave(db_connection* connection, const std::string& yy)
             row.checked_in = "请假";
             row.checked_out = "请假";
             const bool written = db_execute(connection, insert_attendance_statement(connection, row));
+            if (!written)
+                qCWarning(log_clockin, "leave failed: the leave row was not stored");
             return {written ? "请假成功！"_gbk : "请假失败！"_gbk, true};
         });
 }

@@ -1,6 +1,7 @@
 #include "clockin_actions.h"
 #include "member_lookup.h"
 
+#include "platform/logging.h"
 #include "records/messages.h"
 #include "records/staff_rows.h"
 #include "text/date_time_text.h"
@@ -19,15 +20,21 @@ clockin_messages leave_message(db_connection* connection, const std::string& yy,
             status = member.status;
             return false;
         });
-    if (search == member_search::failed)
+    if (search == member_search::failed) {
+        qCWarning(log_clockin, "message failed: the staff tables could not all be searched for the member");
         return {"留言失败！"_gbk};
-    if (!table)
+    }
+    if (!table) {
+        qCWarning(log_clockin, "message: no staff table holds the YY number");
         return {"用户不存在！"_gbk};
+    }
     if (status == "离职")
         return {"离职人员不能发消息！"_gbk};
     if (message.empty())
         return {"请先添加留言消息！"_gbk};
     const bool written = insert_message(
         connection, {.yy = yy, .time = message_time_text(now), .text = message, .shown = "no", .owner_table = *table});
+    if (!written)
+        qCWarning(log_clockin, "message failed: the message was not stored");
     return {written ? "留言成功！"_gbk : "留言失败！"_gbk};
 }

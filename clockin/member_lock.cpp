@@ -66,19 +66,15 @@ server_answer try_server_lock(db_connection* connection, const std::string& name
 }
 
 // Asks again and again without waiting inside the server: a waiting GET_LOCK would hold the
-// connection that the other threads of the program share.
-bool take_on_server(db_connection* connection, const std::string& name, clock_type::time_point deadline) {
+// connection that the other threads of the program share. Busy when another session still
+// held it at the deadline, or the program is closing.
+server_answer take_on_server(db_connection* connection, const std::string& name, clock_type::time_point deadline) {
     for (;;) {
-        switch (try_server_lock(connection, name)) {
-        case server_answer::taken:
-            return true;
-        case server_answer::failed:
-            return false;
-        case server_answer::busy:
-            break;
-        }
+        const server_answer answer = try_server_lock(connection, name);
+        if (answer != server_answer::busy)
+            return answer;
         if (clock_type::now() >= deadline || stop_requested())
-            return false;
+            return answer;
         std::this_thread::sleep_for(std::chrono::milliseconds(15));
     }
 }
@@ -101,14 +97,18 @@ std::string member_lock::server_lock_name(db_connection* connection, const std::
 
 std::unique_ptr<member_lock> member_lock::acquire(db_connection* connection, const std::string& yy,
                                                   std::chrono::milliseconds patience) {
-    if (!connection)
+    if (!connection) {
+        qCWarning(log_clockin, "the member's lock was not taken: there is no connection to the database");
         return nullptr;
+    }
     const auto deadline = clock_type::now() + patience;
     // Numbers that the server holds equal ("e1001", "É1001 ") must share one lock, or two
     // presses could both pass the day's test: the key is the server's own comparison.
     std::optional<std::string> key = attendance_yy_key(connection, yy);
-    if (!key)
+    if (!key) {
+        qCWarning(log_clockin, "the member's lock was not taken: the lock key of the YY number could not be computed");
         return nullptr;
+    }
     const long long waited_ms = patience.count();
     if (!take_in_process(connection, *key, deadline)) {
         if (!stop_requested())
@@ -117,11 +117,13 @@ std::unique_ptr<member_lock> member_lock::acquire(db_connection* connection, con
         return nullptr;
     }
     std::string name = server_lock_name(connection, *key);
-    if (!take_on_server(connection, name, deadline)) {
-        if (!stop_requested())
-            qCWarning(log_clockin,
-                      "the member's lock was not taken: the server refused it, or another program held it for %lld ms",
-                      waited_ms);
+    const server_answer answer = take_on_server(connection, name, deadline);
+    if (answer != server_answer::taken) {
+        if (answer == server_answer::failed)
+            qCWarning(log_clockin, "the member's lock was not taken: the server did not give it (no answer, or it "
+                                   "refused the lock)");
+        else if (!stop_requested())
+            qCWarning(log_clockin, "the member's lock was not taken: another program held it for %lld ms", waited_ms);
         release_in_process(connection, *key);
         return nullptr;
     }
@@ -133,8 +135,14 @@ member_lock::member_lock(db_connection* connection, std::string key, std::string
       same_session_(std::make_unique<db_session_pin>(connection)) {}
 
 member_lock::~member_lock() {
-    result_ptr released =
-        db_query(connection_, "SELECT RELEASE_LOCK(" + sql_value_utf8(connection_, server_name_) + ")");
-    db_free_result(released);
+    if (same_session_) {
+        result_ptr released =
+            db_query(connection_, "SELECT RELEASE_LOCK(" + sql_value_utf8(connection_, server_name_) + ")");
+        db_free_result(released);
+    }
     release_in_process(connection_, key_);
+}
+
+void member_lock::session_lost() {
+    same_session_.reset();
 }

@@ -28,12 +28,17 @@ public:
     // The server lock's name for a number's comparison key (attendance_yy_key).
     static std::string server_lock_name(db_connection* connection, const std::string& key);
 
+    // The session that held the server lock is gone (the answer to a COMMIT was lost), and
+    // the server freed the lock with it. The hold among this program's threads stays until
+    // the lock is destroyed; the connection may open a new session meanwhile.
+    void session_lost();
+
 private:
     member_lock(db_connection* connection, std::string key, std::string server_name);
     db_connection* connection_;
     std::string key_;
     std::string server_name_;
     // The server lock lives in this session: while it is held the connection is not
-    // silently replaced by a new session, which would not hold it.
+    // silently replaced by a new session, which would not hold it. None once it is lost.
     std::unique_ptr<db_session_pin> same_session_;
 };

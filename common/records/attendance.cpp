@@ -205,6 +205,32 @@ std::vector<std::string> check_out_statements(db_connection* connection, const s
             "UPDATE kaoqinbiao SET 状态 ='离线'" + days_rows};
 }
 
+std::optional<std::uint64_t> added_attendance_row_id(db_connection* connection) {
+    std::int64_t id = 0;
+    if (!db_read_field_at(db_query(connection, "SELECT LAST_INSERT_ID()"), 0, id) || id <= 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(id);
+}
+
+std::optional<bool> attendance_row_stored(db_connection* connection, std::uint64_t id) {
+    std::int64_t rows = 0;
+    if (!db_read_field_at(db_query(connection, "SELECT COUNT(*) FROM kaoqinbiao WHERE id = " + std::to_string(id)), 0,
+                          rows))
+        return std::nullopt;
+    return rows > 0;
+}
+
+std::optional<bool> has_closed_duty(db_connection* connection, const std::string& yy, const std::string& duty_date,
+                                    const std::string& duty_time, const std::string& stamp) {
+    result_ptr closed =
+        db_query(connection, rows_of(connection, yy) + " and 值班日期 =" + sql_value(connection, duty_date) +
+                                 " and 值班时间 =" + sql_value_utf8(connection, duty_time) +
+                                 " and 下档时间=" + sql_value(connection, stamp));
+    if (!closed)
+        return std::nullopt;
+    return db_row_count(closed) > 0;
+}
+
 std::string copy_message_statement(db_connection* connection, const std::string& yy, const std::string& text,
                                    const std::string& owner_table, const QDateTime& day) {
     return "UPDATE kaoqinbiao SET 消息留言 =" + sql_value(connection, text) +

@@ -9,6 +9,7 @@
 #include <QDateTime>
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -117,6 +118,19 @@ bool has_checked_out(db_connection* connection, const std::string& yy, const std
 std::vector<std::string> check_out_statements(db_connection* connection, const std::string& yy,
                                               const std::string& duty_date, const std::string& duty_time,
                                               const std::string& stamp);
+
+// The id that the server gave the row which the session's last INSERT added; ask in the
+// same unit (db_lock) as that INSERT. None when the server could not say.
+std::optional<std::uint64_t> added_attendance_row_id(db_connection* connection);
+
+// Whether the row `id` is stored. The server hands an id out once, so the row of the id that
+// an INSERT was given is that INSERT's row and no other writer's. None when the query fails.
+std::optional<bool> attendance_row_stored(db_connection* connection, std::uint64_t id);
+
+// Whether a row of `yy` of `duty_date` carries the duty time `duty_time` (UTF-8) and the
+// check-out date `stamp`, as check_out_statements leave them. None when the query fails.
+std::optional<bool> has_closed_duty(db_connection* connection, const std::string& yy, const std::string& duty_date,
+                                    const std::string& duty_time, const std::string& stamp);
 
 // The statement that writes a shown message `text` into `消息留言` of the rows of `yy` of
 // the day of `day` (either date form) that `owner_table` owns.
