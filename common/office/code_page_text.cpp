@@ -1,5 +1,7 @@
 #include "office/code_page_text.h"
 
+#include "text/private_use_characters.h"
+
 #include <cerrno>
 #include <string>
 
@@ -44,6 +46,15 @@ void append_units(const char* bytes, const char* end, std::u16string& out) {
     for (; bytes + 1 < end; bytes += 2)
         out.push_back(
             static_cast<char16_t>(static_cast<unsigned char>(bytes[0]) | static_cast<unsigned char>(bytes[1]) << 8));
+}
+
+void append_character(char32_t character, std::u16string& out) {
+    if (character < 0x10000) {
+        out.push_back(static_cast<char16_t>(character));
+    } else {
+        out.push_back(static_cast<char16_t>(0xD800 + ((character - 0x10000) >> 10)));
+        out.push_back(static_cast<char16_t>(0xDC00 + ((character - 0x10000) & 0x3FF)));
+    }
 }
 
 }  // namespace
@@ -93,13 +104,31 @@ std::u16string code_page_text::wide(std::string_view bytes) {
         append_units(buffer, out, wide);
         if (rc != static_cast<std::size_t>(-1) || error == E2BIG)
             continue;
-        // A byte the code page does not define, or a character cut off at the end. GB18030
-        // leaves out GBK's single byte of the euro sign, which the programs' texts keep.
+        // A byte the code page does not define, or a character cut off at the end. But
+        // iconv's GB18030 lacks GBK's single byte of the euro sign and the codes that the
+        // programs' texts give the private-use characters of code page 936, and its code page
+        // 936 lacks the GBK codes those characters had: these read as in a text of plain
+        // GBK, as the characters that GB18030 gives them.
         flush();
-        const bool euro = gb18030_ && error == EILSEQ && static_cast<unsigned char>(*in) == 0x80;
-        wide.push_back(euro ? u'\u20AC' : u'?');
-        ++in;
-        --in_left;
+        const std::string_view rest(in, in_left);
+        const private_use_character* text_code = gb18030_ ? private_use_of_text_code(rest) : nullptr;
+        const private_use_character* gbk_code = gbk_ ? private_use_of_gbk_code(rest) : nullptr;
+        std::size_t taken = 1;
+        if (error != EILSEQ) {
+            wide.push_back(u'?');
+        } else if (gb18030_ && static_cast<unsigned char>(*in) == 0x80) {
+            wide.push_back(u'\u20AC');
+        } else if (text_code) {
+            wide.push_back(text_code->character);
+            taken = 4;
+        } else if (gbk_code) {
+            append_character(gbk_code->gbk_code_now, wide);
+            taken = 2;
+        } else {
+            wide.push_back(u'?');
+        }
+        in += taken;
+        in_left -= taken;
     }
     flush();
     return wide;

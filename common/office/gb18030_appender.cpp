@@ -1,5 +1,7 @@
 #include "office/gb18030_appender.h"
 
+#include "text/private_use_characters.h"
+
 #include <iconv.h>
 
 #include <algorithm>
@@ -75,8 +77,11 @@ std::unique_ptr<std::uint32_t[]> make_table() {
         }
     }
     iconv_close(converter);
-    // The programs' texts keep GBK's single byte for the euro sign, where GB18030 has A2 E3.
+    // The programs' texts keep GBK's single byte for the euro sign, where GB18030 has A2 E3,
+    // and give the private-use characters that iconv cannot write codes of their own.
     table[0x20AC] = 0x80;
+    for (const private_use_character& entry : private_use_characters)
+        table[entry.character] = entry.text_code;
     return table;
 }
 

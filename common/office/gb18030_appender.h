@@ -4,9 +4,9 @@
 // through one table of all 65,536 units, so that a workbook of a million texts is converted
 // without a call per text. Every character is kept: one of GBK as its GBK bytes (GB18030
 // gives them the same), any other as its 4-byte GB18030 form, a surrogate pair as the
-// 4 bytes of the character it stands for. A lone surrogate, which stands for no character,
-// becomes "?", as do the 24 private-use code points that GB18030 gave up when their
-// characters got codes of their own (iconv knows no form for them); a NUL stays a NUL byte.
+// 4 bytes of the character it stands for, and the 24 private-use characters of code page
+// 936, which iconv cannot write, as the codes of text/private_use_characters.h. A lone
+// surrogate, which stands for no character, becomes "?"; a NUL stays a NUL byte.
 
 #include <cstddef>
 #include <cstdint>

@@ -1,6 +1,7 @@
 #include "text/encoding.h"
 
 #include "text/gbk_text.h"
+#include "text/private_use_characters.h"
 
 #include <iconv.h>
 
@@ -86,15 +87,36 @@ size_t utf16_sequence_length(const char* p, size_t left) {
 // but leaves out GBK's one single-byte character, the euro sign 0x80.
 constexpr unsigned char gbk_euro = 0x80;
 
-// What stands for a character of the programs' text that cannot be converted: the euro
-// sign for 0x80, "?" for bytes that are not a character.
-auto from_text_form(std::string_view euro, std::string_view question_mark) {
-    return [euro, question_mark](const char* in, size_t left, std::string& out) {
+// A character of the Basic Multilingual Plane (no surrogate) appended in UTF-8, or in
+// UTF-16LE.
+void append_utf8_unit(char16_t unit, std::string& out) {
+    if (unit < 0x80) {
+        out.push_back(static_cast<char>(unit));
+    } else if (unit < 0x800) {
+        out += {static_cast<char>(0xC0 | unit >> 6), static_cast<char>(0x80 | (unit & 0x3F))};
+    } else {
+        out += {static_cast<char>(0xE0 | unit >> 12), static_cast<char>(0x80 | (unit >> 6 & 0x3F)),
+                static_cast<char>(0x80 | (unit & 0x3F))};
+    }
+}
+void append_utf16le_unit(char16_t unit, std::string& out) {
+    out += {static_cast<char>(unit & 0xFF), static_cast<char>(unit >> 8)};
+}
+
+// What stands for a character of the programs' text that iconv cannot read: the euro sign
+// for 0x80, a private-use character for the code our table gives it, "?" for bytes that are
+// not a character. `append` writes a character in the output's form.
+auto from_text_form(void (*append)(char16_t, std::string&)) {
+    return [append](const char* in, size_t left, std::string& out) {
         if (static_cast<unsigned char>(*in) == gbk_euro) {
-            out.append(euro);
+            append(u'\u20AC', out);
             return size_t{1};
         }
-        out.append(question_mark);
+        if (const private_use_character* entry = private_use_of_text_code({in, left})) {
+            append(entry->character, out);
+            return size_t{4};
+        }
+        append(u'?', out);
         return gb18030_sequence_length(in, left);
     };
 }
@@ -103,6 +125,38 @@ auto from_text_form(std::string_view euro, std::string_view question_mark) {
 auto question_mark_for(size_t (*sequence_length)(const char*, size_t), std::string_view question_mark) {
     return [sequence_length, question_mark](const char* in, size_t left, std::string& out) {
         out.append(question_mark);
+        return sequence_length(in, left);
+    };
+}
+
+// The character at `p` of a UTF-8 or UTF-16LE input, when it is one of the private-use
+// characters that iconv has no GB18030 (nor GBK) code for.
+const private_use_character* private_use_in_utf8(const char* p, size_t left) {
+    const auto byte = [p](size_t i) { return static_cast<unsigned char>(p[i]); };
+    if ((byte(0) & 0xF0) != 0xE0 || utf8_sequence_length(p, left) != 3)
+        return nullptr;
+    return private_use_of_character((byte(0) & 0x0Fu) << 12 | (byte(1) & 0x3Fu) << 6 | (byte(2) & 0x3Fu));
+}
+const private_use_character* private_use_in_utf16le(const char* p, size_t left) {
+    if (left < 2)
+        return nullptr;
+    return private_use_of_character(static_cast<unsigned char>(p[0]) | static_cast<unsigned char>(p[1]) << 8);
+}
+
+// What stands for a character that iconv cannot write into the programs' text (or, with
+// `as_gbk`, into GBK): a private-use character of our table as its code there, "?" for any
+// other.
+auto private_use_or_question_mark(size_t (*sequence_length)(const char*, size_t),
+                                  const private_use_character* (*private_use_at)(const char*, size_t), bool as_gbk) {
+    return [sequence_length, private_use_at, as_gbk](const char* in, size_t left, std::string& out) {
+        if (const private_use_character* entry = private_use_at(in, left)) {
+            if (as_gbk)
+                append_gbk_code(*entry, out);
+            else
+                append_text_code(*entry, out);
+        } else {
+            out.push_back('?');
+        }
         return sequence_length(in, left);
     };
 }
@@ -130,12 +184,12 @@ void write_euro_as_gbk(std::string& out, size_t from) {
 }
 
 // Into the programs' texts every character goes as GB18030 writes it, the euro sign as GBK
-// writes it; "?" for input that is not a character.
-template <typename SequenceLength>
-void append_as_text_form(converter& to_gb18030, std::string_view input, SequenceLength sequence_length,
-                         std::string& out) {
+// writes it, the private-use characters of our table in their codes; "?" for input that is
+// not a character.
+void append_as_text_form(converter& to_gb18030, std::string_view input, size_t (*sequence_length)(const char*, size_t),
+                         const private_use_character* (*private_use_at)(const char*, size_t), std::string& out) {
     const size_t from = out.size();
-    to_gb18030.run(input, question_mark_for(sequence_length, "?"), "?", out);
+    to_gb18030.run(input, private_use_or_question_mark(sequence_length, private_use_at, false), "?", out);
     write_euro_as_gbk(out, from);
 }
 
@@ -188,7 +242,7 @@ struct joined_texts {
 };
 
 void append_utf8_as_gbk(std::string_view utf8, std::string& out) {
-    append_as_text_form(from_utf8_to_gb18030(), utf8, utf8_sequence_length, out);
+    append_as_text_form(from_utf8_to_gb18030(), utf8, utf8_sequence_length, private_use_in_utf8, out);
 }
 
 std::string utf16le_bytes(std::u16string_view wide) {
@@ -205,13 +259,12 @@ std::string utf16le_bytes(std::u16string_view wide) {
 
 std::u16string multibyte_to_wide(std::string_view text, int code_page) {
     static const std::string question_mark("?\0", 2);  // "?" in UTF-16LE
-    static const std::string euro("\xAC\x20", 2);      // U+20AC in UTF-16LE
     std::string bytes;
     bytes.reserve(text.size() * 2 + 16);
     if (code_page == code_page_utf8)
         from_utf8_to_utf16().run(text, question_mark_for(utf8_sequence_length, question_mark), question_mark, bytes);
     else
-        from_gb18030_to_utf16().run(text, from_text_form(euro, question_mark), question_mark, bytes);
+        from_gb18030_to_utf16().run(text, from_text_form(append_utf16le_unit), question_mark, bytes);
     std::u16string wide(bytes.size() / 2, u'\0');
     for (size_t i = 0; i < wide.size(); ++i)
         wide[i] = static_cast<char16_t>(static_cast<unsigned char>(bytes[2 * i]) |
@@ -226,7 +279,7 @@ std::string wide_to_multibyte(std::u16string_view wide, int code_page) {
     if (code_page == code_page_utf8)
         from_utf16_to_utf8().run(bytes, question_mark_for(utf16_sequence_length, "?"), "?", out);
     else
-        append_as_text_form(from_utf16_to_gb18030(), bytes, utf16_sequence_length, out);
+        append_as_text_form(from_utf16_to_gb18030(), bytes, utf16_sequence_length, private_use_in_utf16le, out);
     return out;
 }
 
@@ -235,7 +288,7 @@ std::string gbk_to_utf8(std::string_view gbk) {
         return std::string(gbk);
     std::string out;
     out.reserve(gbk.size() + gbk.size() / 2 + 16);
-    from_gb18030_to_utf8().run(gbk, from_text_form("€", "?"), "?", out);
+    from_gb18030_to_utf8().run(gbk, from_text_form(append_utf8_unit), "?", out);
     return out;
 }
 
@@ -287,6 +340,7 @@ std::string gbk_only_form(std::string_view gbk) {
     const std::string bytes = utf16le_bytes(multibyte_to_wide(gbk, code_page_gbk));
     std::string out;
     out.reserve(gbk.size());
-    from_utf16_to_gbk().run(bytes, question_mark_for(utf16_sequence_length, "?"), "?", out);
+    from_utf16_to_gbk().run(bytes, private_use_or_question_mark(utf16_sequence_length, private_use_in_utf16le, true),
+                            "?", out);
     return out;
 }

@@ -9,7 +9,9 @@
 // lost on the way to or from the database or the widgets. The names still say "gbk".
 //
 // Every conversion gives the whole text. Only an input byte sequence that is not valid
-// (and the few private-use characters GB18030 has no code for) becomes "?".
+// becomes "?": the 24 private-use characters that databases written through code page 936
+// hold, for which iconv has no GB18030 code, take codes of our own
+// (text/private_use_characters.h) and come back out as the same characters.
 
 #include <span>
 #include <string>
@@ -33,7 +35,8 @@ std::string utf8_to_gbk(std::string_view utf8);
 void utf8_to_gbk_each(std::span<const std::string_view> utf8, std::span<std::string> gbk);
 
 // The text as the programs held it when they knew GBK alone: each character that GBK
-// lacks is a "?". Only for matching what was stored in that form (a password hashed then).
+// lacks is a "?", and the private-use characters of code page 936 have their two bytes
+// there. Only for matching what was stored in that form (a password hashed then).
 std::string gbk_only_form(std::string_view gbk);
 
 // The programs' text of a UTF-8 source literal: "信息："_gbk.

@@ -1,6 +1,7 @@
-// Characters that GBK lacks (Hangul, emoji, CJK Extension B, Latin letters with marks)
-// at the clock-in window: a message is stored as typed and a check-in copies the member's
-// texts as they are; a table that cannot hold a character refuses the message, which says so.
+// Characters that GBK lacks (Hangul, emoji, CJK Extension B, Latin letters with marks,
+// the private-use characters of code page 936) at the clock-in window: a message is stored
+// as typed and a check-in copies the member's texts as they are; a table that cannot hold a
+// character refuses the message, which says so.
 
 #include "clockin_test_support.h"
 #include "clockin_window.h"
@@ -26,7 +27,7 @@ protected:
         staff_member member{"5001"};
         member.nickname = "Ñ™😀";
         member.department = "서울";
-        member.position = "𠀀主持";
+        member.position = "𠀀主\uE78D持";
         add_member("aaaaaaaaaa", member);
         kiosk = std::make_unique<clockin_window>(program);
         kiosk->show();
@@ -57,7 +58,9 @@ protected:
 };
 
 TEST_F(kiosk_characters_test, a_message_is_stored_as_typed) {
-    const std::vector<std::string> messages = {"表情😀𠀀尾", "서울 강남", "Ñ™", "€ 10"};
+    // with the private-use characters that databases filled through code page 936 hold
+    const std::vector<std::string> messages = {"表情😀𠀀尾", "서울 강남",  "Ñ™",
+                                               "€ 10",      "竖\uE78D排", "\uE816\uE855\uE864"};
     for (const std::string& message : messages)
         EXPECT_EQ(kiosk_press("按钮EX5", "5001", message), std::vector<std::string>{"留言成功！"}) << message;
     EXPECT_EQ(stored_messages(), messages);
@@ -66,7 +69,7 @@ TEST_F(kiosk_characters_test, a_message_is_stored_as_typed) {
 TEST_F(kiosk_characters_test, a_check_in_copies_the_members_texts_as_they_are) {
     EXPECT_EQ(kiosk_press("按钮EX1", "5001", ""), std::vector<std::string>{"今天上档成功！"});
     EXPECT_EQ(db.column("SELECT CONCAT_WS('|', `昵称`, `部门`, `职位`) FROM kaoqinbiao"),
-              std::vector<std::string>{"Ñ™😀|서울|𠀀主持"});
+              std::vector<std::string>{"Ñ™😀|서울|𠀀主\uE78D持"});
 }
 
 // The messages table in the 3-byte utf8 of the earlier programs holds Hangul but no emoji.

@@ -1,7 +1,7 @@
-// Characters that GBK lacks (Hangul, emoji, CJK Extension B, Latin letters with marks)
-// through the staff list and panel: "修改资料" and "添加/修改用户资料" store them as they
-// are, the list and the clipboard show them; a table that cannot hold one refuses the save
-// with its message and keeps the record.
+// Characters that GBK lacks (Hangul, emoji, CJK Extension B, Latin letters with marks, the
+// private-use characters of code page 936) through the staff list and panel: "修改资料" and
+// "添加/修改用户资料" store them as they are, the list and the clipboard show them; a table
+// that cannot hold one refuses the save with its message and keeps the record.
 #include "staff_window_fixture.h"
 #include "text_literals.h"
 
@@ -80,6 +80,34 @@ TEST_F(staff_panel_characters_test, editing_and_saving_keep_every_character) {
     EXPECT_TRUE(copied.startsWith(q("用户昵称：Ñ™\r\n部门：Ñ部\r\n"))) << copied.toStdString();
     EXPECT_TRUE(copied.endsWith(q("\r\n审核人/考核人：𠀀审\r\n地址：서울 강남\r\n备注：表情😀𠀀尾")))
         << copied.toStdString();
+}
+
+// The private-use characters that databases filled through code page 936 hold: opening the
+// record with "修改资料", which rewrites it at once, then leaving with "退出" or saving it
+// as it shows, keeps them.
+TEST_F(staff_panel_characters_test, opening_leaving_and_saving_keep_the_private_use_characters_of_code_page_936) {
+    member m{"5604", "竖\uE78D排"};
+    m.address = "\uE816\uE855\uE864";
+    add_member(m);
+    db().execute("UPDATE `" + own_table + "` SET `部门` = " + sql_value_utf8(db().connection(), "\uE78E部") +
+                 " WHERE `YY号` = '5604'");
+    open_window();
+    refresh();
+    const std::vector<std::string> as_added = {"竖\uE78D排|\uE78E部|职位|审核|\uE816\uE855\uE864|"};
+    ASSERT_EQ(stored_texts("5604"), as_added);
+
+    open_record_of("5604");
+    EXPECT_EQ(stored_texts("5604"), as_added);
+    EXPECT_EQ(characters_box("地址").text(), q("\uE816\uE855\uE864"));
+    EXPECT_EQ(characters_panel().findChild<QComboBox*>(q("组合框1"))->currentText(), q("\uE78E部"));
+    QTest::mouseClick(characters_panel().findChild<QPushButton*>(q("查询按钮1")), Qt::LeftButton);
+    EXPECT_FALSE(characters_panel().isVisible());
+    EXPECT_EQ(stored_texts("5604"), as_added);
+
+    characters_panel().show();
+    save_panel();
+    EXPECT_EQ(stored_texts("5604"), as_added);
+    EXPECT_EQ(shown, std::vector<std::string>{});
 }
 
 // A staff table in the 3-byte utf8 of the earlier programs holds Hangul but no emoji: a

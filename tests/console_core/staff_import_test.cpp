@@ -3,6 +3,7 @@
 // the same records, however often a number is named; a row that cannot be stored fails
 // alone.
 
+#include "excel/sheet_import.h"
 #include "excel/staff_import.h"
 #include "records/staff_row_writes.h"
 #include "records/staff_tables.h"
@@ -11,6 +12,8 @@
 #include "db/connection.h"
 #include "db/sql_quote.h"
 #include "db/transaction.h"
+#include "office/xls_writer.h"
+#include "office_test_support.h"
 #include "test_database.h"
 #include "text/encoding.h"
 
@@ -221,6 +224,32 @@ TEST_F(staff_import_store, AFailureInsideABatchStillStoresTheOthers) {
               std::vector<std::string>{"原来的"});
     EXPECT_EQ(database->scalar("SELECT `昵称` FROM `" + batched + "` WHERE `YY号` = '201201'"), "成员1201");
     EXPECT_EQ(import_outcome_text(outcome), "导入失败1条，成功1499条"_gbk);
+}
+
+// A workbook holding the private-use characters that databases filled through code page
+// 936 hold (an export of one) is stored as it is, also into a table of the three-byte
+// character set of such databases.
+TEST_F(staff_import_store, AWorkbookOfPrivateUseCharactersIsStoredWhole) {
+    sheet_rows sheet(2, sheet_row(staff_column_count));
+    sheet[0][nickname_column] = "昵称"_gbk;
+    sheet[1][number_column] = "1";
+    sheet[1][nickname_column] = utf8_to_gbk("竖\uE78D排");
+    sheet[1][yy_column] = "5001";
+    sheet[1][address_column] = utf8_to_gbk("\uE816\uE855\uE864");
+    sheet[1][status_column] = "离线"_gbk;
+    scratch_folder folder;
+    const std::string path = folder.file("staff.xls");
+    ASSERT_TRUE(write_xls(path, sheet));
+    std::vector<report_cells> rows;
+    ASSERT_TRUE(read_list_rows(path, staff_column_count, rows));
+
+    for (const char* charset : {"utf8mb4", "utf8mb3"}) {
+        SCOPED_TRACE(charset);
+        make_tables({}, charset);
+        const import_outcome outcome = store_imported_staff(session{connection(), {}, batched}, rows);
+        EXPECT_EQ(import_outcome_text(outcome), "导入成功，共1条"_gbk);
+        EXPECT_EQ(records_of(batched), std::vector<std::string>{"竖\uE78D排|||5001|||||||\uE816\uE855\uE864||离线"});
+    }
 }
 
 TEST_F(staff_import_store, NoTableStoresNothingAndCountsEveryRowFailed) {

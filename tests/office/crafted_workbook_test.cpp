@@ -207,6 +207,16 @@ TEST(CraftedWorkbook, CharactersBeyondGbkAreKept) {
     EXPECT_EQ(read_crafted(book), (utf8_table{{"表情😀𠀀尾", "서울 강남", "Ñ™", "Ñ\u00A0"}}));
 }
 
+// The private-use characters of code page 936, which databases written through it hold and
+// so exports of theirs: kept, in the shared strings and in a label.
+TEST(CraftedWorkbook, PrivateUseCharactersOfCodePage936AreKept) {
+    crafted_workbook book;
+    book.globals = default_formats();
+    book.globals.push_back(biff_record(sst, u32(1) + u32(1) + unicode_text(u"竖\uE78D排")));
+    book.sheet = {labelsst_cell(0, 0, 0), biff_record(label, cell_start(0, 1) + unicode_text(u"\uE816\uE864"))};
+    EXPECT_EQ(read_crafted(book), (utf8_table{{"竖\uE78D排", "\uE816\uE864"}}));
+}
+
 // An Excel 95 text in the record bytes of its code page: a length, then the bytes.
 std::string excel95_text(std::string_view bytes) {
     return u16(static_cast<unsigned>(bytes.size())) + std::string(bytes);
@@ -242,6 +252,12 @@ TEST(CraftedWorkbook, Excel95TextsFollowTheirCodePage) {
          "c",
          "ab?c", false},  // the held letter comes before an undefined byte
         {949, "\xBC\xAD\xBF\xEF", "서울", false},
+        // GBK's codes of vertical punctuation and Extension B characters read alike whether
+        // or not the text holds a byte that makes it more than plain GBK.
+        {936, "\xA6\xD9\xFE\x51", "\uFE10\U00020087", false},
+        {936, "\x80\xA6\xD9\xFE\x51", "€\uFE10\U00020087", false},
+        // The programs' own codes of the private-use characters of code page 936.
+        {54936, "\x84\x31\x82\x36\x84\x31\xA5\x35", "\uE78D\uE855", false},
     };
     for (const code_page_case& c : cases) {
         SCOPED_TRACE(c.page);

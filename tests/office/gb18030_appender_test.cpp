@@ -4,31 +4,28 @@
 
 #include <gtest/gtest.h>
 
-#include <stdexcept>
+#include <string>
+#include <string_view>
 
 namespace {
 
-// The table gives for every UTF-16 unit what iconv gives for it alone. Only 24 private-use
-// code points have no GB18030 form that iconv knows (the ones GB18030 gave up when their
-// characters got codes of their own): "?".
-TEST(Gb18030Appender, EveryUnitAsIconvConvertsIt) {
+// The table gives for every UTF-16 unit what the programs' own conversion gives for it
+// alone, and every unit but a surrogate is a character with a code: none comes out as "?"
+// (the private-use characters that iconv has no code for included).
+TEST(Gb18030Appender, EveryUnitAsTheProgramsConvertIt) {
     gb18030_appender appender;
-    int without_form = 0;
     for (unsigned unit = 0; unit < 0x10000; ++unit) {
         if (unit >= 0xD800 && unit <= 0xDFFF)
             continue;
         std::string ours;
         appender.utf16(static_cast<char16_t>(unit), ours);
-        std::string theirs = "?";
-        try {
-            theirs = gb18030_of_utf16(std::u16string(1, static_cast<char16_t>(unit)));
-        } catch (const std::runtime_error&) {
-            ++without_form;
-            ASSERT_TRUE(unit >= 0xE000 && unit <= 0xF8FF) << std::hex << unit;
-        }
-        ASSERT_EQ(ours, theirs) << std::hex << unit;
+        ASSERT_EQ(ours, gb18030_of_utf16(std::u16string(1, static_cast<char16_t>(unit)))) << std::hex << unit;
+        ASSERT_TRUE(ours != "?" || unit == '?') << std::hex << unit;
     }
-    EXPECT_LE(without_form, 24);
+    std::string private_use;
+    for (char16_t unit : std::u16string_view(u"\uE78D\uE855"))
+        appender.utf16(unit, private_use);
+    EXPECT_EQ(private_use, "\x84\x31\x82\x36\x84\x31\xA5\x35");
 }
 
 // Characters beyond U+FFFF from their surrogate pairs, also where a pair is cut between two

@@ -55,6 +55,15 @@ TEST(RoundTrip, CharactersBeyondGbk) {
     expect_round_trip(gbk_rows({{"表情😀𠀀尾", "서울 강남", "Ñ™", "\u00A0"}, {std::string(10, 'x') + "🙂"}}));
 }
 
+// The private-use characters of code page 936, which databases written through it hold,
+// are written as themselves, and the standard characters that took their GBK codes as
+// those.
+TEST(RoundTrip, PrivateUseCharactersOfCodePage936) {
+    expect_round_trip(gbk_rows({{"竖\uE78D排", "\uE78E\uE78F\uE790\uE791\uE792\uE793\uE794\uE795\uE796",
+                                 "\uE816\uE817\uE818\uE81E\uE826\uE82B\uE82C\uE831\uE832\uE83B\uE843\uE854\uE855\uE864",
+                                 "\uFE10\uFE12\u9FB4\U00020087"}}));
+}
+
 TEST(RoundTrip, EmptyListGivesTheTitlesOnly) {
     expect_round_trip(gbk_rows({{"编号", "昵称", "部门", "职位", "YY号", "在线时间", "是否出勤", "值班日期", "值班时间",
                                  "备注", "消息留言", "状态"}}));

@@ -1,8 +1,12 @@
 #include "text/encoding.h"
 
+#include "platform/qt_text.h"
+
+#include <QString>
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <cerrno>
 #include <string>
 #include <string_view>
 #include <thread>
@@ -120,6 +124,107 @@ TEST(EncodingTest, GbkOnlyFormPutsQuestionMarksForWhatGbkLacks) {
     EXPECT_EQ(gbk_only_form(""), "");
 }
 
+// The private-use characters that code page 936 gave GBK's vertical punctuation and a few
+// rare ideographs, which databases written through it hold: the four bytes the programs'
+// texts give each (the code GB18030 now gives it where it gives one), its code page 936
+// code, and the standard character that GB18030 gives that code instead.
+struct private_use_case {
+    char16_t character;
+    const char* text_code;
+    const char* gbk_code;
+    const char* standard_utf8;
+};
+
+// clang-format off
+const private_use_case private_use_cases[] = {
+    {u'\uE78D', "\x84\x31\x82\x36", "\xA6\xD9", "\uFE10"},
+    {u'\uE78E', "\x84\x31\x82\x38", "\xA6\xDA", "\uFE12"},
+    {u'\uE78F', "\x84\x31\x82\x37", "\xA6\xDB", "\uFE11"},
+    {u'\uE790', "\x84\x31\x82\x39", "\xA6\xDC", "\uFE13"},
+    {u'\uE791', "\x84\x31\x83\x30", "\xA6\xDD", "\uFE14"},
+    {u'\uE792', "\x84\x31\x83\x31", "\xA6\xDE", "\uFE15"},
+    {u'\uE793', "\x84\x31\x83\x32", "\xA6\xDF", "\uFE16"},
+    {u'\uE794', "\x84\x31\x83\x33", "\xA6\xEC", "\uFE17"},
+    {u'\uE795', "\x84\x31\x83\x34", "\xA6\xED", "\uFE18"},
+    {u'\uE796', "\x84\x31\x83\x35", "\xA6\xF3", "\uFE19"},
+    {u'\uE816', "\x84\x31\xA5\x30", "\xFE\x51", "\U00020087"},
+    {u'\uE817', "\x84\x31\xA5\x31", "\xFE\x52", "\U00020089"},
+    {u'\uE818', "\x84\x31\xA5\x32", "\xFE\x53", "\U000200CC"},
+    {u'\uE81E', "\x82\x35\x90\x37", "\xFE\x59", "\u9FB4"},
+    {u'\uE826', "\x82\x35\x90\x38", "\xFE\x61", "\u9FB5"},
+    {u'\uE82B', "\x82\x35\x90\x39", "\xFE\x66", "\u9FB6"},
+    {u'\uE82C', "\x82\x35\x91\x30", "\xFE\x67", "\u9FB7"},
+    {u'\uE831', "\x84\x31\xA5\x33", "\xFE\x6C", "\U000215D7"},
+    {u'\uE832', "\x82\x35\x91\x31", "\xFE\x6D", "\u9FB8"},
+    {u'\uE83B', "\x84\x31\xA5\x34", "\xFE\x76", "\U0002298F"},
+    {u'\uE843', "\x82\x35\x91\x32", "\xFE\x7E", "\u9FB9"},
+    {u'\uE854', "\x82\x35\x91\x33", "\xFE\x90", "\u9FBA"},
+    {u'\uE855', "\x84\x31\xA5\x35", "\xFE\x91", "\U000241FE"},
+    {u'\uE864', "\x82\x35\x91\x34", "\xFE\xA0", "\u9FBB"},
+};
+// clang-format on
+
+std::string utf8_of_unit(char16_t unit) {
+    return QString(QChar(unit)).toUtf8().toStdString();
+}
+
+// Each goes into the programs' text and back out as itself on every way: from and to UTF-8
+// (alone, among other texts, inside a text), UTF-16 and QString; and has its two bytes in
+// the text as the programs held it under code page 936.
+TEST(EncodingTest, PrivateUseCharactersOfCodePage936ComeBackAsThemselves) {
+    std::vector<std::string> utf8_texts;
+    std::vector<std::string> expected_texts;
+    for (const private_use_case& c : private_use_cases) {
+        const std::string utf8 = utf8_of_unit(c.character);
+        SCOPED_TRACE(utf8);
+        const std::u16string wide(1, c.character);
+        EXPECT_EQ(utf8_to_gbk(utf8), c.text_code);
+        EXPECT_EQ(gbk_to_utf8(c.text_code), utf8);
+        EXPECT_EQ(wide_to_multibyte(wide), c.text_code);
+        EXPECT_EQ(multibyte_to_wide(c.text_code, code_page_gbk), wide);
+        EXPECT_EQ(from_qstring(QString(QChar(c.character))), c.text_code);
+        EXPECT_EQ(to_qstring(c.text_code), QString(QChar(c.character)));
+        EXPECT_EQ(gbk_only_form(c.text_code), c.gbk_code);
+
+        const std::string text = "竖" + utf8 + "排€";
+        EXPECT_EQ(gbk_to_utf8(utf8_to_gbk(text)), text);
+        EXPECT_EQ(to_qstring(from_qstring(QString::fromStdString(text))), QString::fromStdString(text));
+        EXPECT_EQ(gbk_only_form(utf8_to_gbk(text)), "\xCA\xFA" + std::string(c.gbk_code) + "\xC5\xC5\x80");
+        utf8_texts.push_back(text);
+        expected_texts.push_back("\xCA\xFA" + std::string(c.text_code) + "\xC5\xC5\x80");
+    }
+    const std::vector<std::string_view> views(utf8_texts.begin(), utf8_texts.end());
+    std::vector<std::string> converted(views.size());
+    utf8_to_gbk_each(views, converted);
+    EXPECT_EQ(converted, expected_texts);
+}
+
+// The standard characters that took the private-use characters' GBK codes keep them, both
+// ways; and the codes the programs' texts give the private-use characters are ones that
+// iconv reads as no character, so no text that it converts reads differently now.
+TEST(EncodingTest, StandardCharactersBesideThemConvertAsBefore) {
+    iconv_t reader = iconv_open("UTF-8", "GB18030");
+    ASSERT_NE(reader, reinterpret_cast<iconv_t>(-1));
+    for (const private_use_case& c : private_use_cases) {
+        SCOPED_TRACE(c.standard_utf8);
+        EXPECT_EQ(utf8_to_gbk(c.standard_utf8), c.gbk_code);
+        EXPECT_EQ(gbk_to_utf8(c.gbk_code), c.standard_utf8);
+        EXPECT_EQ(to_qstring(c.gbk_code), QString::fromUtf8(c.standard_utf8));
+
+        char* in = const_cast<char*>(c.text_code);
+        std::size_t in_left = 4;
+        char bytes[8];
+        char* out = bytes;
+        std::size_t out_left = sizeof bytes;
+        iconv(reader, nullptr, nullptr, nullptr, nullptr);
+        EXPECT_EQ(iconv(reader, &in, &in_left, &out, &out_left), static_cast<std::size_t>(-1));
+        EXPECT_EQ(errno, EILSEQ);
+    }
+    iconv_close(reader);
+    EXPECT_EQ(utf8_to_gbk("\uFFFF"), "\x84\x31\xA4\x39");
+    EXPECT_EQ(gbk_to_utf8("\x84\x31\xA4\x39"), "\uFFFF");
+}
+
 struct invalid_case {
     const char* name;
     std::string input;
@@ -153,6 +258,7 @@ TEST(EncodingTest, InvalidGbkBecomesQuestionMarkWithoutEatingNeighbours) {
          "a?b"},
         {"four-byte form cut short at the end", "ab\x81\x30\x81", "ab?"},
         {"four-byte code of no character", "a\xFE\x39\xFE\x39z", "a?z"},
+        {"four-byte code after those of the private-use characters", "a\x84\x31\xA5\x36z", "a?z"},
         {"digit after a lead byte, then ASCII",
          "\x81\x30"
          "ab",
@@ -229,6 +335,10 @@ const std::vector<std::string> awkward_texts = {
     "\xFE\x39\xFE\x39",
     "\xA2\xE3",
     "表情😀𠀀尾",
+    "\uE78D\uE855",
+    "\x84\x31\x82\x36\x84\x31\xA5\x35",
+    "\x84\x31\xA5",
+    "\x84\x31\xA5\x36",
 };
 
 // GBK and UTF-8 convert straight into each other, yet give what the way through UTF-16

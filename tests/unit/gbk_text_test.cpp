@@ -75,6 +75,7 @@ TEST(GbkTextTest, CharacterLengths) {
         {"four bytes", grin, 0, 4},
         {"four bytes of Extension B", ext_b + "x", 0, 4},
         {"four bytes after ASCII", "a" + trade_mark, 1, 4},
+        {"four bytes of a private-use character, a code no standard character has", "\x84\x31\xA5\x30", 0, 4},
         {"four-byte form cut short after three bytes", "\x81\x30\x81", 0, 2},
         {"four-byte form cut short after two bytes", "\x81\x30", 0, 2},
         {"third byte not a lead byte", "\x81\x30\x30\x30", 0, 2},
