@@ -3,12 +3,15 @@
 // the columns' collations held equal before still are. On the columns the tables have: a
 // utf8mb4 varchar, the 3-byte utf8 of the earlier programs, a TEXT.
 
+#include "cached_hash.h"
 #include "db/comparison_key.h"
 #include "db/query_helpers.h"
 #include "db/sql_quote.h"
 #include "db/text_condition.h"
 #include "log_capture.h"
+#include "records/accounts.h"
 #include "records/attendance.h"
+#include "signin/registration.h"
 #include "test_database.h"
 #include "text/encoding.h"
 
@@ -116,6 +119,43 @@ TEST_F(text_condition_test, a_list_matches_each_value_with_its_own_characters) {
     // Without such characters in the list, the statement is the plain one.
     EXPECT_EQ(sql_text_in_utf8(c(), "v", std::vector<std::string>{"c", "d"}), "v IN ('c', 'd')");
     EXPECT_EQ(sql_text_equals(c(), "`YY号`", " = ", "1001"), "`YY号` = '1001'");
+}
+
+// The real look-ups over userer and kaoqinbiao, their columns made of each kind: the
+// account look-up, the duplicate check of registration, the keys of the named locks.
+TEST_F(text_condition_test, accounts_and_lock_keys_tell_the_pairs_apart) {
+    // The number's keys hold no TEXT whole.
+    db.execute("ALTER TABLE kaoqinbiao DROP KEY kaoqinbiao_member_day, DROP KEY kaoqinbiao_member_owner");
+    for (const column_kind& kind : column_kinds) {
+        SCOPED_TRACE(kind.title);
+        const std::string type = kind.type;
+        db.execute("DELETE FROM userer");
+        db.execute("ALTER TABLE userer DROP KEY userer_user, MODIFY `user` " + type +
+                   ", ADD KEY userer_user (`user`(100))");
+        db.execute("ALTER TABLE kaoqinbiao MODIFY `YY号` " + type);
+        for (const text_pair& pair : text_pairs) {
+            if (!kind_holds(kind, pair.stored))
+                continue;
+            SCOPED_TRACE(std::string(pair.stored) + " / " + pair.typed);
+            db.execute("DELETE FROM userer");
+            const std::string stored = utf8_to_gbk(pair.stored), typed = utf8_to_gbk(pair.typed);
+            ASSERT_TRUE(insert_account(c(), {stored, cached_hash("pw1"), "", "10001", "", "abcdefghij"}));
+
+            // A table that cannot hold the typed text finds no account by it.
+            const auto found = accounts_by_name(c(), login_column_kind::user, typed);
+            EXPECT_EQ(found.value_or(std::vector<account_row>{}).size(), pair.same ? 1u : 0u);
+            EXPECT_EQ(account_name_key(c(), stored).value() == account_name_key(c(), typed).value(), pair.same);
+            EXPECT_EQ(attendance_yy_key(c(), stored).value() == attendance_yy_key(c(), typed).value(), pair.same);
+
+            const registration_outcome registered = register_new_account(c(), {typed, "pw2", "pw2", "", "", ""});
+            if (pair.same)
+                EXPECT_EQ(registered, registration_outcome::already_exists);
+            else if (kind_holds(kind, pair.typed))
+                EXPECT_EQ(registered, registration_outcome::registered);
+            else
+                EXPECT_EQ(registered, registration_outcome::failed);  // the table cannot store the name
+        }
+    }
 }
 
 // A number column that an administrator made an integer has no comparison key: the reason
