@@ -4,6 +4,7 @@
 #include "db/connection.h"
 #include "db/query_helpers.h"
 #include "db/sql_quote.h"
+#include "db/text_condition.h"
 #include "text/encoding.h"
 
 namespace {
@@ -20,8 +21,8 @@ std::string_view login_column_name(login_column_kind column) {
 
 std::optional<std::vector<account_row>> accounts_by_name(db_connection* connection, login_column_kind column,
                                                          const std::string& name) {
-    auto result = db_query(connection, "select *from userer where " + std::string(login_column_name(column)) + "=" +
-                                           sql_value(connection, name));
+    auto result = db_query(connection, "select *from userer where " +
+                                           sql_text_equals(connection, login_column_name(column), "=", name));
     if (!result)
         return std::nullopt;
     std::vector<account_row> rows;
@@ -44,8 +45,8 @@ std::optional<std::vector<account_row>> accounts_by_name(db_connection* connecti
 
 std::optional<std::size_t> count_accounts_named(db_connection* connection, login_column_kind column,
                                                 const std::string& name) {
-    auto result = db_query(connection, "select id from userer where " + std::string(login_column_name(column)) + "=" +
-                                           sql_value(connection, name));
+    auto result = db_query(connection, "select id from userer where " +
+                                           sql_text_equals(connection, login_column_name(column), "=", name));
     if (!result)
         return std::nullopt;
     return db_row_count(result);
@@ -72,7 +73,7 @@ bool set_account_password_hash(db_connection* connection, std::int64_t id, const
 bool replace_legacy_password(db_connection* connection, std::int64_t id, const std::string& stored,
                              const std::string& hash) {
     return db_execute(connection, "UPDATE userer SET pass =" + sql_value_utf8(connection, hash) + where_id(id) +
-                                      " AND pass = " + sql_value_utf8(connection, stored));
+                                      " AND " + sql_text_equals_utf8(connection, "pass", " = ", stored));
 }
 
 bool set_account_status(db_connection* connection, std::int64_t id, const std::string& status) {

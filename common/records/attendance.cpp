@@ -4,6 +4,7 @@
 #include "db/connection.h"
 #include "db/query_helpers.h"
 #include "db/sql_quote.h"
+#include "db/text_condition.h"
 #include "records/duty_date_condition.h"
 #include "records/staff_rows.h"
 #include "text/encoding.h"
@@ -37,7 +38,7 @@ constexpr std::array<attendance_column, 14> attendance_columns = {{
 }};
 
 std::string rows_of(db_connection* connection, const std::string& yy) {
-    return "select *from kaoqinbiao where YY号=" + sql_value(connection, yy);
+    return "select *from kaoqinbiao where " + sql_text_equals(connection, "YY号", "=", yy);
 }
 
 std::string attended_rows_of(db_connection* connection, const std::string& owner_table) {
@@ -149,14 +150,14 @@ bool add_attendance_row(db_connection* connection, const attendance_row& row) {
 
 bool delete_attendance_rows(db_connection* connection, const std::string& yy, const std::string& duty_date,
                             const std::string& owner_table) {
-    return db_execute(connection, "DELETE FROM kaoqinbiao WHERE YY号 = " + sql_value(connection, yy) +
+    return db_execute(connection, "DELETE FROM kaoqinbiao WHERE " + sql_text_equals(connection, "YY号", " = ", yy) +
                                       " and 值班日期 =" + sql_value(connection, duty_date) +
                                       " and 所属用户表 =" + sql_value(connection, owner_table));
 }
 
 bool set_attendance_nickname(db_connection* connection, const std::string& yy, const std::string& nickname_utf8) {
     return db_execute(connection, "UPDATE kaoqinbiao SET 昵称 =" + sql_value_utf8(connection, nickname_utf8) +
-                                      " WHERE YY号 = " + sql_value(connection, yy));
+                                      " WHERE " + sql_text_equals(connection, "YY号", " = ", yy));
 }
 
 bool change_attendance_row(db_connection* connection, const std::string& yy, const std::string& old_duty_date,
@@ -166,8 +167,8 @@ bool change_attendance_row(db_connection* connection, const std::string& yy, con
                         ".`kaoqinbiao` SET  `是否出勤` =  " + sql_value(connection, changes.present) +
                         ",`值班日期` =  " + sql_value(connection, changes.duty_date) +
                         ",`值班时间` =  " + sql_value(connection, changes.duty_time) +
-                        ",`备注` =  " + sql_value(connection, changes.remark) +
-                        " WHERE  `kaoqinbiao`.`YY号` =  " + sql_value(connection, yy) +
+                        ",`备注` =  " + sql_value(connection, changes.remark) + " WHERE  " +
+                        sql_text_equals(connection, "`kaoqinbiao`.`YY号`", " =  ", yy) +
                         " AND  `kaoqinbiao`.`值班日期` =  " + sql_value(connection, old_duty_date) +
                         " AND  `kaoqinbiao`.`所属用户表` =  " + sql_value(connection, owner_table) + " LIMIT 1 ;");
 }
@@ -198,8 +199,8 @@ bool has_checked_out(db_connection* connection, const std::string& yy, const std
 std::vector<std::string> check_out_statements(db_connection* connection, const std::string& yy,
                                               const std::string& duty_date, const std::string& duty_time,
                                               const std::string& stamp) {
-    const std::string days_rows =
-        " WHERE YY号 = " + sql_value(connection, yy) + " and 值班日期 =" + sql_value(connection, duty_date);
+    const std::string days_rows = " WHERE " + sql_text_equals(connection, "YY号", " = ", yy) +
+                                  " and 值班日期 =" + sql_value(connection, duty_date);
     return {"UPDATE kaoqinbiao SET 值班时间 = " + sql_value_utf8(connection, duty_time) + days_rows,
             "UPDATE kaoqinbiao SET 下档时间 = " + sql_value(connection, stamp) + days_rows,
             "UPDATE kaoqinbiao SET 状态 ='离线'" + days_rows};
@@ -233,8 +234,8 @@ std::optional<bool> has_closed_duty(db_connection* connection, const std::string
 
 std::string copy_message_statement(db_connection* connection, const std::string& yy, const std::string& text,
                                    const std::string& owner_table, const QDateTime& day) {
-    return "UPDATE kaoqinbiao SET 消息留言 =" + sql_value(connection, text) +
-           " WHERE YY号 = " + sql_value(connection, yy) + " and " + either_duty_date(connection, "值班日期 =", day) +
+    return "UPDATE kaoqinbiao SET 消息留言 =" + sql_value(connection, text) + " WHERE " +
+           sql_text_equals(connection, "YY号", " = ", yy) + " and " + either_duty_date(connection, "值班日期 =", day) +
            " and 所属用户表 =" + sql_value(connection, owner_table);
 }
 

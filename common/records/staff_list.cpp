@@ -4,17 +4,19 @@
 #include "db/lost_commit.h"
 #include "db/query_helpers.h"
 #include "db/sql_quote.h"
+#include "db/text_condition.h"
 #include "db/transaction.h"
 #include "records/staff_tables.h"
 #include "text/encoding.h"
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 namespace {
 
 std::string of_member(db_connection* connection, const std::string& yy) {
-    return " WHERE YY号 = " + sql_value(connection, yy);
+    return " WHERE " + sql_text_equals(connection, "YY号", " = ", yy);
 }
 
 }  // namespace
@@ -57,10 +59,9 @@ std::vector<std::string> delete_members_statements(db_connection* connection, co
             statements.push_back(delete_member_statement(connection, table, yy_numbers[first]));
             continue;
         }
-        std::string statement = "DELETE FROM " + sql_identifier(table) + " WHERE YY号 IN (";
-        for (std::size_t i = first; i < end; ++i)
-            statement += (i == first ? "" : ", ") + sql_value(connection, yy_numbers[i]);
-        statements.push_back(statement + ") ");
+        const std::span<const std::string> numbers(yy_numbers.data() + first, end - first);
+        statements.push_back("DELETE FROM " + sql_identifier(table) + " WHERE " +
+                             sql_text_in(connection, "YY号", numbers) + " ");
     }
     return statements;
 }
@@ -81,12 +82,10 @@ std::optional<std::size_t> count_member_records(db_connection* connection, const
     std::size_t records = 0;
     for (std::size_t first = 0; first < yy_numbers.size(); first += members_per_delete) {
         const std::size_t end = std::min(yy_numbers.size(), first + members_per_delete);
-        std::string numbers;
-        for (std::size_t i = first; i < end; ++i)
-            numbers += (i == first ? "" : ", ") + sql_value(connection, yy_numbers[i]);
+        const std::span<const std::string> numbers(yy_numbers.data() + first, end - first);
         std::int64_t counted = 0;
-        if (!db_read_field_at(db_query(connection, "SELECT COUNT(*) FROM " + sql_identifier(table) +
-                                                       " WHERE YY号 IN (" + numbers + ")"),
+        if (!db_read_field_at(db_query(connection, "SELECT COUNT(*) FROM " + sql_identifier(table) + " WHERE " +
+                                                       sql_text_in(connection, "YY号", numbers)),
                               0, counted))
             return std::nullopt;
         records += static_cast<std::size_t>(counted);

@@ -3,6 +3,7 @@
 #include "db/connection.h"
 #include "db/lost_commit.h"
 #include "db/sql_quote.h"
+#include "db/text_condition.h"
 #include "db/transaction.h"
 #include "records/staff_tables.h"
 
@@ -37,6 +38,21 @@ std::string staff_row_values(db_connection* connection, const staff_row& row) {
     return values + ")";
 }
 
+std::vector<std::string> numbers_of(std::span<const staff_row> rows) {
+    std::vector<std::string> numbers;
+    numbers.reserve(rows.size());
+    for (const staff_row& row : rows)
+        numbers.push_back(row.yy);
+    return numbers;
+}
+
+// What makes two numbers one member: the column's comparison (its collation: "abc" may
+// equal "ABC "), which the union takes over the literals', and the same characters beyond
+// U+FFFF, which the collation weighs alike.
+std::string same_number_partition(db_connection* connection) {
+    return "PARTITION BY `number`, " + sql_characters_weighed_alike(connection, "`number`");
+}
+
 // A digest of the 13 values, byte for byte (the column's collation would take "abc" for
 // "ABC "): `values` are the SQL expressions of the values in table order. NULL when a value
 // is NULL, which no row of ours holds.
@@ -67,25 +83,22 @@ std::string row_print(db_connection* connection, const staff_row& row) {
 // What the store one by one would find for each member in turn: how many records of its
 // number the table held before this batch (the same for every member of one number), and
 // the last member of the batch that names the same number. Numbers are compared as the
-// table's column compares them (its collation: "abc" may equal "ABC "), because the union
-// takes the column's collation over the literals'.
+// statements on the table compare them (same_number_partition).
 using member_count = imported_member_before;
 
 std::optional<std::vector<member_count>> count_members(db_connection* connection, const std::string& table,
                                                        std::span<const staff_row> rows) {
-    std::string numbers, places;
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const std::string number = sql_value_utf8(connection, rows[i].yy);
-        numbers += (i ? ", " : "") + number;
-        places += (i ? ", (" : "(") + number + ", " + std::to_string(i) + ")";
-    }
+    std::string places;
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        places += (i ? ", (" : "(") + sql_value_utf8(connection, rows[i].yy) + ", " + std::to_string(i) + ")";
     result_ptr counted = db_query(
         connection,
         "SELECT `place`, `stored`, `last_place` FROM (SELECT `place`, COUNT(*) OVER `same` - COUNT(`place`) OVER "
         "`same` AS `stored`, MAX(`place`) OVER `same` AS `last_place` FROM (SELECT `YY号` AS `number`, NULL AS "
         "`place` FROM " +
-            sql_identifier(table) + " WHERE `YY号` IN (" + numbers + ") UNION ALL VALUES " + places +
-            ") AS `numbers` WINDOW `same` AS (PARTITION BY `number`)) AS `counted` WHERE `place` IS NOT NULL");
+            sql_identifier(table) + " WHERE " + sql_text_in_utf8(connection, "`YY号`", numbers_of(rows)) +
+            " UNION ALL VALUES " + places + ") AS `numbers` WINDOW `same` AS (" + same_number_partition(connection) +
+            ")) AS `counted` WHERE `place` IS NOT NULL");
     if (!counted || db_row_count(counted) != rows.size())
         return std::nullopt;
     std::vector<member_count> counts(rows.size());
@@ -111,8 +124,9 @@ std::size_t member_statement_bytes(const staff_row& row) {
     std::size_t bytes = 4;
     for (const std::string* value : values_in_table_order(row))
         bytes += 2 * value->size() + 4;
-    // The number again: twice in the count, with its place, and once in the delete.
-    return bytes + 3 * (2 * row.yy.size() + 4) + 24;
+    // The number again: twice in the count, with its place, and once in the delete; each
+    // time it is compared, the condition on its characters beyond U+FFFF too.
+    return bytes + 3 * (2 * row.yy.size() + 4) + 24 + 3 * text_condition_extra_bytes("`YY号`", row.yy);
 }
 
 }  // namespace
@@ -123,7 +137,8 @@ std::string insert_staff_row_statement(db_connection* connection, const std::str
 
 std::string delete_member_rows_statement(db_connection* connection, const std::string& table,
                                          const std::string& yy_utf8) {
-    return "DELETE FROM " + sql_identifier(table) + " WHERE `YY号` = " + sql_value_utf8(connection, yy_utf8);
+    return "DELETE FROM " + sql_identifier(table) + " WHERE " +
+           sql_text_equals_utf8(connection, "`YY号`", " = ", yy_utf8);
 }
 
 bool replace_member_row(db_connection* connection, const std::string& table, const staff_row& row) {
@@ -140,7 +155,7 @@ std::optional<bool> replaced_member_row_found(db_connection* connection, const s
                                               const staff_row& row) {
     result_ptr found = db_query(connection, "SELECT COUNT(*), COALESCE(SUM(" + record_print() + " = " +
                                                 row_print(connection, row) + "), 0) FROM " + sql_identifier(table) +
-                                                " WHERE `YY号` = " + sql_value_utf8(connection, row.yy));
+                                                " WHERE " + sql_text_equals_utf8(connection, "`YY号`", " = ", row.yy));
     std::int64_t records = 0, same = 0;
     if (!db_read_field_at(found, 0, records) || !db_read_field_at(found, 1, same))
         return std::nullopt;
@@ -163,13 +178,14 @@ transaction_end store_imported_member_rows(db_connection* connection, const std:
         // One by one, a member whose number had at most one record replaces it, and the
         // next member of that number replaces that member in turn: of those only the last
         // stays, and the old record goes. Beside two or more records every member is added.
-        std::string only_records, added, replaced;
+        std::vector<std::string> only_records;
+        std::string added, replaced;
         for (std::size_t i = 0; i < rows.size(); ++i) {
             const member_count& count = (*counts)[i];
             std::string& values = count.records >= 2 || count.last_of_number == i ? added : replaced;
             values += (values.empty() ? "" : ", ") + staff_row_values(connection, rows[i]);
             if (count.records == 1 && count.last_of_number == i)
-                only_records += (only_records.empty() ? "" : ", ") + sql_value_utf8(connection, rows[i].yy);
+                only_records.push_back(rows[i].yy);
         }
         const std::string insert = insert_staff_rows_head(connection, table);
         // A member replaced by a later one is not added, but one by one it would have
@@ -178,8 +194,8 @@ transaction_end store_imported_member_rows(db_connection* connection, const std:
             !(db_execute(connection, "SAVEPOINT `replaced`") && db_execute(connection, insert + replaced + ";") &&
               db_execute(connection, "ROLLBACK TO SAVEPOINT `replaced`")))
             return false;
-        if (!only_records.empty() &&
-            !db_execute(connection, "DELETE FROM " + sql_identifier(table) + " WHERE `YY号` IN (" + only_records + ")"))
+        if (!only_records.empty() && !db_execute(connection, "DELETE FROM " + sql_identifier(table) + " WHERE " +
+                                                                 sql_text_in_utf8(connection, "`YY号`", only_records)))
             return false;
         return db_execute(connection, insert + added + ";");
     });
@@ -193,13 +209,11 @@ std::optional<std::size_t> imported_members_found(db_connection* connection, con
     if (rows.empty())
         return 0;
     // For each member: the records of its number now, and those with exactly its values.
-    // Numbers are compared as the column compares them, as when the batch counted; the
+    // Numbers are compared as the statements compare them, as when the batch counted; the
     // values of the members and of the records, all in the union's columns, byte for byte.
-    std::string numbers, members, columns;
+    std::string members, columns;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const std::string number = sql_value_utf8(connection, rows[i].yy);
-        numbers += (i ? ", " : "") + number;
-        members += (i ? ", (" : "(") + number;
+        members += (i ? ", (" : "(") + sql_value_utf8(connection, rows[i].yy);
         for (const std::string* value : values_in_table_order(rows[i]))
             members += ", " + sql_value_utf8(connection, *value);
         members += ", " + std::to_string(i) + ")";
@@ -211,10 +225,10 @@ std::optional<std::size_t> imported_members_found(db_connection* connection, con
         "SELECT `place`, `records`, `same_values` FROM (SELECT `place`, COUNT(*) OVER `number` - COUNT(`place`) "
         "OVER `number` AS `records`, COUNT(*) OVER `same` - COUNT(`place`) OVER `same` AS `same_values` FROM "
         "(SELECT `YY号` AS `number`" +
-            columns + ", NULL AS `place` FROM " + sql_identifier(table) + " WHERE `YY号` IN (" + numbers +
-            ") UNION ALL VALUES " + members +
-            ") AS `found` WINDOW `number` AS (PARTITION BY `number`), `same` AS (PARTITION BY `number`, " +
-            record_print() + ")) AS `counted` WHERE `place` IS NOT NULL");
+            columns + ", NULL AS `place` FROM " + sql_identifier(table) + " WHERE " +
+            sql_text_in_utf8(connection, "`YY号`", numbers_of(rows)) + " UNION ALL VALUES " + members +
+            ") AS `found` WINDOW `number` AS (" + same_number_partition(connection) + "), `same` AS (" +
+            same_number_partition(connection) + ", " + record_print() + ")) AS `counted` WHERE `place` IS NOT NULL");
     if (!counted || db_row_count(counted) != rows.size())
         return std::nullopt;
     std::vector<std::int64_t> records(rows.size(), -1), same_values(rows.size(), -1);

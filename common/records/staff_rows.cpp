@@ -2,6 +2,7 @@
 
 #include "db/connection.h"
 #include "db/sql_quote.h"
+#include "db/text_condition.h"
 #include "records/staff_tables.h"
 #include "text/encoding.h"
 
@@ -40,13 +41,13 @@ namespace {
 // first column of each row, `batch_place`, is its table's place in `tables`.
 std::string select_from_each_table(db_connection* connection, const std::vector<std::string>& tables,
                                    const std::string& columns, const std::string& yy) {
-    const std::string number = sql_value(connection, yy);
+    const std::string holds_number = sql_text_equals(connection, "`YY号`", "=", yy);
     std::string statement;
     for (std::size_t i = 0; i < tables.size(); ++i) {
         if (i)
             statement += " UNION ALL ";
         statement += "SELECT " + std::to_string(i) + " AS `batch_place`" + columns + " FROM " +
-                     sql_identifier(tables[i]) + " WHERE `YY号`=" + number;
+                     sql_identifier(tables[i]) + " WHERE " + holds_number;
     }
     return statement;
 }
@@ -72,8 +73,8 @@ std::optional<std::vector<staff_row>> member_rows(db_connection* connection, con
                                                   const std::string& yy) {
     std::vector<staff_row> rows;
     auto unit = db_lock(connection);  // the statement and the reason it failed stay together
-    result_ptr result =
-        db_query(connection, "select *from " + sql_identifier(table) + " where YY号=" + sql_value(connection, yy));
+    result_ptr result = db_query(connection, "select *from " + sql_identifier(table) + " where " +
+                                                 sql_text_equals(connection, "YY号", "=", yy));
     if (!result && db_last_failure(connection) != db_failure::refused)
         return std::nullopt;
     for (std::size_t i = 0, n = db_row_count(result); i < n; ++i, db_next_row(result))
@@ -123,6 +124,6 @@ std::optional<std::vector<std::size_t>> member_places_of_tables(db_connection* c
 
 std::string set_member_status_statement(db_connection* connection, const std::string& table, const std::string& yy,
                                         const std::string& status) {
-    return "UPDATE " + sql_identifier(table) + " SET 状态 =" + sql_value_utf8(connection, status) +
-           " WHERE YY号 = " + sql_value(connection, yy);
+    return "UPDATE " + sql_identifier(table) + " SET 状态 =" + sql_value_utf8(connection, status) + " WHERE " +
+           sql_text_equals(connection, "YY号", " = ", yy);
 }

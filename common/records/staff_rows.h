@@ -67,7 +67,8 @@ std::optional<std::vector<tagged_staff_row>> member_rows_of_tables(db_connection
                                                                    const std::string& yy);
 
 // The places in `tables` of the tables that hold a row whose number is `yy`, in ascending
-// order, asked in one statement that reads only the index on the number. None when the
+// order, asked in one statement that reads only the index on the number (the rows too for
+// a number with characters beyond U+FFFF, which the index weighs alike). None when the
 // statement fails (a table lacks the column, say).
 std::optional<std::vector<std::size_t>> member_places_of_tables(db_connection* connection,
                                                                 const std::vector<std::string>& tables,

@@ -108,6 +108,36 @@ TEST_P(member_lookup_test, a_step_that_ends_the_walk_is_the_last_one_called) {
               std::make_pair(true, std::vector<visit>{{"aaaaaaaaaa", "a"}, {"bbbbbbbbbb", "b"}, {"cccccccccc", "c"}}));
 }
 
+// Numbers that differ in a character beyond U+FFFF (or in U+FFFD) are other members; those
+// that the column's collation holds equal are one member, as always. In staff tables of a
+// utf8mb4 varchar, of the earlier programs' 3-byte utf8 (which holds no character beyond
+// U+FFFF: asked for one, it finds nobody) and of a TEXT.
+TEST_P(member_lookup_test, numbers_that_differ_beyond_u_ffff_are_other_members) {
+    add_staff_table("aaaaaaaaaa");
+    add_staff_table("bbbbbbbbbb");
+    db.execute("ALTER TABLE bbbbbbbbbb CONVERT TO CHARACTER SET utf8");
+    add_staff_table("cccccccccc");
+    db.execute("ALTER TABLE cccccccccc MODIFY `YY号` TEXT NULL");
+    add_member("aaaaaaaaaa", {.yy = "管😀理𠀀", .nickname = "甲"});
+    add_member("aaaaaaaaaa", {.yy = "a\uFFFD", .nickname = "乙"});
+    add_member("bbbbbbbbbb", {.yy = "a\uFFFD", .nickname = "丙"});
+    add_member("bbbbbbbbbb", {.yy = "Bob", .nickname = "丁"});
+    add_member("cccccccccc", {.yy = "😀\uFFFD", .nickname = "戊"});
+    add_member("cccccccccc", {.yy = "É😀", .nickname = "己"});
+
+    const std::pair<const char*, std::vector<visit>> cases[] = {
+        {"管😎理𠀁", {}},
+        {"管😀理𠀀", {{"aaaaaaaaaa", "甲"}}},
+        {"a😀", {}},
+        {"A\uFFFD", {{"aaaaaaaaaa", "乙"}, {"bbbbbbbbbb", "丙"}}},
+        {"bob ", {{"bbbbbbbbbb", "丁"}}},
+        {"\uFFFD😀", {}},
+        {"e😀 ", {{"cccccccccc", "己"}}},
+    };
+    for (const auto& [typed, visits] : cases)
+        EXPECT_EQ(walk(c(), typed, GetParam()), std::make_pair(!visits.empty(), visits)) << typed;
+}
+
 // One statement per table, small batches, and the default; on the pool and on the caller's
 // connection alone.
 INSTANTIATE_TEST_SUITE_P(ways, member_lookup_test,

@@ -49,6 +49,11 @@ TEST(DepartmentQuerySearch, CellsHoldTheTextIgnoringLatinCaseOnly) {
         // a match never starts on a character's second byte: "獍" is 0xAB 0x48
         {"獍", "H", false},
         {"獍", "h", false},
+        // characters beyond U+FFFF, and U+FFFD, are told apart; Latin case still is not
+        {"管😀理𠀀", "😎理𠀁", false},
+        {"管😀理𠀀", "😀理", true},
+        {"a😀", "a\uFFFD", false},
+        {"XY😀Z", "y😀z", true},
     };
     for (const auto& c : cases)
         EXPECT_EQ(holds_ignoring_case(utf8_to_gbk(c.cell), utf8_to_gbk(c.text)), c.holds) << c.cell << " / " << c.text;

@@ -11,6 +11,7 @@
 
 #include "db/connection.h"
 #include "db/sql_quote.h"
+#include "db/text_condition.h"
 #include "db/transaction.h"
 #include "office/xls_writer.h"
 #include "office_test_support.h"
@@ -40,8 +41,8 @@ struct staff_record {
 // none, or with several, the row is added beside them.
 bool store_imported_member_row(db_connection* connection, const std::string& table, const staff_row& row) {
     return db_run_in_transaction(connection, [&] {
-        const result_ptr same_number = db_query(connection, "select *from " + sql_identifier(table) +
-                                                                " where YY号=" + sql_value_utf8(connection, row.yy));
+        const result_ptr same_number = db_query(connection, "select *from " + sql_identifier(table) + " where " +
+                                                                sql_text_equals_utf8(connection, "YY号", "=", row.yy));
         if (!same_number)
             return false;
         if (db_row_count(same_number) == 1 &&
@@ -152,6 +153,10 @@ std::vector<import_case> batch_cases() {
         {"numbers the table takes for one",
          {{"abc", "旧", ""}, {"x", "旧", ""}},
          {{"ABC", "甲", ""}, {"abc ", "乙", ""}, {"X", "丙", ""}, {"Abc", "丁", ""}}},
+        // ... but not "1😀" for "1😎", nor either for "1\uFFFD", which it weighs alike.
+        {"numbers that differ beyond U+FFFF",
+         {{"1😀", "旧", ""}},
+         {{"1😎", "甲", ""}, {"1😀", "乙", ""}, {"1😎", "丙", ""}, {"1\uFFFD", "丁", ""}, {"1\uFFFD", "戊", ""}}},
         {"a table in the three-byte character set, whose column takes \"ábc\" for \"abc\"",
          {{"abc", "旧", ""}},
          {{"ABC", "甲", ""}, {"5003", "乙", ""}, {"ábc", "丙", ""}},
