@@ -82,7 +82,7 @@ void profile_entry_window::take_join_date() {
 void profile_entry_window::look_up_member_profile() {
     // The number as typed; an empty box asks the service for an empty name. The window
     // goes on meanwhile.
-    profile_lookup_.look_up_again(box_text("YY号编辑框"));
+    profile_lookup_.look_up(box_text("YY号编辑框"));
 }
 
 void profile_entry_window::add_member_department_and_position() {

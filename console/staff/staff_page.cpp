@@ -44,7 +44,8 @@ void staff_page::look_up_profile_of_yy_box() {
         yy = selected_ ? (*selected_)[yy_column] : std::string();
         panel_.set_yy_text(yy);
     }
-    // The service may take its time: the window goes on meanwhile.
+    // Asked at every leave, so that a look-up that failed can be tried again; the service
+    // may take its time: the window goes on meanwhile.
     profile_lookup_.look_up(yy);
 }
 
@@ -125,7 +126,7 @@ void staff_page::edit_staff_record() {
     panel_.fill(row);
     // The record is rewritten at once with what the service says now (a look-up that finds
     // no nickname leaves the stored one); "添加/修改用户资料" stores the changes.
-    profile_lookup_.look_up_again(row[yy_column]);
+    profile_lookup_.look_up(row[yy_column]);
     profile_lookup_.after_pending_look_up([this, row] { store_panel_record(row, "修改失败"_gbk); });
 }
 
