@@ -2,7 +2,9 @@
 #include "settings/ini_file.h"
 #include "settings/settings_file.h"
 
+#include "log_capture.h"
 #include "platform/run_directory.h"
+#include "settings/settings_file_read.h"
 #include "text/encoding.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -185,6 +188,49 @@ TEST_F(IniFileTest, WritesThatCannotBeDoneReportFalseAndChangeNothing) {
     // A path that exists but cannot be read as a file is left alone.
     EXPECT_FALSE(write_profile_string(directory, "user", "user", "x"));
     EXPECT_TRUE(fs::is_directory(directory));
+}
+
+// A write that would make the file larger than a read takes in is refused and logged, and
+// the file stays as it was, so its settings still read; up to the limit it is written.
+TEST_F(IniFileTest, AWriteThatWouldPassTheReadLimitIsRefused) {
+    const std::string head = "[user]\r\nuser=alice\r\n[list]\r\nlist=";
+    const std::size_t room = 10;  // what the file may still grow by
+    const std::string start = head + std::string(max_settings_file_bytes - room - head.size() - 2, 'x') + "\r\n";
+    struct limit_case {
+        const char* what;
+        std::function<bool()> write;
+        bool written;
+    };
+    const limit_case cases[] = {
+        {"a value up to the limit", [&] { return write_setting(path, "user", "alice" + std::string(room, 'y')); },
+         true},
+        {"a value one byte over", [&] { return write_setting(path, "user", "alice" + std::string(room + 1, 'y')); },
+         false},
+        {"a new key", [&] { return write_setting(path, "zhuantai", "x"); }, false},
+        {"an item up to the limit", [&] { return append_to_settings_list(path, "list", std::string(room - 2, 'z')); },
+         true},
+        {"an item one byte over", [&] { return append_to_settings_list(path, "list", std::string(room - 1, 'z')); },
+         false},
+        {"a shorter value", [&] { return write_setting(path, "user", "al"); }, true},
+    };
+    for (const limit_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(start);
+        log_capture log;
+        EXPECT_EQ(c.write(), c.written);
+        if (c.written) {
+            EXPECT_LE(contents().size(), max_settings_file_bytes);
+            EXPECT_TRUE(log.texts("staff.settings").empty()) << log.all();
+        } else {
+            EXPECT_EQ(contents(), start);
+            const std::vector<std::string> warnings = log.texts("staff.settings");
+            ASSERT_EQ(warnings.size(), 1u) << log.all();
+            EXPECT_TRUE(holds(warnings.front(), "not written: it would grow to")) << warnings.front();
+            EXPECT_FALSE(holds(log.all(), "yyyy")) << "the value is never logged";
+        }
+        EXPECT_FALSE(read_setting(path, "user").empty());
+        EXPECT_EQ(files_in_directory(), std::vector<std::string>{"data.ini"});
+    }
 }
 
 TEST_F(IniFileTest, WritesLeaveNoTemporaryFilesBehind) {
