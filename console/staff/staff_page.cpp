@@ -168,12 +168,11 @@ void staff_page::show_stored(const report_cells& record, const std::optional<rep
 }
 
 void staff_page::add_department_and_position(const std::string& department, const std::string& position) {
-    if (add_to_department_position_lists(settings_path_, department, position).refused) {
-        // The combo boxes keep the typed texts, to be mended.
-        show_message(list_separator_refusal_message(), {}, message_buttons::ok, owner_);
-        return;
-    }
-    fill_department_position_combos();
+    const department_position_addition addition =
+        add_to_department_position_lists(settings_path_, department, position);
+    panel_.show_lists_after_addition(read_department_position_lists(settings_path_), addition);
+    for (const std::string& message : department_position_addition_messages(addition))
+        show_message(message, {}, message_buttons::ok, owner_);
 }
 
 void staff_page::fill_department_position_combos() {

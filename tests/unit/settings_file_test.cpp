@@ -290,10 +290,11 @@ TEST_F(SettingsFileTest, AppendingBuildsAListThatStartsWithTheSeparator) {
               (std::vector<std::string>{"", "销售"_gbk, "客服"_gbk}));
 }
 
-// A department or position holding "，" would read back as two items: it is refused, and
-// nothing is written, not even the other, harmless text. The search steps over two-byte
-// characters, so bytes A3 AC across two of them are no separator.
-TEST_F(SettingsFileTest, AnItemHoldingTheSeparatorIsRefusedWholly) {
+// A department or position holding "，" would read back as two items: that one is refused
+// with its message, and the other text is added all the same. The search steps over
+// two-byte characters, so bytes A3 AC across two of them are no separator. A data.ini
+// that cannot take the addition says "添加失败".
+TEST_F(SettingsFileTest, AnItemHoldingTheSeparatorIsRefusedAlone) {
     const std::pair<std::string, bool> items[] = {
         {"销售，客服"_gbk, true}, {"，"_gbk, true},    {"客服，"_gbk, true}, {"销售,客服"_gbk, false},
         {"仯珸"_gbk, false},      {"销售"_gbk, false}, {"", false},
@@ -301,16 +302,76 @@ TEST_F(SettingsFileTest, AnItemHoldingTheSeparatorIsRefusedWholly) {
     for (const auto& [item, holds] : items)
         EXPECT_EQ(holds_settings_list_separator(item), holds) << gbk_to_utf8(item);
 
-    for (const auto& [department, position] :
-         {std::pair{"销售，客服"_gbk, "主播"_gbk}, {"销售"_gbk, "主播，组长"_gbk}}) {
-        const department_position_addition refused = add_to_department_position_lists(path, department, position);
-        EXPECT_TRUE(refused.refused);
-        EXPECT_FALSE(refused.department_added || refused.position_added || refused.write_failed);
-        EXPECT_FALSE(fs::exists(path));
+    const std::string refusal = "部门和职位不能含有“，”"_gbk;
+    const std::string failed = "添加失败"_gbk;
+    struct addition_case {
+        const char* title;
+        bool full;  // data.ini holds as much as a read takes in
+        std::string department, position;
+        std::string departments_after, positions_after;
+        bool department_added, position_added;
+        std::vector<std::string> messages;
+    };
+    const addition_case cases[] = {
+        {"department refused, position added",
+         false,
+         "销售，客服"_gbk,
+         "组长"_gbk,
+         "",
+         "，主播，组长"_gbk,
+         false,
+         true,
+         {refusal}},
+        {"position refused, department added",
+         false,
+         "销售"_gbk,
+         "主播，组长"_gbk,
+         "，销售"_gbk,
+         "，主播"_gbk,
+         true,
+         false,
+         {refusal}},
+        {"both refused", false, "，"_gbk, "客服，"_gbk, "", "，主播"_gbk, false, false, {refusal}},
+        {"refused beside an empty text", false, "", "a，b"_gbk, "", "，主播"_gbk, false, false, {refusal}},
+        {"no separator across two characters",
+         false,
+         "仯珸"_gbk,
+         "主播"_gbk,
+         "，仯珸"_gbk,
+         "，主播"_gbk,
+         true,
+         false,
+         {}},
+        {"data.ini full", true, "销售"_gbk, "组长"_gbk, "", "，主播"_gbk, false, false, {failed}},
+        {"data.ini full and a text refused",
+         true,
+         "销售，客服"_gbk,
+         "组长"_gbk,
+         "",
+         "，主播"_gbk,
+         false,
+         false,
+         {refusal, failed}},
+        {"data.ini full, nothing new", true, "", "主播"_gbk, "", "，主播"_gbk, false, false, {}},
+    };
+    for (const addition_case& c : cases) {
+        SCOPED_TRACE(c.title);
+        fs::remove(path);
+        ASSERT_TRUE(write_setting(path, "职位"_gbk, "，主播"_gbk));
+        if (c.full) {
+            const std::string head = contents() + "; ";
+            put(head + std::string(max_settings_file_bytes - head.size() - 2, 'x') + "\r\n");
+        }
+        const std::string before = contents();
+        const department_position_addition addition = add_to_department_position_lists(path, c.department, c.position);
+        EXPECT_EQ(read_setting(path, "部门"_gbk), c.departments_after);
+        EXPECT_EQ(read_setting(path, "职位"_gbk), c.positions_after);
+        EXPECT_EQ(addition.department_added, c.department_added);
+        EXPECT_EQ(addition.position_added, c.position_added);
+        EXPECT_EQ(department_position_addition_messages(addition), c.messages);
+        if (c.full)
+            EXPECT_EQ(contents(), before);
     }
-    const department_position_addition added = add_to_department_position_lists(path, "仯珸"_gbk, "主播"_gbk);
-    EXPECT_FALSE(added.refused);
-    EXPECT_EQ(read_department_position_lists(path).departments, (std::vector<std::string>{"", "仯珸"_gbk}));
 }
 
 TEST_F(SettingsFileTest, AppendingKeepsAListLongerThanAReadGives) {
