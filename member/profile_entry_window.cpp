@@ -66,9 +66,10 @@ void profile_entry_window::init_profile_window() {
         });
 }
 
-void profile_entry_window::fill_profile_combos() {
+void profile_entry_window::fill_profile_combos(const department_position_addition& addition) {
     ++combo_fillings_;
-    apply_combo_lists(read_department_position_lists(settings_file_path()));
+    show_department_position_lists_after_addition(departments_, positions_,
+                                                  read_department_position_lists(settings_file_path()), addition);
 }
 
 void profile_entry_window::apply_combo_lists(const department_position_lists& lists) {
@@ -82,18 +83,15 @@ void profile_entry_window::take_join_date() {
 void profile_entry_window::look_up_member_profile() {
     // The number as typed; an empty box asks the service for an empty name. The window
     // goes on meanwhile.
-    profile_lookup_.look_up_again(box_text("YY号编辑框"));
+    profile_lookup_.look_up(box_text("YY号编辑框"));
 }
 
 void profile_entry_window::add_member_department_and_position() {
     const department_position_addition addition = add_to_department_position_lists(
         settings_file_path(), from_qstring(departments_->currentText()), from_qstring(positions_->currentText()));
-    if (addition.refused) {
-        // The combo boxes keep the typed texts, to be mended.
-        show_message(list_separator_refusal_message(), {}, message_buttons::ok, this);
-        return;
-    }
-    fill_profile_combos();
+    fill_profile_combos(addition);
+    for (const std::string& message : department_position_addition_messages(addition))
+        show_message(message, {}, message_buttons::ok, this);
 }
 
 void profile_entry_window::add_member_record() {

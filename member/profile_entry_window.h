@@ -6,6 +6,7 @@
 // department_position.h, profile_lookup.h); widgets are touched on the GUI thread only.
 
 #include "net/profile_lookup.h"
+#include "settings/department_position.h"
 #include "signin/session.h"
 #include "ui/profile_boxes.h"
 #include "ui/profile_lookup_gate.h"
@@ -21,7 +22,6 @@ class QCalendarWidget;
 class QComboBox;
 class QLabel;
 class QLineEdit;
-struct department_position_lists;
 struct member_form;
 
 struct profile_window_setup {
@@ -39,8 +39,9 @@ public:
 
     // Fills the combo boxes from data.ini, read off the GUI thread.
     void init_profile_window();
-    // Refills both combo boxes from data.ini (on the GUI thread).
-    void fill_profile_combos();
+    // Refills both combo boxes from data.ini (on the GUI thread); after an addition, a text
+    // it refused goes back into its box, to be mended.
+    void fill_profile_combos(const department_position_addition& addition = {});
     void take_join_date();
     void look_up_member_profile();
     void add_member_department_and_position();

@@ -16,6 +16,9 @@
 
 // What the profile boxes receive. Texts are GBK, taken as they stand in the reply.
 struct yy_profile {
+    // Empty when the reply holds none, or none that is UTF-8 text: converted, such bytes
+    // would become "?" and be stored with the record. The other texts are only shown;
+    // bytes of theirs that are not UTF-8 show as "?".
     std::string nick;
     std::string sign;
     std::string intro;
@@ -33,14 +36,21 @@ struct yy_profile {
     QImage head_image;
 };
 
-// The nickname as the service sent it, UTF-8 (characters that GBK lacks included; bytes
-// that are not UTF-8 become "?"); empty when the reply holds none (also when the service
-// cannot be reached).
-std::string nickname_from_service(const std::string& yy_number,
-                                  const profile_service_settings& service = active_profile_service_settings(),
-                                  const std::function<bool()>& should_stop = {});
+// The nickname of a reply, as the service sent it.
+struct service_nickname {
+    // UTF-8, characters that GBK lacks included; empty when the reply holds none (also when
+    // the service cannot be reached) or when its bytes are not UTF-8 text.
+    std::string utf8;
+    // The reply held a nickname whose bytes are not UTF-8 text: it counts as none.
+    bool not_text = false;
+};
 
-// "查询失败" when the reply holds no nickname (also when the service cannot be reached).
+service_nickname nickname_from_service(const std::string& yy_number,
+                                       const profile_service_settings& service = active_profile_service_settings(),
+                                       const std::function<bool()>& should_stop = {});
+
+// "查询失败" when the reply holds no nickname, or one that is not UTF-8 text (also when the
+// service cannot be reached).
 std::string look_up_nickname(const std::string& yy_number,
                              const profile_service_settings& service = active_profile_service_settings(),
                              const std::function<bool()>& should_stop = {});

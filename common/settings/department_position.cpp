@@ -1,5 +1,6 @@
 #include "settings/department_position.h"
 
+#include "platform/logging.h"
 #include "settings/ini_file.h"
 #include "settings/settings_file.h"
 #include "text/encoding.h"
@@ -67,14 +68,28 @@ department_position_addition add_to_department_position_lists(const std::string&
                                                               const std::string& department,
                                                               const std::string& position) {
     department_position_addition addition;
-    if (holds_settings_list_separator(department) || holds_settings_list_separator(position)) {
-        addition.refused = true;
-        return addition;
-    }
-    const std::optional<bool> department_added = add_item(settings_path, department_key(), department);
-    const std::optional<bool> position_added = add_item(settings_path, position_key(), position);
+    // Each text on its own: a refused one keeps nothing else from being added.
+    addition.department_refused = holds_settings_list_separator(department);
+    addition.position_refused = holds_settings_list_separator(position);
+    if (addition.department_refused || addition.position_refused)
+        qCWarning(log_settings, "a department or position holding the list separator was not added");
+    std::optional<bool> department_added = false;
+    if (!addition.department_refused)
+        department_added = add_item(settings_path, department_key(), department);
+    std::optional<bool> position_added = false;
+    if (!addition.position_refused)
+        position_added = add_item(settings_path, position_key(), position);
     addition.department_added = department_added.value_or(false);
     addition.position_added = position_added.value_or(false);
     addition.write_failed = !department_added || !position_added;
     return addition;
+}
+
+std::vector<std::string> department_position_addition_messages(const department_position_addition& addition) {
+    std::vector<std::string> messages;
+    if (addition.department_refused || addition.position_refused)
+        messages.push_back(list_separator_refusal_message());
+    if (addition.write_failed)
+        messages.push_back("添加失败"_gbk);
+    return messages;
 }

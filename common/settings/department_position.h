@@ -31,15 +31,20 @@ const std::string& list_separator_refusal_message();
 struct department_position_addition {
     bool department_added = false;
     bool position_added = false;
-    bool write_failed = false;  // data.ini could not be written
-    // The department or the position holds "，": nothing was written.
-    bool refused = false;
+    // The department or the position holds "，": that one was not written; the other was
+    // added all the same.
+    bool department_refused = false;
+    bool position_refused = false;
+    bool write_failed = false;  // data.ini could not be written: an item to add is missing
 };
 
 // Appends the department to "部门" and the position to "职位", each only when it is not
-// empty and not yet mentioned in its list; neither when one of them holds "，". Each check
-// and its append are one step on the file, so two adders at once never append the same
-// item twice.
+// empty, holds no "，" and is not yet mentioned in its list. Each check and its append are
+// one step on the file, so two adders at once never append the same item twice.
 department_position_addition add_to_department_position_lists(const std::string& settings_path,
                                                               const std::string& department,
                                                               const std::string& position);
+
+// The messages that an addition shows, in order: the refusal of a text holding "，", then
+// "添加失败" when data.ini could not be written. None when everything went in.
+std::vector<std::string> department_position_addition_messages(const department_position_addition& addition);

@@ -248,6 +248,14 @@ bool rewrite_value(const profile_target& target, const std::function<std::string
     std::string new_content;
     for (const std::string& line : lines)
         new_content += line + "\r\n";
+    // A file larger than a read takes in reads as empty: written, it would lose every
+    // setting it holds, the remembered name and the lists, from the next read on.
+    if (new_content.size() > max_settings_file_bytes) {
+        qCWarning(log_settings,
+                  "settings file %s not written: it would grow to %zu bytes, more than the %zu bytes a read takes in",
+                  target.path.c_str(), new_content.size(), max_settings_file_bytes);
+        return false;
+    }
     return replace_file(target.path, new_content);
 }
 

@@ -28,7 +28,8 @@ std::string read_profile_string(const std::string& path, const std::string& sect
 // Writes `value`, creating the file, the section and the key as needed and keeping every
 // other line. CR, LF and NUL in the value become blanks, so a value stays on its line.
 // False when the path or a name is empty, a name holds CR, LF or NUL, the folder does
-// not exist, or the file cannot be read or replaced (the old file is then kept).
+// not exist, the file cannot be read or replaced, or the new file would be larger than a
+// read takes in (max_settings_file_bytes); the old file is then kept.
 bool write_profile_string(const std::string& path, const std::string& section, const std::string& key,
                           const std::string& value);
 

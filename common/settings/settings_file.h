@@ -13,7 +13,8 @@ std::string settings_file_path();
 
 // The value (at most 10239 bytes); empty when the file, the section or the key is absent.
 std::string read_setting(const std::string& path, const std::string& name);
-// Writes the value, creating the file, section and key as needed; false when it failed.
+// Writes the value, creating the file, section and key as needed; false when it failed,
+// also when the file would grow past what a read takes in (it then stays as it was).
 bool write_setting(const std::string& path, const std::string& name, const std::string& value);
 
 // The list separator, GBK A3 AC.

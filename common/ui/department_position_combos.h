@@ -10,3 +10,9 @@ class QComboBox;
 // first, which is the empty item the lists begin with.
 void show_department_position_lists(QComboBox* departments, QComboBox* positions,
                                     const department_position_lists& lists);
+
+// After an addition: refills both combo boxes as above, then puts a refused text (one
+// holding "，") back into its box, to be mended.
+void show_department_position_lists_after_addition(QComboBox* departments, QComboBox* positions,
+                                                   const department_position_lists& lists,
+                                                   const department_position_addition& addition);

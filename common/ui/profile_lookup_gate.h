@@ -1,7 +1,8 @@
 #pragma once
 // The look-up of a window's YY number box, and the actions that store what it fills. The
 // look-up runs off the GUI thread, so the window goes on painting; only the window's own
-// trigger starts it (a button, leaving the box, the box's edit event). An action that
+// trigger starts it (a button, leaving the box, the box's edit event), each time it fires,
+// so a look-up that failed is tried again by leaving the box once more. An action that
 // stores the boxes (a registration, a saved record) must not read them while the reply
 // for the number in the box is still on its way, or a quick click would store what the
 // reply was about to replace. So the gate knows which number was asked last and whether
@@ -58,16 +59,13 @@ public:
     profile_lookup_gate(const profile_lookup_gate&) = delete;
     profile_lookup_gate& operator=(const profile_lookup_gate&) = delete;
 
-    // Asks for `yy` unless its reply is on its way or already shown.
+    // Asks for `yy`, also when its reply is shown already: the service may say something
+    // new, and a look-up that failed is tried again. Not while its reply is on its way (that
+    // reply will do), nor for the number the window opens with until another was asked.
     void look_up(const std::string& yy) {
-        if (asked_ != yy)
-            start(yy);
-    }
-    // Asks for `yy` again (the service may say something new) unless its reply is on its
-    // way.
-    void look_up_again(const std::string& yy) {
-        if (asked_ != yy || !on_its_way_)
-            start(yy);
+        if (asked_ == yy && (on_its_way_ || !started_))
+            return;
+        start(yy);
     }
 
     // Runs `action` now, or, while a look-up of the number now in the YY box is on its
@@ -91,6 +89,7 @@ private:
             return;
         asked_ = yy;
         on_its_way_ = true;
+        started_ = true;
         const std::uint64_t ask = ++asks_;
         run_in_background(
             context_.get(),
@@ -133,6 +132,7 @@ private:
     // The number asked last, whose reply the boxes show or will show.
     std::optional<std::string> asked_;
     bool on_its_way_ = false;
+    bool started_ = false;  // some look-up was asked
     std::uint64_t asks_ = 0;
     std::vector<waiting_action> waiting_;
 };

@@ -3,7 +3,8 @@
 // runs for the rest of the run. Without end it walks the staff list, then (after a
 // pause) the attendance list, then the resigned list, and pauses again; for every member of
 // a list it asks the profile service for the nickname and, where the member's rows show
-// another one, stores it and shows it.
+// another one, stores it and shows it. An empty answer changes nothing, and so does a
+// nickname whose bytes are not UTF-8 text, which the log mentions once a cycle.
 //
 // Each pass copies the list's numbers and nicknames on the GUI thread and works on that
 // copy off it; a nickname it stores is posted back and written into the rows that show the
@@ -58,4 +59,6 @@ private:
     QTimer pause_;
     std::size_t next_ = 0;
     bool stopped_ = false;
+    // Answers of this cycle whose nickname was not UTF-8 text, logged once at its end.
+    std::size_t not_text_in_cycle_ = 0;
 };

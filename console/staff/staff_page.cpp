@@ -44,7 +44,8 @@ void staff_page::look_up_profile_of_yy_box() {
         yy = selected_ ? (*selected_)[yy_column] : std::string();
         panel_.set_yy_text(yy);
     }
-    // The service may take its time: the window goes on meanwhile.
+    // Asked at every leave, so that a look-up that failed can be tried again; the service
+    // may take its time: the window goes on meanwhile.
     profile_lookup_.look_up(yy);
 }
 
@@ -125,7 +126,7 @@ void staff_page::edit_staff_record() {
     panel_.fill(row);
     // The record is rewritten at once with what the service says now (a look-up that finds
     // no nickname leaves the stored one); "添加/修改用户资料" stores the changes.
-    profile_lookup_.look_up_again(row[yy_column]);
+    profile_lookup_.look_up(row[yy_column]);
     profile_lookup_.after_pending_look_up([this, row] { store_panel_record(row, "修改失败"_gbk); });
 }
 
@@ -167,12 +168,11 @@ void staff_page::show_stored(const report_cells& record, const std::optional<rep
 }
 
 void staff_page::add_department_and_position(const std::string& department, const std::string& position) {
-    if (add_to_department_position_lists(settings_path_, department, position).refused) {
-        // The combo boxes keep the typed texts, to be mended.
-        show_message(list_separator_refusal_message(), {}, message_buttons::ok, owner_);
-        return;
-    }
-    fill_department_position_combos();
+    const department_position_addition addition =
+        add_to_department_position_lists(settings_path_, department, position);
+    panel_.show_lists_after_addition(read_department_position_lists(settings_path_), addition);
+    for (const std::string& message : department_position_addition_messages(addition))
+        show_message(message, {}, message_buttons::ok, owner_);
 }
 
 void staff_page::fill_department_position_combos() {

@@ -225,3 +225,8 @@ report_cells staff_panel::values() const {
 void staff_panel::set_department_position_lists(const department_position_lists& lists) {
     show_department_position_lists(department_, position_, lists);
 }
+
+void staff_panel::show_lists_after_addition(const department_position_lists& lists,
+                                            const department_position_addition& addition) {
+    show_department_position_lists_after_addition(department_, position_, lists, addition);
+}

@@ -47,6 +47,9 @@ public:
 
     // Replaces the combo boxes' items (empty items included) and selects the first.
     void set_department_position_lists(const department_position_lists& lists);
+    // The same after "添加", a refused text kept in its box to be mended.
+    void show_lists_after_addition(const department_position_lists& lists,
+                                   const department_position_addition& addition);
 
 signals:
     void save_requested();  // "添加/修改用户资料"

@@ -3,6 +3,7 @@
 #include "attendance_window_fixture.h"
 
 #include "fake_profile_service.h"
+#include "log_capture.h"
 #include "loopback_port.h"
 #include "net/profile_service.h"
 #include "net/web_request.h"
@@ -163,7 +164,6 @@ TEST_F(nickname_updater_test, nicknames_are_stored_whole_and_literally) {
         {"5002", "x' WHERE 1=1 -- ", "x' WHERE 1=1 -- ", "x' WHERE 1=1 -- "},
         {"5003", "星\xF0\x9F\x98\x80星", "星\xF0\x9F\x98\x80星", "星\xF0\x9F\x98\x80星"},
         {"5004", R"(a\\' OR '1'='1)", R"(a\\' OR '1'='1)", R"(a\\' OR '1'='1)"},
-        {"5005", "坏\xFF字", "坏?字", "坏?字"},  // not UTF-8: stored as shown
     };
     nickname_updates->after_resigned = 0ms;  // cycle after cycle
     for (const nick_case& c : cases) {
@@ -183,8 +183,8 @@ TEST_F(nickname_updater_test, nicknames_are_stored_whole_and_literally) {
     }
     EXPECT_EQ(stored("昵称", "6000"), std::vector<std::string>{"旁人"});
     EXPECT_EQ(stored_of("昵称", "6000"), std::vector<std::string>{"旁人"});
-    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM `" + own_table + "`"), "6");
-    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM kaoqinbiao"), "11");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM `" + own_table + "`"), "5");
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM kaoqinbiao"), "9");
 
     // The first cycle's statements, each finding the member's rows: the staff pass's,
     // then the attendance pass's two. Later cycles find the rows current and write nothing.
@@ -194,6 +194,40 @@ TEST_F(nickname_updater_test, nicknames_are_stored_whole_and_literally) {
     std::sort(expected.begin(), expected.end());
     QTRY_VERIFY_WITH_TIMEOUT(passes >= 3, 10000);
     EXPECT_EQ(writes(), expected);
+}
+
+// A nickname whose bytes are not UTF-8 text counts as none: no row of the staff table or
+// of the attendance rows changes, the lists keep what they show, and each cycle says so
+// once in the log, however many such answers it met.
+TEST_F(nickname_updater_test, a_nickname_that_is_not_text_changes_nothing_and_is_logged_once_a_cycle) {
+    add_member({"5001", "旧昵称"});
+    add_member({"5002", "留下"});
+    add_row({.yy = "5001", .nickname = "待获取"});
+    answer("5001", "\xFF\xFE\x80"
+                   "abc\xC3(");
+    answer("5002", "坏\xFF字");
+    nickname_updates->after_resigned = 0ms;  // cycle after cycle
+    log_capture log;
+    open_window();
+    refresh();
+    QTRY_VERIFY_WITH_TIMEOUT(passes >= 3, 10000);
+    // The line of a cycle is written just before its passes count: both on the GUI thread.
+    std::vector<std::string> said;
+    for (const std::string& line : log.texts("staff.console"))
+        if (holds(line, "nickname updater"))
+            said.push_back(line);
+    EXPECT_EQ(said.size(), static_cast<std::size_t>(passes.load())) << log.all();
+    for (const std::string& line : said)
+        EXPECT_TRUE(holds(line, "not UTF-8 text")) << line;
+
+    EXPECT_GE(service.lookups_of("5001"), 3);
+    EXPECT_EQ(writes(), std::vector<std::string>{});
+    EXPECT_EQ(stored("昵称", "5001"), std::vector<std::string>{"旧昵称"});
+    EXPECT_EQ(stored("昵称", "5002"), std::vector<std::string>{"留下"});
+    EXPECT_EQ(stored_of("昵称", "5001"), std::vector<std::string>{"待获取"});
+    EXPECT_EQ(nicknames_shown(staff(), "5001"), std::vector<std::string>{"旧昵称"});
+    EXPECT_EQ(nicknames_shown(staff(), "5002"), std::vector<std::string>{"留下"});
+    EXPECT_EQ(shown_column(attendance(), attendance_nickname_column), std::vector<std::string>{"待获取"});
 }
 
 // A reload while the pass waits for the service moves the member's row: the nickname goes

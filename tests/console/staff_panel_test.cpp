@@ -4,17 +4,22 @@
 #include "text_literals.h"
 
 #include "settings/settings_file.h"
+#include "settings/settings_file_read.h"
 #include "staff/staff_panel.h"
 #include "window_driving.h"
 
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
+
+#include <fstream>
+#include <iterator>
 
 namespace {
 
@@ -287,10 +292,12 @@ TEST_F(staff_panel_test, AddingADepartmentAndPositionFollowsTheListRule) {
     }
 }
 
-// A department or position holding "，" would come back as two items: it is refused with
-// a message, data.ini keeps what it held, and the boxes keep the typed texts to be mended.
-TEST_F(staff_panel_test, ADepartmentOrPositionHoldingTheListSeparatorIsRefused) {
-    write_setting(settings_file_path(), gbk("职位"), gbk("，主播"));
+// A department or position holding "，" would come back as two items: that one is refused
+// with a message and stays in its box to be mended, the other is added and the combos are
+// refilled. A data.ini that cannot take the addition says "添加失败" and keeps what it held.
+TEST_F(staff_panel_test, ATextHoldingTheListSeparatorIsRefusedAloneAndAFailedWriteIsTold) {
+    const std::string path = settings_file_path();
+    write_setting(path, gbk("职位"), gbk("，主播"));
     open_window();
     choose(staff(), -1, "添加用户");
     control<QComboBox>("组合框1").setEditText(q("销售，客服"));
@@ -298,9 +305,27 @@ TEST_F(staff_panel_test, ADepartmentOrPositionHoldingTheListSeparatorIsRefused) 
     click("按钮2");
     EXPECT_EQ(shown, std::vector<std::string>{"部门和职位不能含有“，”|信息："});
     EXPECT_EQ(setting("部门"), "");
-    EXPECT_EQ(setting("职位"), "，主播");
+    EXPECT_EQ(setting("职位"), "，主播，组长");
+    EXPECT_EQ(items("组合框2"), (QStringList{"", q("主播"), q("组长")}));
+    EXPECT_EQ(control<QComboBox>("组合框2").currentText(), "");
     EXPECT_EQ(control<QComboBox>("组合框1").currentText(), q("销售，客服"));
-    EXPECT_EQ(control<QComboBox>("组合框2").currentText(), q("组长"));
+
+    // data.ini as large as a read takes in.
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    bytes += "; ";
+    bytes += std::string(max_settings_file_bytes - bytes.size() - 2, 'x') + "\r\n";
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    shown.clear();
+    control<QComboBox>("组合框1").setEditText(q("销售"));
+    click("按钮2");
+    EXPECT_EQ(shown, std::vector<std::string>{"添加失败|信息："});
+    EXPECT_EQ(setting("部门"), "");
+    EXPECT_EQ(setting("职位"), "，主播，组长");
+    EXPECT_EQ(QFileInfo(QString::fromStdString(path)).size(), static_cast<qint64>(max_settings_file_bytes));
 }
 
 TEST_F(staff_panel_test, AddWithEmptyTextsStillRefillsTheCombos) {

@@ -73,6 +73,58 @@ TEST_F(staff_profile_lookup_test, leaving_the_number_box_fills_the_profile_boxes
     EXPECT_TRUE(picture().pixmap().isNull());
 }
 
+// Every leave of the box asks the service, the same number too: a look-up that failed is
+// tried again by leaving the box once more.
+TEST_F(staff_profile_lookup_test, every_leave_asks_again_so_a_failed_look_up_can_be_retried) {
+    fake_reply broken;
+    broken.mode = reply_mode::close_mid_body;
+    broken.body = profile_jsonp(fake_profile{});
+    service.set_profile_reply("5003", broken);
+    open_window();
+    choose(staff(), -1, "添加用户");
+    box("YY号编辑框").setText("5003");
+    leave_yy_box();
+    QTRY_COMPARE_WITH_TIMEOUT(service.lookups_of("5003"), 1, 10000);
+    wait_for_background_work();
+    EXPECT_EQ(box("昵称编辑框").text(), QString());
+
+    fake_profile known;
+    known.nick = "重试后";
+    service.set_profile("5003", profile_jsonp(known));
+    leave_yy_box();
+    QTRY_COMPARE_WITH_TIMEOUT(box("昵称编辑框").text(), q("重试后"), 10000);
+    EXPECT_EQ(box("签名编辑框").text(), q("签名"));
+    EXPECT_EQ(service.lookups_of("5003"), 2);
+
+    leave_yy_box();
+    QTRY_COMPARE_WITH_TIMEOUT(service.lookups_of("5003"), 3, 10000);
+    wait_for_background_work();
+}
+
+// A nickname whose bytes are not UTF-8 text is no nickname: "修改资料" keeps the record's
+// own, and a new member's nickname box stays empty, never "?" in place of the bytes.
+TEST_F(staff_profile_lookup_test, a_nickname_that_is_not_text_counts_as_none) {
+    fake_profile not_text;
+    not_text.nick = "\xFF\xFE\x80"
+                    "abc\xC3(";
+    service.set_profile("5004", profile_jsonp(not_text));
+    not_text.sign = "别的签名";
+    service.set_profile("5005", profile_jsonp(not_text));
+    add_member({"5004", "旧昵称"});
+    open_window();
+    refresh();
+    choose(staff(), row_of(staff(), "5004"), "修改资料");
+    wait_until_not_busy();
+    EXPECT_EQ(box("签名编辑框").text(), q("签名"));
+    EXPECT_EQ(box("昵称编辑框").text(), q("旧昵称"));
+    EXPECT_EQ(stored("昵称", "5004"), std::vector<std::string>{"旧昵称"});
+
+    box("YY号编辑框").setText("5005");
+    leave_yy_box();
+    QTRY_COMPARE_WITH_TIMEOUT(box("签名编辑框").text(), q("别的签名"), 10000);
+    EXPECT_EQ(box("昵称编辑框").text(), QString());
+}
+
 // The answer for a number that is no longer in the box is dropped.
 TEST_F(staff_profile_lookup_test, a_late_answer_for_another_number_is_dropped) {
     fake_reply slow;

@@ -293,21 +293,24 @@ TEST_F(profile_window_test, the_department_and_position_lists_grow_by_the_typed_
     }
 }
 
-// A department or position holding "，" would come back as two items: it is refused with
-// a message, data.ini keeps what it held, and the boxes keep the typed texts to be mended.
-TEST_F(profile_window_test, a_department_or_position_holding_the_list_separator_is_refused) {
+// A department or position holding "，" would come back as two items: that one is refused
+// with a message and stays in its box to be mended; the other is added and the boxes are
+// refilled.
+TEST_F(profile_window_test, a_department_or_position_holding_the_list_separator_is_refused_alone) {
     const std::string path = settings_file_path();
     write_setting(path, "部门"_gbk, "，销售"_gbk);
     auto window = open_profile_window(account_);
     auto* departments = control<QComboBox>(*window, "组合框1");
     auto* positions = control<QComboBox>(*window, "组合框2");
+    EXPECT_TRUE(eventually([&] { return departments->count() == 2; }));
     departments->setEditText(to_qstring("运营"_gbk));
     positions->setEditText(to_qstring("主播，组长"_gbk));
     click(*window, "部门按钮");
     EXPECT_EQ(messages_, std::vector<std::string>{"部门和职位不能含有“，”"_gbk});
-    EXPECT_EQ(read_setting(path, "部门"_gbk), "，销售"_gbk);
+    EXPECT_EQ(read_setting(path, "部门"_gbk), "，销售，运营"_gbk);
     EXPECT_EQ(read_setting(path, "职位"_gbk), "");
-    EXPECT_EQ(from_qstring(departments->currentText()), "运营"_gbk);
+    EXPECT_EQ(items_of(departments), (std::vector<std::string>{"", "销售"_gbk, "运营"_gbk}));
+    EXPECT_EQ(from_qstring(departments->currentText()), "");
     EXPECT_EQ(from_qstring(positions->currentText()), "主播，组长"_gbk);
 }
 

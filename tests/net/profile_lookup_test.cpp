@@ -1,5 +1,6 @@
 #include "net/profile_lookup.h"
 
+#include "log_capture.h"
 #include "net/reply_text.h"
 #include "net/transfer.h"
 #include "net_test_support.h"
@@ -185,6 +186,54 @@ TEST_F(ProfileLookup, SqlAndCharactersOutsideGbkAreJustText) {
     EXPECT_EQ(profile.nick, "x' WHERE 1=1 -- ");
     EXPECT_EQ(profile.sign, "a😀b"_gbk);
     EXPECT_EQ(profile.city, "'; DROP TABLE userer; --");
+}
+
+// A nickname whose bytes are not UTF-8 text counts as no nickname: the name look-up says
+// "查询失败" and the profile's nickname is empty (converted, such bytes would become "?" and
+// be stored), while the profile's other fields still show; each such look-up is logged.
+// Bytes that are not UTF-8 in another field leave a nickname that is text as it is.
+TEST_F(ProfileLookup, ANicknameThatIsNotTextCountsAsNone) {
+    struct not_text_case {
+        const char* title;
+        std::string nick;  // as the reply holds it
+        std::string sign;
+        bool text;
+    };
+    const not_text_case cases[] = {
+        {"bytes of no character",
+         "\xFF\xFE\x80"
+         "abc\xC3(",
+         "签名", false},
+        {"a sequence cut short", "小明\xE6\x98", "签名", false},
+        {"an overlong form",
+         "a\xC0\xAF"
+         "b",
+         "签名", false},
+        {"a surrogate",
+         "a\xED\xA0\x80"
+         "b",
+         "签名", false},
+        {"beyond U+10FFFF", "a\xF4\x90\x80\x80", "签名", false},
+        {"text beside a sign that is not", "小明", "坏\xFF签名", true},
+        {"a character that GBK lacks", "星\xF0\x9F\x98\x80", "签名", true},
+    };
+    for (const not_text_case& c : cases) {
+        SCOPED_TRACE(c.title);
+        fake_profile p;
+        p.nick = c.nick;
+        p.sign = c.sign;
+        service.set_profile("6", profile_jsonp(p));
+        log_capture log;
+        EXPECT_EQ(look_up_nickname("6", settings), c.text ? utf8_to_gbk(c.nick) : "查询失败"_gbk);
+        const yy_profile profile = look_up_profile("6", settings);
+        EXPECT_EQ(profile.nick, c.text ? utf8_to_gbk(c.nick) : std::string());
+        EXPECT_EQ(profile.city, "广州"_gbk);
+        EXPECT_EQ(profile.sex, std::optional<std::string>("男"_gbk));
+        const service_nickname sent = nickname_from_service("6", settings);
+        EXPECT_EQ(sent.not_text, !c.text);
+        EXPECT_EQ(sent.utf8, c.text ? c.nick : std::string());
+        EXPECT_EQ(log.texts("staff.net").size(), c.text ? 0u : 2u) << log.all();
+    }
 }
 
 TEST_F(ProfileLookup, FieldsAndSex) {

@@ -2,7 +2,9 @@
 #include "settings/ini_file.h"
 #include "settings/settings_file.h"
 
+#include "log_capture.h"
 #include "platform/run_directory.h"
+#include "settings/settings_file_read.h"
 #include "text/encoding.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +12,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <sstream>
@@ -187,6 +190,49 @@ TEST_F(IniFileTest, WritesThatCannotBeDoneReportFalseAndChangeNothing) {
     EXPECT_TRUE(fs::is_directory(directory));
 }
 
+// A write that would make the file larger than a read takes in is refused and logged, and
+// the file stays as it was, so its settings still read; up to the limit it is written.
+TEST_F(IniFileTest, AWriteThatWouldPassTheReadLimitIsRefused) {
+    const std::string head = "[user]\r\nuser=alice\r\n[list]\r\nlist=";
+    const std::size_t room = 10;  // what the file may still grow by
+    const std::string start = head + std::string(max_settings_file_bytes - room - head.size() - 2, 'x') + "\r\n";
+    struct limit_case {
+        const char* what;
+        std::function<bool()> write;
+        bool written;
+    };
+    const limit_case cases[] = {
+        {"a value up to the limit", [&] { return write_setting(path, "user", "alice" + std::string(room, 'y')); },
+         true},
+        {"a value one byte over", [&] { return write_setting(path, "user", "alice" + std::string(room + 1, 'y')); },
+         false},
+        {"a new key", [&] { return write_setting(path, "zhuantai", "x"); }, false},
+        {"an item up to the limit", [&] { return append_to_settings_list(path, "list", std::string(room - 2, 'z')); },
+         true},
+        {"an item one byte over", [&] { return append_to_settings_list(path, "list", std::string(room - 1, 'z')); },
+         false},
+        {"a shorter value", [&] { return write_setting(path, "user", "al"); }, true},
+    };
+    for (const limit_case& c : cases) {
+        SCOPED_TRACE(c.what);
+        put(start);
+        log_capture log;
+        EXPECT_EQ(c.write(), c.written);
+        if (c.written) {
+            EXPECT_LE(contents().size(), max_settings_file_bytes);
+            EXPECT_TRUE(log.texts("staff.settings").empty()) << log.all();
+        } else {
+            EXPECT_EQ(contents(), start);
+            const std::vector<std::string> warnings = log.texts("staff.settings");
+            ASSERT_EQ(warnings.size(), 1u) << log.all();
+            EXPECT_TRUE(holds(warnings.front(), "not written: it would grow to")) << warnings.front();
+            EXPECT_FALSE(holds(log.all(), "yyyy")) << "the value is never logged";
+        }
+        EXPECT_FALSE(read_setting(path, "user").empty());
+        EXPECT_EQ(files_in_directory(), std::vector<std::string>{"data.ini"});
+    }
+}
+
 TEST_F(IniFileTest, WritesLeaveNoTemporaryFilesBehind) {
     for (int i = 0; i < 5; ++i)
         ASSERT_TRUE(write_profile_string(path, "k" + std::to_string(i), "k", "v"));
@@ -244,10 +290,11 @@ TEST_F(SettingsFileTest, AppendingBuildsAListThatStartsWithTheSeparator) {
               (std::vector<std::string>{"", "销售"_gbk, "客服"_gbk}));
 }
 
-// A department or position holding "，" would read back as two items: it is refused, and
-// nothing is written, not even the other, harmless text. The search steps over two-byte
-// characters, so bytes A3 AC across two of them are no separator.
-TEST_F(SettingsFileTest, AnItemHoldingTheSeparatorIsRefusedWholly) {
+// A department or position holding "，" would read back as two items: that one is refused
+// with its message, and the other text is added all the same. The search steps over
+// two-byte characters, so bytes A3 AC across two of them are no separator. A data.ini
+// that cannot take the addition says "添加失败".
+TEST_F(SettingsFileTest, AnItemHoldingTheSeparatorIsRefusedAlone) {
     const std::pair<std::string, bool> items[] = {
         {"销售，客服"_gbk, true}, {"，"_gbk, true},    {"客服，"_gbk, true}, {"销售,客服"_gbk, false},
         {"仯珸"_gbk, false},      {"销售"_gbk, false}, {"", false},
@@ -255,16 +302,76 @@ TEST_F(SettingsFileTest, AnItemHoldingTheSeparatorIsRefusedWholly) {
     for (const auto& [item, holds] : items)
         EXPECT_EQ(holds_settings_list_separator(item), holds) << gbk_to_utf8(item);
 
-    for (const auto& [department, position] :
-         {std::pair{"销售，客服"_gbk, "主播"_gbk}, {"销售"_gbk, "主播，组长"_gbk}}) {
-        const department_position_addition refused = add_to_department_position_lists(path, department, position);
-        EXPECT_TRUE(refused.refused);
-        EXPECT_FALSE(refused.department_added || refused.position_added || refused.write_failed);
-        EXPECT_FALSE(fs::exists(path));
+    const std::string refusal = "部门和职位不能含有“，”"_gbk;
+    const std::string failed = "添加失败"_gbk;
+    struct addition_case {
+        const char* title;
+        bool full;  // data.ini holds as much as a read takes in
+        std::string department, position;
+        std::string departments_after, positions_after;
+        bool department_added, position_added;
+        std::vector<std::string> messages;
+    };
+    const addition_case cases[] = {
+        {"department refused, position added",
+         false,
+         "销售，客服"_gbk,
+         "组长"_gbk,
+         "",
+         "，主播，组长"_gbk,
+         false,
+         true,
+         {refusal}},
+        {"position refused, department added",
+         false,
+         "销售"_gbk,
+         "主播，组长"_gbk,
+         "，销售"_gbk,
+         "，主播"_gbk,
+         true,
+         false,
+         {refusal}},
+        {"both refused", false, "，"_gbk, "客服，"_gbk, "", "，主播"_gbk, false, false, {refusal}},
+        {"refused beside an empty text", false, "", "a，b"_gbk, "", "，主播"_gbk, false, false, {refusal}},
+        {"no separator across two characters",
+         false,
+         "仯珸"_gbk,
+         "主播"_gbk,
+         "，仯珸"_gbk,
+         "，主播"_gbk,
+         true,
+         false,
+         {}},
+        {"data.ini full", true, "销售"_gbk, "组长"_gbk, "", "，主播"_gbk, false, false, {failed}},
+        {"data.ini full and a text refused",
+         true,
+         "销售，客服"_gbk,
+         "组长"_gbk,
+         "",
+         "，主播"_gbk,
+         false,
+         false,
+         {refusal, failed}},
+        {"data.ini full, nothing new", true, "", "主播"_gbk, "", "，主播"_gbk, false, false, {}},
+    };
+    for (const addition_case& c : cases) {
+        SCOPED_TRACE(c.title);
+        fs::remove(path);
+        ASSERT_TRUE(write_setting(path, "职位"_gbk, "，主播"_gbk));
+        if (c.full) {
+            const std::string head = contents() + "; ";
+            put(head + std::string(max_settings_file_bytes - head.size() - 2, 'x') + "\r\n");
+        }
+        const std::string before = contents();
+        const department_position_addition addition = add_to_department_position_lists(path, c.department, c.position);
+        EXPECT_EQ(read_setting(path, "部门"_gbk), c.departments_after);
+        EXPECT_EQ(read_setting(path, "职位"_gbk), c.positions_after);
+        EXPECT_EQ(addition.department_added, c.department_added);
+        EXPECT_EQ(addition.position_added, c.position_added);
+        EXPECT_EQ(department_position_addition_messages(addition), c.messages);
+        if (c.full)
+            EXPECT_EQ(contents(), before);
     }
-    const department_position_addition added = add_to_department_position_lists(path, "仯珸"_gbk, "主播"_gbk);
-    EXPECT_FALSE(added.refused);
-    EXPECT_EQ(read_department_position_lists(path).departments, (std::vector<std::string>{"", "仯珸"_gbk}));
 }
 
 TEST_F(SettingsFileTest, AppendingKeepsAListLongerThanAReadGives) {

@@ -253,8 +253,8 @@ TEST_F(login_window_test, the_name_box_is_filled_only_by_a_look_up) {
     }
 }
 
-// The registration page asks the profile service, in a worker; the window goes on working
-// meanwhile.
+// The registration page asks the profile service, in a worker, each time the number is
+// entered; the window goes on working meanwhile.
 TEST_F(login_window_test, the_name_box_is_filled_from_the_profile_service) {
     fake_profile_service service;
     set_active_profile_service_settings(service.settings());
@@ -268,10 +268,15 @@ TEST_F(login_window_test, the_name_box_is_filled_from_the_profile_service) {
     QTRY_COMPARE_WITH_TIMEOUT(control<QLineEdit>(*window, "编辑框9")->text(), QString::fromUtf8("主播小红"), 10000);
     EXPECT_EQ(service.lookups_of("12345"), 1);
 
-    // A number the service does not know.
+    // A number the service does not know; entered once more, it is asked again.
     type_into(*window, "编辑框10", "999");
     QTest::keyClick(control<QLineEdit>(*window, "编辑框10"), Qt::Key_Return);
     QTRY_COMPARE_WITH_TIMEOUT(control<QLineEdit>(*window, "编辑框9")->text(), QString::fromUtf8("查询失败"), 10000);
+    member.nick = "新来的";
+    service.set_profile("999", profile_jsonp(member));
+    QTest::keyClick(control<QLineEdit>(*window, "编辑框10"), Qt::Key_Return);
+    QTRY_COMPARE_WITH_TIMEOUT(control<QLineEdit>(*window, "编辑框9")->text(), QString::fromUtf8("新来的"), 10000);
+    EXPECT_EQ(service.lookups_of("999"), 2);
 }
 
 // A slow answer for a number that is no longer in the YY box never overwrites the name.

@@ -68,7 +68,8 @@ protected:
 };
 
 // An action waits for the look-up of the number in the box that is on its way (the newest
-// one asked), and asks nothing more; once the reply is shown it runs at once.
+// one asked), and asks nothing more; once the reply is shown it runs at once. The trigger
+// asks again for a number whose reply is shown, never for one whose reply is on its way.
 TEST_F(ProfileLookupGate, AnActionWaitsForTheLookUpOnItsWay) {
     auto gate = make_gate();
     yy_box_->setText("1");
@@ -88,9 +89,8 @@ TEST_F(ProfileLookupGate, AnActionWaitsForTheLookUpOnItsWay) {
 
     act(*gate);  // shown already: at once, nothing asked
     EXPECT_EQ(acted_.size(), 2u);
-    gate->look_up("2");
     EXPECT_EQ(service_.asks, 2);
-    gate->look_up_again("2");  // asked again on purpose
+    gate->look_up("2");  // the trigger again, the reply shown: the service may say more now
     ASSERT_TRUE(QTest::qWaitFor([&] { return shown_.size() == 2 && idle(); }, patience_ms));
     EXPECT_EQ(service_.asks, 3);
 }
