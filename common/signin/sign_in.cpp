@@ -7,9 +7,10 @@
 
 namespace {
 
-// Replaces a plain legacy password by its hash, unless the row changed meanwhile.
-void rehash_legacy_password(db_connection* connection, const account_row& row, const std::string& password) {
-    std::string hash = hash_password(password);
+// Replaces a plain legacy password by its hash, unless the row changed meanwhile. The hash
+// is the stored text's, not the typed one's: every spelling that opened the row still does.
+void rehash_legacy_password(db_connection* connection, const account_row& row) {
+    std::string hash = hash_of_plain_password(row.pass);
     if (hash.empty())
         return;
     replace_legacy_password(connection, row.id, row.pass, hash);
@@ -41,7 +42,7 @@ sign_in_result sign_in(db_connection* connection, const std::string& name, const
         return result;
     }
     if (!is_password_hash(row.pass))
-        rehash_legacy_password(connection, row, password);
+        rehash_legacy_password(connection, row);
     if (!set_account_status(connection, row.id, "在线"_gbk)) {
         qCWarning(log_signin, "sign-in failed: the account could not be marked online");
         result.outcome = sign_in_outcome::failed;
