@@ -34,13 +34,6 @@ sign_in_result sign_in(db_connection* connection, const std::string& name, const
         result.outcome = sign_in_outcome::frozen;
         return result;
     }
-    // Every statement on the account's own records names its table: without one, the
-    // program could do nothing for the account.
-    if (row.staff_table.empty()) {
-        qCWarning(log_signin, "sign-in failed: the account names no staff table of its own");
-        result.outcome = sign_in_outcome::failed;
-        return result;
-    }
     if (!is_password_hash(row.pass))
         rehash_legacy_password(connection, row);
     if (!set_account_status(connection, row.id, "在线"_gbk)) {
@@ -48,6 +41,11 @@ sign_in_result sign_in(db_connection* connection, const std::string& name, const
         result.outcome = sign_in_outcome::failed;
         return result;
     }
+    // Made outside the programs, an account may name no table: it signs in all the same,
+    // with nothing of its own (see session.h).
+    if (row.staff_table.empty())
+        qCWarning(log_signin, "signed in an account that has no staff table: its lists stay empty, and what needs "
+                              "the table fails");
     result.outcome = sign_in_outcome::signed_in;
     result.signed_in = {connection, {match.column, gbk_to_utf8(name), row.id}, row.staff_table};
     return result;

@@ -21,6 +21,7 @@ struct sign_in_case {
     std::string message;    // GBK; empty: signed in
     std::string signed_in;  // label of the account signed in (and the only one online)
     login_column_kind column = login_column_kind::user;
+    std::string staff_table = "abcdefghij";  // of the account signed in
 };
 
 // Failures name the case, not its bytes.
@@ -50,8 +51,8 @@ std::vector<sign_in_case> sign_in_cases() {
         {"hostile_name_and_password", hostile, hostile, wrong, ""},
         {"empty_boxes", "", "", wrong, ""},
         {"legacy_plain_password", "legacy", "old密码"_gbk, "", "legacy"},
-        // Without a staff table of its own the program could do nothing for the account.
-        {"account_without_a_staff_table", "tableless", "t1", "数据库连接失败！"_gbk, ""},
+        // Made outside the programs: it signs in, with nothing of its own.
+        {"account_without_a_staff_table", "tableless", "t1", "", "tableless", login_column_kind::user, ""},
     };
 }
 
@@ -106,7 +107,7 @@ TEST_P(sign_in_test, signs_in_the_one_matching_account_only) {
         EXPECT_EQ(signed_in_account_id(), ids_.at(c.signed_in));
         EXPECT_EQ(login_column(), login_column_name(c.column));
         EXPECT_EQ(login_name(), gbk_to_utf8(c.name));
-        EXPECT_EQ(signed_in_->own_staff_table, "abcdefghij");
+        EXPECT_EQ(signed_in_->own_staff_table, c.staff_table);
         EXPECT_EQ(online, std::vector<std::int64_t>{ids_.at(c.signed_in)});
         // Not remembered: the box was not ticked.
         EXPECT_EQ(setting("user"), "");
