@@ -39,7 +39,9 @@ std::optional<shown_message> find_message_to_show(db_connection* connection, con
 
 bool record_shown_message(db_connection* connection, const std::string& own_table, const shown_message& message) {
     std::vector<std::string> statements = {mark_message_shown_statement(message.id)};
-    if (const QDateTime day = day_of_message(message); day.isValid())
+    // An account without a staff table owns no attendance rows: rows owned by no table are
+    // nobody's to write into.
+    if (const QDateTime day = day_of_message(message); day.isValid() && !own_table.empty())
         statements.push_back(copy_message_statement(connection, message.yy, message.text, own_table, day));
     return db_run_in_transaction(connection, statements);
 }

@@ -31,9 +31,10 @@ using message_presenter = std::function<bool(const shown_message&)>;
 std::optional<shown_message> find_message_to_show(db_connection* connection, const std::string& own_table);
 
 // Marks the message (by its id) as shown and writes its text into `消息留言` of the
-// sender's attendance rows of the message's day (either date form) owned by `own_table`,
-// in one transaction; true when committed. The poller finds today's messages only, so
-// these are today's rows, also when midnight passes between the finding and the record.
+// sender's attendance rows of the message's day (either date form) owned by `own_table`
+// (none when it is empty), in one transaction; true when committed. The poller finds
+// today's messages only, so these are today's rows, also when midnight passes between the
+// finding and the record.
 bool record_shown_message(db_connection* connection, const std::string& own_table, const shown_message& message);
 
 // One pass: finds a message, presents it (an empty presenter counts as shown) and, when

@@ -7,14 +7,16 @@
 
 namespace {
 
+// Put before the hash of a password that holds "?" and opens for itself alone. Some 100
+// characters with the hash: the upgrade gives userer.pass room for 128.
+constexpr std::string_view exact_mark = "$exact";
+
 bool sodium_ready() {
     static const bool ready = sodium_init() >= 0;
     return ready;
 }
 
-}  // namespace
-
-std::string hash_password(std::string_view gbk_password) {
+std::string argon2_hash(std::string_view gbk_password) {
     if (!sodium_ready()) {
         qCWarning(log_signin, "no password hash: libsodium could not be initialised");
         return {};
@@ -28,14 +30,16 @@ std::string hash_password(std::string_view gbk_password) {
     return hash;
 }
 
-bool is_password_hash(std::string_view stored) {
+bool is_argon2_hash(std::string_view stored) {
     return stored.starts_with("$argon2");
 }
 
-namespace {
+bool is_exact_hash(std::string_view stored) {
+    return stored.starts_with(exact_mark) && is_argon2_hash(stored.substr(exact_mark.size()));
+}
 
 bool matches_exactly(std::string_view stored, std::string_view password) {
-    if (is_password_hash(stored)) {
+    if (is_argon2_hash(stored)) {
         if (!sodium_ready() || stored.size() >= crypto_pwhash_STRBYTES)
             return false;
         std::string terminated(stored);
@@ -48,7 +52,28 @@ bool matches_exactly(std::string_view stored, std::string_view password) {
 
 }  // namespace
 
+std::string hash_password(std::string_view gbk_password) {
+    std::string hash = argon2_hash(gbk_password);
+    // Without the mark, "a?b" would also open for "a😀b" (see password_matches). A text
+    // without "?" is no GBK-only form of another: its plain hash opens for it alone.
+    if (!hash.empty() && gbk_password.find('?') != std::string_view::npos)
+        hash.insert(0, exact_mark);
+    return hash;
+}
+
+std::string hash_of_plain_password(std::string_view stored_plain) {
+    // The stored text itself, hashed without the mark: whatever matched it, as typed or
+    // through its GBK-only form, matches the hash the same way.
+    return argon2_hash(utf8_to_gbk(stored_plain));
+}
+
+bool is_password_hash(std::string_view stored) {
+    return is_argon2_hash(stored) || is_exact_hash(stored);
+}
+
 bool password_matches(std::string_view stored, std::string_view gbk_password) {
+    if (is_exact_hash(stored))
+        return matches_exactly(stored.substr(exact_mark.size()), gbk_password);
     if (matches_exactly(stored, gbk_password))
         return true;
     // While the programs held GBK texts only, a character that GBK lacks reached the

@@ -7,10 +7,12 @@
 #include "platform/logging.h"
 #include "platform/random_text.h"
 #include "records/accounts.h"
+#include "records/spare_staff_tables.h"
 #include "records/staff_tables.h"
 #include "signin/password_hash.h"
 #include "text/encoding.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -37,18 +39,69 @@ std::optional<bool> staff_table_name_is_free(db_connection* connection, const st
     return !*table && !*owned;
 }
 
-// A free name, or empty when none was found or the server stopped answering (no point in
-// asking it twenty times more).
-std::string draw_free_table_name(db_connection* connection, const table_name_source& draw_name) {
+// The staff table that a registration stores its account with. Its lock is held until the
+// account is stored or the table given back: meanwhile no other registration takes it, as
+// a spare table or under a name drawn at the same time.
+struct claimed_table {
+    std::string name;
+    std::unique_ptr<server_lock> lock;
+    bool spare = false;  // left behind by an earlier registration: it is there already
+};
+
+enum class claim { taken, busy, unanswered };
+
+// Takes the table's lock if no other registration holds it.
+claim lock_table_name(db_connection* connection, const std::string& name, claimed_table& claimed) {
+    server_lock::attempt attempt =
+        server_lock::acquire(connection, "table", gbk_to_utf8(name), std::chrono::milliseconds(0));
+    if (!attempt.lock)
+        return attempt.why == server_lock::failure::busy ? claim::busy : claim::unanswered;
+    claimed = {name, std::move(attempt.lock), false};
+    return claim::taken;
+}
+
+// A table that an earlier registration left behind, when there is one; a table with no
+// name when there is none, none when the server stopped answering.
+std::optional<claimed_table> claim_spare_table(db_connection* connection) {
+    const std::optional<std::vector<std::string>> unowned = unowned_staff_tables(connection);
+    if (!unowned)
+        return std::nullopt;
+    for (const std::string& name : *unowned) {
+        claimed_table claimed;
+        const claim locked = lock_table_name(connection, name, claimed);
+        if (locked == claim::busy)  // another registration is taking it
+            continue;
+        if (locked == claim::unanswered)
+            return std::nullopt;
+        const std::optional<bool> spare = staff_table_is_spare(connection, name);
+        if (!spare)
+            return std::nullopt;
+        if (*spare) {
+            claimed.spare = true;
+            return claimed;
+        }
+    }
+    return claimed_table{};
+}
+
+// A free name, claimed; a table with no name when none was found or the server stopped
+// answering (no point in asking it twenty times more).
+claimed_table draw_free_table(db_connection* connection, const table_name_source& draw_name) {
     for (int draw = 0; draw < table_name_draws; ++draw) {
         std::string name = draw_name();
         if (!has_staff_table_name_form(name))
             continue;
+        claimed_table claimed;
+        const claim locked = lock_table_name(connection, name, claimed);
+        if (locked == claim::busy)
+            continue;
+        if (locked == claim::unanswered)
+            return {};
         const std::optional<bool> free = staff_table_name_is_free(connection, name);
         if (!free)
             return {};
         if (*free)
-            return name;
+            return claimed;
     }
     return {};
 }
@@ -92,40 +145,69 @@ write_answer answer_to(db_connection* connection, Statement statement) {
     return db_last_failure(connection) == db_failure::unanswered ? write_answer::unanswered : write_answer::refused;
 }
 
-// The staff table first, the account row last: an account is never without its table. An
-// account row that the server refused takes its table back with it.
-write_answer store_account(db_connection* connection, const new_account& account) {
-    const write_answer created = answer_to(
-        connection, [&] { return db_execute(connection, create_staff_table_statement(account.staff_table)); });
-    if (created == write_answer::refused)
-        qCWarning(log_signin, "registration failed: the account's staff table was not made");
-    if (created != write_answer::accepted)
-        return created;
-    const write_answer inserted = answer_to(connection, [&] { return insert_account(connection, account); });
-    if (inserted == write_answer::refused) {
-        qCWarning(log_signin, "registration failed: the account was not stored, and its new staff table is dropped");
-        db_execute(connection, drop_staff_table_statement(account.staff_table));
+// A table that no account came to own goes again. Where the server will not drop it (the
+// programs' database user may lack the right), it stays, empty and nobody's, and the next
+// registration takes it. What became of it, for the log.
+const char* give_back_table(db_connection* connection, const std::string& table) {
+    switch (answer_to(connection, [&] { return db_execute(connection, drop_staff_table_statement(table)); })) {
+    case write_answer::accepted:
+        return "its staff table was dropped";
+    case write_answer::refused:
+        return "its staff table could not be dropped (the server refused) and is kept, empty, for the next "
+               "registration";
+    case write_answer::unanswered:
+        break;
     }
+    return "its staff table could not be dropped (no answer came) and stays, empty, for the next registration";
+}
+
+// The staff table first, the account row last: an account is never without its table. An
+// account row that the server refused gives its table back.
+write_answer store_account(db_connection* connection, const new_account& account, bool table_is_there) {
+    if (!table_is_there) {
+        const write_answer created = answer_to(
+            connection, [&] { return db_execute(connection, create_staff_table_statement(account.staff_table)); });
+        if (created == write_answer::refused)
+            qCWarning(log_signin, "registration failed: the account's staff table was not made");
+        if (created != write_answer::accepted)
+            return created;
+    }
+    const write_answer inserted = answer_to(connection, [&] { return insert_account(connection, account); });
+    if (inserted == write_answer::refused)
+        qCWarning(log_signin, "registration failed: the account was not stored; %s",
+                  give_back_table(connection, account.staff_table));
     return inserted;
 }
 
 // No answer came while the table or the account was being stored: either may be there. A
 // new session looks, once the lost one has ended (nothing of it can be stored after the
-// look): the account found stored is registered; a table that no account owns is empty
-// and out of every account's reach, and is dropped.
+// look): the account found stored with its table is registered. A table that no account
+// came to own is given back, under its lock, unless another registration has taken it
+// meanwhile.
 registration_outcome look_after_lost_answer(db_connection* connection, std::uint64_t lost_session,
-                                            const std::string& table) {
-    const std::optional<bool> owned =
-        db_look_after_lost_commit(connection, lost_session, [&] { return staff_table_has_account(connection, table); });
-    if (!owned) {
+                                            const std::string& user, const std::string& table) {
+    const std::optional<bool> stored =
+        db_look_after_lost_commit(connection, lost_session, [&]() -> std::optional<bool> {
+            const std::optional<std::vector<account_row>> accounts =
+                accounts_by_name(connection, login_column_kind::user, user);
+            if (!accounts)
+                return std::nullopt;
+            return std::any_of(accounts->begin(), accounts->end(),
+                               [&](const account_row& account) { return account.staff_table == table; });
+        });
+    if (!stored) {
         qCWarning(log_signin, "registration failed: the server's answer was lost, and whether the account was "
                               "stored is not known");
         return registration_outcome::failed;
     }
-    if (*owned)
+    if (*stored)
         return registration_outcome::registered;
-    qCWarning(log_signin, "registration failed: the server stopped answering before the account was stored");
-    db_execute(connection, drop_staff_table_statement(table));
+    claimed_table claimed;
+    if (lock_table_name(connection, table, claimed) == claim::taken && staff_table_is_spare(connection, table) == true)
+        qCWarning(log_signin, "registration failed: the server stopped answering before the account was stored; %s",
+                  give_back_table(connection, table));
+    else
+        qCWarning(log_signin, "registration failed: the server stopped answering before the account was stored");
     return registration_outcome::failed;
 }
 
@@ -161,12 +243,15 @@ registration_outcome register_new_account(db_connection* connection, const regis
         if (*taken)
             return registration_outcome::already_exists;
 
-        table = draw_free_table_name(connection, draw_name);
-        if (table.empty()) {
+        std::optional<claimed_table> claimed = claim_spare_table(connection);
+        if (claimed && claimed->name.empty())
+            *claimed = draw_free_table(connection, draw_name);
+        if (!claimed || claimed->name.empty()) {
             qCWarning(log_signin, "registration failed: no free name found for the account's staff table");
             return registration_outcome::failed;
         }
-        switch (store_account(connection, {form.user, hash, form.name, form.yy, form.channel, table})) {
+        table = claimed->name;
+        switch (store_account(connection, {form.user, hash, form.name, form.yy, form.channel, table}, claimed->spare)) {
         case write_answer::accepted:
             return registration_outcome::registered;
         case write_answer::refused:
@@ -177,7 +262,7 @@ registration_outcome register_new_account(db_connection* connection, const regis
     }
     // The lock went with the lost session; giving it up above lets the connection open a
     // new one.
-    return look_after_lost_answer(connection, session, table);
+    return look_after_lost_answer(connection, session, form.user, table);
 }
 
 std::string registration_message(registration_outcome outcome) {

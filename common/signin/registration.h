@@ -33,14 +33,16 @@ std::string random_staff_table_name();
 
 // Refuses differing passwords, an empty user name or password (such an account could never
 // sign in), and a user name that an account already has as its user name or YY number,
-// whatever its password. Then draws a free table name, creates the staff table and only
+// whatever its password. Then takes a staff table that an earlier registration left behind
+// (see records/spare_staff_tables.h), or draws a free name and creates the table, and only
 // then inserts the account with the hash of its password, so that an account that exists
 // always has its table.
 //
 // Registrations of one user name run one after the other, in whichever program: the second
-// finds the name taken. When the server's answer is lost half-way, a new session looks at
-// what was stored before anything is reported: an account that was stored is registered;
-// a table that no account came to own is dropped.
+// finds the name taken. Two registrations never take one table. When the server's answer
+// is lost half-way, a new session looks at what was stored before anything is reported: an
+// account that was stored is registered. A table that no account came to own is dropped,
+// or, where the server will not drop it, left for the next registration.
 registration_outcome register_new_account(db_connection* connection, const registration_form& form,
                                           const table_name_source& draw_name = random_staff_table_name);
 

@@ -7,9 +7,10 @@
 
 namespace {
 
-// Replaces a plain legacy password by its hash, unless the row changed meanwhile.
-void rehash_legacy_password(db_connection* connection, const account_row& row, const std::string& password) {
-    std::string hash = hash_password(password);
+// Replaces a plain legacy password by its hash, unless the row changed meanwhile. The hash
+// is the stored text's, not the typed one's: every spelling that opened the row still does.
+void rehash_legacy_password(db_connection* connection, const account_row& row) {
+    std::string hash = hash_of_plain_password(row.pass);
     if (hash.empty())
         return;
     replace_legacy_password(connection, row.id, row.pass, hash);
@@ -33,20 +34,18 @@ sign_in_result sign_in(db_connection* connection, const std::string& name, const
         result.outcome = sign_in_outcome::frozen;
         return result;
     }
-    // Every statement on the account's own records names its table: without one, the
-    // program could do nothing for the account.
-    if (row.staff_table.empty()) {
-        qCWarning(log_signin, "sign-in failed: the account names no staff table of its own");
-        result.outcome = sign_in_outcome::failed;
-        return result;
-    }
     if (!is_password_hash(row.pass))
-        rehash_legacy_password(connection, row, password);
+        rehash_legacy_password(connection, row);
     if (!set_account_status(connection, row.id, "在线"_gbk)) {
         qCWarning(log_signin, "sign-in failed: the account could not be marked online");
         result.outcome = sign_in_outcome::failed;
         return result;
     }
+    // Made outside the programs, an account may name no table: it signs in all the same,
+    // with nothing of its own (see session.h).
+    if (row.staff_table.empty())
+        qCWarning(log_signin, "signed in an account that has no staff table: its lists stay empty, and what needs "
+                              "the table fails");
     result.outcome = sign_in_outcome::signed_in;
     result.signed_in = {connection, {match.column, gbk_to_utf8(name), row.id}, row.staff_table};
     return result;

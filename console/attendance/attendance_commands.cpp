@@ -6,6 +6,9 @@
 #include "text/encoding.h"
 
 std::optional<std::vector<report_cells>> load_attendance_records(const session& signed_in) {
+    // Rows owned by no table belong to no account, this one included.
+    if (signed_in.own_staff_table.empty())
+        return std::vector<report_cells>{};
     std::optional<std::vector<attendance_row>> rows =
         newest_attendance_rows(signed_in.connection, signed_in.own_staff_table, attendance_list_size);
     if (!rows)
@@ -18,6 +21,8 @@ std::optional<std::vector<report_cells>> load_attendance_records(const session& 
 }
 
 bool delete_attendance_of_day(const session& signed_in, const std::string& yy, const std::string& duty_date) {
+    if (!has_staff_table_for(signed_in, "deleting the attendance records"))
+        return false;
     return delete_attendance_rows(signed_in.connection, yy, duty_date, signed_in.own_staff_table);
 }
 
@@ -42,9 +47,14 @@ attendance_row new_attendance_row(const attendance_entry& entry, const std::stri
 }
 
 bool insert_attendance_record(const session& signed_in, const attendance_entry& entry) {
+    // A row owned by no table would be no account's, never listed.
+    if (!has_staff_table_for(signed_in, "adding the attendance record"))
+        return false;
     return add_attendance_row(signed_in.connection, new_attendance_row(entry, signed_in.own_staff_table));
 }
 
 bool update_attendance_record(const session& signed_in, const attendance_key& key, const attendance_changes& changes) {
+    if (!has_staff_table_for(signed_in, "changing the attendance record"))
+        return false;
     return change_attendance_row(signed_in.connection, key.yy, key.duty_date, signed_in.own_staff_table, changes);
 }

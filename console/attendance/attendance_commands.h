@@ -1,7 +1,8 @@
 #pragma once
 // The commands of the attendance list and its panels, over the attendance rows that the
 // session's account owns. Each takes the values it acts on, captured when it started
-// (GBK texts).
+// (GBK texts). An account without a staff table owns no rows: its list stays empty, and
+// each command fails and sends nothing.
 
 #include "attendance/attendance_entry.h"
 #include "models/report_model.h"

@@ -192,6 +192,8 @@ private:
 }  // namespace
 
 import_outcome store_imported_staff(const session& signed_in, const std::vector<report_cells>& rows) {
+    if (!rows.empty() && !has_staff_table_for(signed_in, "the import"))
+        return {.stored = 0, .failed = rows.size()};
     std::vector<staff_row> members;
     members.reserve(rows.size());
     for (const report_cells& cells : rows)

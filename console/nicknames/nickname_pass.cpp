@@ -39,6 +39,9 @@ bool nickname_changed(const listed_member& member, const std::string& nickname) 
 
 bool store_nickname(const session& signed_in, const std::string& yy, const std::string& nickname_utf8,
                     bool attendance_rows) {
+    // Without a table of the account its lists are empty, and no member comes here.
+    if (signed_in.own_staff_table.empty())
+        return false;
     // A table in the 3-byte utf8 of the earlier programs refuses a character beyond it (an
     // emoji): its rows then keep the nickname they hold, never one with "?" in its place,
     // and the next cycle tries again.

@@ -1,7 +1,8 @@
 #pragma once
 // The commands of the resigned list, over the session's own staff table, each taking
 // the YY number it acts on. They block on the server (run them off the GUI thread) and
-// change records in a transaction of their own, as the staff list's commands do.
+// change records in a transaction of their own, as the staff list's commands do. Without a
+// staff table of the account, each fails and sends nothing.
 
 #include "signin/session.h"
 

@@ -3,7 +3,8 @@
 // Each takes the YY number and values it acts on, captured when the command started, and
 // blocks on the server: run it off the GUI thread. A command that changes records does it
 // in one transaction, so that a failure (the server gone in the middle) leaves every record
-// as it was and no statement of it runs on after the failure.
+// as it was and no statement of it runs on after the failure. Without a staff table of the
+// account, each fails and sends nothing.
 
 #include "models/report_model.h"
 #include "signin/session.h"

@@ -31,6 +31,8 @@ routed_staff_rows route_staff_records(std::vector<report_cells> records, const s
 
 std::optional<std::vector<report_cells>> load_staff_records(const session& signed_in) {
     std::vector<report_cells> records;
+    if (signed_in.own_staff_table.empty())  // nothing is the account's
+        return records;
     const bool read = read_all_staff_rows(
         signed_in.connection, signed_in.own_staff_table, [&](std::size_t count) { records.reserve(count); },
         [&](staff_row_view row) { records.push_back(staff_cells_of(row)); });

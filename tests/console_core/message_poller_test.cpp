@@ -148,14 +148,16 @@ TEST_F(message_poller, MessageTextsWithQuotesAreStoredAsTheyAre) {
 }
 
 // The owner is compared as it is: an account whose table is empty gets the messages whose
-// owner is empty, and no other.
+// owner is empty, and no other. It owns no attendance rows: the text goes into none.
 TEST_F(message_poller, AnAccountWithoutATableGetsTheMessagesWithoutAnOwner) {
     leave_message("5002", "for the account", own_table);
     leave_message("5001", "orphan", "");
+    add_attendance("5001", today_unpadded, "");
     auto shown = poll_messages_once(connection, "");
     ASSERT_TRUE(shown);
     EXPECT_EQ(shown->text, "orphan");
     EXPECT_EQ(shown_flag("5001", ""), "yes");
+    EXPECT_EQ(attendance_message("5001", today_unpadded, ""), " ");
     EXPECT_FALSE(poll_messages_once(connection, ""));
     EXPECT_EQ(shown_flag("5002", own_table), "no");
 }

@@ -1,6 +1,7 @@
 // Starting the member client: the sign-in window in the member's size, a sign-in that
 // opens the profile window and destroys the sign-in window, and a refused one.
 
+#include "log_capture.h"
 #include "member_fixture.h"
 #include "member_start.h"
 
@@ -11,6 +12,8 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QTest>
+
+#include <algorithm>
 
 namespace {
 
@@ -135,31 +138,40 @@ TEST_F(member_sign_in_test, signing_in_opens_the_profile_window_and_destroys_the
     }
 }
 
-struct refused_sign_in_case {
-    const char* name;
-    std::string message;
-};
-
-// A frozen account, and one that names no staff table (the profile window could add no
-// member for it): refused with a message, nothing written, and the sign-in window stays.
-TEST_F(member_sign_in_test, a_refused_account_gets_no_profile_window_and_the_sign_in_window_stays) {
-    const std::int64_t tableless = add_account("dave", "pw", "5550004", "");
-    const std::vector<refused_sign_in_case> cases = {{"carol", "账号密码已被冻结！"_gbk},
-                                                     {"dave", "数据库连接失败！"_gbk}};
-    for (const refused_sign_in_case& c : cases) {
-        SCOPED_TRACE(c.name);
-        messages_.clear();
-        open_login();
-        sign_in(c.name, "pw");
-        EXPECT_EQ(messages_, std::vector<std::string>{c.message});
-        EXPECT_FALSE(profile_);
-        QTest::qWait(0);
-        ASSERT_FALSE(login_.isNull());
-        EXPECT_TRUE(login_->isVisible());
-        delete login_.data();
-    }
+TEST_F(member_sign_in_test, a_frozen_account_is_refused_and_the_sign_in_window_stays) {
+    open_login();
+    sign_in("carol", "pw");
+    EXPECT_EQ(messages_, std::vector<std::string>{"账号密码已被冻结！"_gbk});
+    EXPECT_FALSE(profile_);
+    QTest::qWait(0);
+    ASSERT_FALSE(login_.isNull());
+    EXPECT_TRUE(login_->isVisible());
     EXPECT_EQ(status_of(frozen_), "冻结");
-    EXPECT_EQ(status_of(tableless), "");
+}
+
+// An account made outside the programs that names no staff table signs in: the profile
+// window opens, and "添加用户" says "加入失败", logs why and sends no statement that names
+// an empty table.
+TEST_F(member_sign_in_test, an_account_without_a_staff_table_signs_in_and_adds_no_member) {
+    const std::int64_t tableless = add_account("dave", "pw", "5550004", "");
+    log_capture log;
+    open_login();
+    sign_in("dave", "pw");
+    EXPECT_TRUE(messages_.empty()) << messages_.front();
+    ASSERT_TRUE(profile_);
+    EXPECT_EQ(profile_->current_session().account.id, tableless);
+    EXPECT_EQ(profile_->current_session().own_staff_table, "");
+    EXPECT_EQ(status_of(tableless), "在线");
+
+    type_into(*profile_, "YY号编辑框", "909090");
+    EXPECT_EQ(add_and_wait(*profile_), "加入失败"_gbk);
+    EXPECT_EQ(db().scalar("SELECT COUNT(*) FROM abcdefghij"), "0");
+    const std::vector<std::string> said = log.texts("staff.signin");
+    EXPECT_NE(std::find(said.begin(), said.end(), "adding the member failed: the signed-in account has no staff table"),
+              said.end())
+        << log.all();
+    EXPECT_TRUE(statements_naming_an_empty_table(log).empty()) << log.all();
+    EXPECT_TRUE(log.texts("staff.db").empty()) << log.all();
 }
 
 // The registration page asks the profile service for the nickname of the YY number typed.

@@ -61,3 +61,11 @@ void log_capture::clear() {
     std::lock_guard lock(mutex_);
     lines_.clear();
 }
+
+std::vector<std::string> statements_naming_an_empty_table(const log_capture& log) {
+    std::vector<std::string> found;
+    for (const std::string& kind : log.texts("staff.db", QtDebugMsg))
+        if (kind.ends_with(' ') || kind.ends_with('.'))
+            found.push_back(kind);
+    return found;
+}

@@ -42,3 +42,7 @@ private:
 inline bool holds(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
+
+// The statements logged (the kinds in staff.db's debug lines) that name an empty table:
+// such a kind stops where the table's name would stand ("SELECT ", "INSERT userzu.").
+std::vector<std::string> statements_naming_an_empty_table(const log_capture& log);

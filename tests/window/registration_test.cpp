@@ -2,6 +2,9 @@
 
 #include "signin_fixture.h"
 
+#include "log_capture.h"
+#include "upgrade_script.h"
+
 #include "db/sql_quote.h"
 #include "records/staff_tables.h"
 #include "signin/password_hash.h"
@@ -213,6 +216,90 @@ TEST_F(registration_test, a_refused_table_or_account_leaves_nothing_behind) {
         EXPECT_EQ(account_count(), 1u);
         EXPECT_TRUE(staff_tables().empty());
     }
+}
+
+struct refused_account_case {
+    const char* title;
+    const char* rights;  // of the database user that registers, on the suite's database
+    const char* log;     // what the log says became of the table
+    bool table_kept;
+};
+
+// The server refuses the account's row after its table was made. Where the database user
+// may drop tables, the table goes; where it may not (as the programs' own user), the table
+// is kept, the log says so, and the next registration takes it for its account instead of
+// making one more.
+TEST_F(registration_test, a_table_left_by_a_refused_account_is_dropped_or_taken_by_the_next_registration) {
+    const std::vector<refused_account_case> cases = {
+        {"user_that_may_drop", "ALL PRIVILEGES", "its staff table was dropped", false},
+        {"user_without_drop", "SELECT, INSERT, UPDATE, DELETE, CREATE",
+         "its staff table could not be dropped (the server refused) and is kept, empty, for the next registration",
+         true},
+    };
+    for (const refused_account_case& c : cases) {
+        SCOPED_TRACE(c.title);
+        database->execute("DELETE FROM userer");
+        temporary_admin user(std::string(c.rights) + " ON " + sql_identifier(database->name()) + ".*", false);
+        ASSERT_TRUE(user.created());
+        connection_settings as_user = database->settings();
+        as_user.user = user.environment().at("STAFF_DB_ADMIN_USER");
+        as_user.password = user.environment().at("STAFF_DB_ADMIN_PASSWORD");
+        db_connection* registering =
+            db_open(as_user.host, as_user.user, as_user.password, as_user.database, as_user.port);
+        ASSERT_NE(registering, nullptr);
+
+        log_capture log;
+        // The channel does not fit its column: the server refuses the row.
+        EXPECT_EQ(register_new_account(registering, {"bob", "b", "b", "n", "5", std::string(300, 'c')}),
+                  registration_outcome::failed);
+        const std::vector<std::string> said = log.texts("staff.signin");
+        EXPECT_EQ(said,
+                  std::vector<std::string>{std::string("registration failed: the account was not stored; ") + c.log})
+            << log.all();
+        const std::vector<std::string> left = staff_tables();
+        ASSERT_EQ(left.size(), c.table_kept ? 1u : 0u);
+
+        EXPECT_EQ(register_new_account(registering, {"bob", "b", "b", "n", "5", "c"}),
+                  registration_outcome::registered);
+        const std::vector<std::string> tables = staff_tables();
+        ASSERT_EQ(tables.size(), 1u);
+        EXPECT_EQ(database->column("SELECT banquan FROM userer"), tables);
+        if (c.table_kept) {
+            EXPECT_EQ(tables, left);
+        }
+        db_close(registering);
+        for (const std::string& table : tables)
+            database->execute("DROP TABLE " + sql_identifier(utf8_to_gbk(table)));
+    }
+}
+
+// A table that a registration left behind is taken only when it is one: the staff
+// columns, no row, and nothing that names it (an account, or the attendance rows and
+// messages of an account that was removed).
+TEST_F(registration_test, only_an_unused_staff_table_is_taken) {
+    database->execute(create_staff_table_statement("ownedtable"));
+    add_account({"owner", "o", "6", "", false, "ownedtable"});
+    database->execute(create_staff_table_statement("filledtabl"));
+    database->execute("INSERT INTO filledtabl (`YY号`) VALUES ('1')");
+    database->execute("CREATE TABLE othertable (a int)");
+    database->execute(create_staff_table_statement("attendedtb"));
+    database->execute("INSERT INTO kaoqinbiao (`YY号`, `所属用户表`) VALUES ('1', 'attendedtb')");
+    database->execute(create_staff_table_statement("messagedtb"));
+    database->execute("INSERT INTO liuyan (`YY`, `banquan`) VALUES ('1', 'messagedtb')");
+    database->execute(create_staff_table_statement("sparetable"));
+    for (const char* user : {"bob", "carl"}) {
+        SCOPED_TRACE(user);
+        EXPECT_EQ(register_new_account(program.connection(), {user, "b", "b", "n", "5", "c"},
+                                       [] { return std::string("freshtable"); }),
+                  registration_outcome::registered);
+    }
+    // The spare table went to the first, a new one to the second.
+    EXPECT_EQ(
+        database->column("SELECT CONCAT(user, ' ', banquan) FROM userer WHERE user IN ('bob', 'carl') ORDER BY id"),
+        (std::vector<std::string>{"bob sparetable", "carl freshtable"}));
+    EXPECT_EQ(database->scalar("SELECT COUNT(*) FROM filledtabl"), "1");
+    database->execute("DELETE FROM kaoqinbiao");
+    database->execute("DELETE FROM liuyan");
 }
 
 }  // namespace

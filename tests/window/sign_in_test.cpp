@@ -2,6 +2,7 @@
 
 #include "signin_fixture.h"
 
+#include "signin/password_change.h"
 #include "signin/password_hash.h"
 #include "signin/sign_in.h"
 #include "signin/signed_in_account.h"
@@ -20,6 +21,7 @@ struct sign_in_case {
     std::string message;    // GBK; empty: signed in
     std::string signed_in;  // label of the account signed in (and the only one online)
     login_column_kind column = login_column_kind::user;
+    std::string staff_table = "abcdefghij";  // of the account signed in
 };
 
 // Failures name the case, not its bytes.
@@ -49,8 +51,8 @@ std::vector<sign_in_case> sign_in_cases() {
         {"hostile_name_and_password", hostile, hostile, wrong, ""},
         {"empty_boxes", "", "", wrong, ""},
         {"legacy_plain_password", "legacy", "old密码"_gbk, "", "legacy"},
-        // Without a staff table of its own the program could do nothing for the account.
-        {"account_without_a_staff_table", "tableless", "t1", "数据库连接失败！"_gbk, ""},
+        // Made outside the programs: it signs in, with nothing of its own.
+        {"account_without_a_staff_table", "tableless", "t1", "", "tableless", login_column_kind::user, ""},
     };
 }
 
@@ -105,7 +107,7 @@ TEST_P(sign_in_test, signs_in_the_one_matching_account_only) {
         EXPECT_EQ(signed_in_account_id(), ids_.at(c.signed_in));
         EXPECT_EQ(login_column(), login_column_name(c.column));
         EXPECT_EQ(login_name(), gbk_to_utf8(c.name));
-        EXPECT_EQ(signed_in_->own_staff_table, "abcdefghij");
+        EXPECT_EQ(signed_in_->own_staff_table, c.staff_table);
         EXPECT_EQ(online, std::vector<std::int64_t>{ids_.at(c.signed_in)});
         // Not remembered: the box was not ticked.
         EXPECT_EQ(setting("user"), "");
@@ -146,6 +148,64 @@ TEST_F(legacy_password_test, a_plain_password_is_replaced_by_its_hash_at_sign_in
         EXPECT_EQ(is_password_hash(stored), a.hashed_after) << stored;
         EXPECT_TRUE(password_matches(stored, password));
     }
+}
+
+struct spelling_case {
+    const char* title;
+    std::string stored;  // the plain password as the earlier programs stored it (UTF-8)
+    std::string first;   // the spelling of the first sign-in, which replaces it by a hash
+    // Spellings tried afterwards (UTF-8), and whether each signs in.
+    std::vector<std::pair<std::string, bool>> later;
+};
+
+// The earlier programs stored "?" for each character GBK lacks, so their "a?b" opened for
+// every text that GBK turns into "a?b". The hash that replaces it at the first sign-in
+// opens for those same texts, whichever of them was typed first, and for no other.
+TEST_F(legacy_password_test, the_hash_of_a_plain_password_opens_for_every_spelling_that_opened_it) {
+    const std::vector<spelling_case> cases = {
+        {"question_mark_first_typed_as_an_emoji",
+         "a?b",
+         "a😀b",
+         {{"a😀b", true}, {"a😎b", true}, {"a?b", true}, {"a한b", true}, {"a😀😀b", false}, {"ab", false}, {"a!b", false}}},
+        {"question_mark_first_typed_as_such", "a?b", "a?b", {{"a😎b", true}, {"a?b", true}, {"a??b", false}}},
+        {"among_chinese", "密?码", "密😀码", {{"密?码", true}, {"密한码", true}, {"密码", false}}},
+        {"no_question_mark", "old密码", "old密码", {{"old密码", true}, {"old?码", false}}},
+        // A converted database can hold such a character itself: only it opens.
+        {"stored_beyond_gbk", "pw😀", "pw😀", {{"pw😀", true}, {"pw?", false}, {"pw🎉", false}}},
+    };
+    for (const spelling_case& c : cases) {
+        SCOPED_TRACE(c.title);
+        database->execute("DELETE FROM userer");
+        const std::int64_t id = add_account({"legacy", utf8_to_gbk(c.stored), "40001", "", true});
+        ASSERT_EQ(sign_in(program.connection(), "legacy", utf8_to_gbk(c.first)).outcome, sign_in_outcome::signed_in);
+        const std::string hashed = column_by_id("pass").at(id);
+        EXPECT_TRUE(is_password_hash(hashed)) << hashed;
+        for (const auto& [spelling, opens] : c.later) {
+            SCOPED_TRACE(spelling);
+            EXPECT_EQ(sign_in(program.connection(), "legacy", utf8_to_gbk(spelling)).outcome,
+                      opens ? sign_in_outcome::signed_in : sign_in_outcome::wrong_credentials);
+        }
+        EXPECT_EQ(column_by_id("pass").at(id), hashed);
+    }
+}
+
+// The password change checks the old password as the sign-in does; the new password, "?"
+// and all, then opens for itself alone, and keeps its stored form at each sign-in.
+TEST_F(legacy_password_test, a_password_set_now_opens_for_itself_alone) {
+    const std::int64_t id = add_account({"legacy", "a?b", "40001", "", true});
+    ASSERT_EQ(sign_in(program.connection(), "legacy", utf8_to_gbk("a😀b")).outcome, sign_in_outcome::signed_in);
+    EXPECT_EQ(change_account_password(program.connection(), "legacy", utf8_to_gbk("a😎b"), "x?y"),
+              password_change_outcome::changed);
+    const std::string stored = column_by_id("pass").at(id);
+    for (const auto& [spelling, opens] : std::vector<std::pair<std::string, bool>>{
+             {"x?y", true}, {"x😀y", false}, {"x한y", false}, {"a😀b", false}, {"a?b", false}}) {
+        SCOPED_TRACE(spelling);
+        EXPECT_EQ(sign_in(program.connection(), "legacy", utf8_to_gbk(spelling)).outcome,
+                  opens ? sign_in_outcome::signed_in : sign_in_outcome::wrong_credentials);
+    }
+    EXPECT_EQ(column_by_id("pass").at(id), stored);
+    EXPECT_EQ(change_account_password(program.connection(), "legacy", utf8_to_gbk("x😀y"), "z"),
+              password_change_outcome::wrong_credentials);
 }
 
 }  // namespace

@@ -152,7 +152,7 @@ struct registration_fault_case {
 // no account without its table; when the answer to the account's row is lost, a new
 // session looks whether it was stored, and the message says what was found. A table that
 // no account came to own is dropped once the server can be reached again, else left
-// behind: empty, and nobody's.
+// behind, empty and nobody's, for the next registration to take.
 TEST_F(signin_fault_test, a_registration_cut_half_way_leaves_no_account_without_its_table) {
     const std::vector<registration_fault_case> cases = {
         {"cut_before_the_table_is_made",
@@ -186,6 +186,8 @@ TEST_F(signin_fault_test, a_registration_cut_half_way_leaves_no_account_without_
         through_new_proxy();
         EXPECT_EQ(register_new_account(program.connection(), form), c.retry);
         ASSERT_EQ(owned_tables().size(), 1u);
+        // A table left behind went to the account: there is no other.
+        EXPECT_EQ(staff_tables().size(), 1u);
         clear_signed_in_account();
         auto window = open_window();
         type_into(*window, "编辑框1", "777");
