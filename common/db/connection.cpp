@@ -311,6 +311,17 @@ db_failure db_last_failure(db_connection* connection) {
     return failure_of_code(mysql_errno(connection->handle));
 }
 
+bool db_last_failure_is_incomparable_text(db_connection* connection) {
+    if (!connection)
+        return false;
+    std::lock_guard lock(connection->mutex);
+    if (!connection->handle)
+        return false;
+    const unsigned code = mysql_errno(connection->handle);
+    return code == ER_CANT_AGGREGATE_2COLLATIONS || code == ER_CANT_AGGREGATE_3COLLATIONS ||
+           code == ER_CANT_AGGREGATE_NCOLLATIONS;
+}
+
 std::size_t db_row_count(const result_ptr& result) {
     return result ? result->rows.size() : 0;
 }

@@ -75,6 +75,10 @@ enum class db_failure {
                  // going down or ending the statement; nothing is known of what was asked
 };
 db_failure db_last_failure(db_connection* connection);
+// Whether the server refused the last statement because it cannot compare a column's texts
+// with a value in one collation: a column in the 3-byte utf8 of older tables and a value
+// holding a character beyond U+FFFF, which no text of that column can hold. Ask as above.
+bool db_last_failure_is_incomparable_text(db_connection* connection);
 
 // One row of a result as the server sent it (NULL as empty), valid only during the call.
 using db_row_view = std::span<const std::string_view>;

@@ -21,11 +21,16 @@ std::string_view login_column_name(login_column_kind column) {
 
 std::optional<std::vector<account_row>> accounts_by_name(db_connection* connection, login_column_kind column,
                                                          const std::string& name) {
+    auto unit = db_lock(connection);
     auto result = db_query(connection, "select *from userer where " +
                                            sql_text_equals(connection, login_column_name(column), "=", name));
+    std::vector<account_row> rows;
+    // A `userer` in the 3-byte utf8 of older tables holds no name with a character beyond
+    // U+FFFF, and the server refuses to compare one with it: no account has that name.
+    if (!result && db_last_failure_is_incomparable_text(connection))
+        return rows;
     if (!result)
         return std::nullopt;
-    std::vector<account_row> rows;
     for (std::size_t i = 0, n = db_row_count(result); i < n; ++i, db_next_row(result)) {
         account_row row;
         std::string status;

@@ -67,4 +67,18 @@ TEST_F(names_beyond_u_ffff_test, the_other_accounts_password_signs_nobody_in) {
     EXPECT_EQ(ids_with_status("在线").size(), 2u);
 }
 
+TEST_F(names_beyond_u_ffff_test, an_older_3_byte_user_table_knows_no_such_name) {
+    // The earlier programs' tables in the 3-byte utf8 hold no character beyond U+FFFF, and
+    // the server refuses to compare their names with one: that is a wrong name, not a
+    // database that failed.
+    database->execute("DELETE FROM userer");
+    database->execute("ALTER TABLE userer CONVERT TO CHARACTER SET utf8 COLLATE utf8_general_ci");
+    add_account({"管理"_gbk, "pw1", "10001", ""});
+    EXPECT_EQ(sign_in_as("管😎理"_gbk, "pw1"), "请输入正确的用户名密码！"_gbk);
+    EXPECT_FALSE(is_signed_in());
+    EXPECT_EQ(sign_in_as("管理"_gbk, "pw1"), "");
+    database->execute("DELETE FROM userer");
+    database->execute("ALTER TABLE userer CONVERT TO CHARACTER SET utf8mb4 COLLATE utf8mb4_general_ci");
+}
+
 }  // namespace
