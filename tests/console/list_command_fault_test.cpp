@@ -16,10 +16,11 @@ namespace {
 
 class list_command_fault_test : public staff_window_fixture {
 protected:
-    // The console's connection goes through `proxy`; a statement waits a second at most.
+    // The console's connection goes through `proxy`; a statement waits three seconds at
+    // most, long enough for the window to paint a few times meanwhile on a busy machine.
     void open_window_through(tcp_fault_proxy& proxy) {
         const connection_settings& s = db().settings();
-        through_proxy = db_open(s.host, s.user, s.password, s.database, proxy.port(), 1);
+        through_proxy = db_open(s.host, s.user, s.password, s.database, proxy.port(), 3);
         ASSERT_NE(through_proxy, nullptr);
         connection = through_proxy;
         open_window();

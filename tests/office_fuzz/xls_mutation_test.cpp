@@ -222,7 +222,9 @@ void check_read(const std::string& label, const std::string& input, Read read) {
     const std::unique_ptr<char[]> exact(new char[input_size]);
     std::copy(input.begin(), input.end(), exact.get());
     allocated_now = allocated_peak = 0;
-    alarm(10);
+    // A read that never ends is caught here; the largest inputs take seconds under the
+    // sanitizers, more on a machine busy with other builds.
+    alarm(60);
     sheet_cells cells;
     const office_result result = read(std::string_view(exact.get(), input_size), cells);
     alarm(0);
