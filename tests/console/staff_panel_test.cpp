@@ -1,5 +1,6 @@
 // The staff panel through the main window: its controls, placeholders, department and
 // position lists, and adding, saving and editing members as a user does.
+#include "full_settings_file.h"
 #include "staff_window_fixture.h"
 #include "text_literals.h"
 
@@ -17,9 +18,6 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTabWidget>
-
-#include <fstream>
-#include <iterator>
 
 namespace {
 
@@ -311,14 +309,7 @@ TEST_F(staff_panel_test, ATextHoldingTheListSeparatorIsRefusedAloneAndAFailedWri
     EXPECT_EQ(control<QComboBox>("组合框1").currentText(), q("销售，客服"));
 
     // data.ini as large as a read takes in.
-    std::string bytes;
-    {
-        std::ifstream in(path, std::ios::binary);
-        bytes.assign(std::istreambuf_iterator<char>(in), {});
-    }
-    bytes += "; ";
-    bytes += std::string(max_settings_file_bytes - bytes.size() - 2, 'x') + "\r\n";
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+    fill_settings_file_up(path);
     shown.clear();
     control<QComboBox>("组合框1").setEditText(q("销售"));
     click("按钮2");

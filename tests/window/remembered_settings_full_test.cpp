@@ -4,6 +4,7 @@
 
 #include "signin_fixture.h"
 
+#include "full_settings_file.h"
 #include "log_capture.h"
 #include "settings/settings_file.h"
 #include "settings/settings_file_read.h"
@@ -13,36 +14,15 @@
 #include <QCheckBox>
 #include <QTest>
 
-#include <fstream>
-#include <iterator>
-
 namespace {
 
-class remembered_settings_full_test : public signin_fixture {
-protected:
-    // data.ini padded with a comment up to the size a read takes in; its bytes.
-    static std::string fill_up(const std::string& path) {
-        std::string bytes;
-        {
-            std::ifstream in(path, std::ios::binary);
-            bytes.assign(std::istreambuf_iterator<char>(in), {});
-        }
-        bytes += "; ";
-        bytes += std::string(max_settings_file_bytes - bytes.size() - 2, 'x') + "\r\n";
-        std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-        return bytes;
-    }
-    static std::string bytes_of(const std::string& path) {
-        std::ifstream in(path, std::ios::binary);
-        return std::string(std::istreambuf_iterator<char>(in), {});
-    }
-};
+class remembered_settings_full_test : public signin_fixture {};
 
 TEST_F(remembered_settings_full_test, a_sign_in_that_data_ini_cannot_take_is_logged_and_goes_on) {
     add_account({"alice", "pw", "10001", ""});
     write_data_ini("bob", "", "√"_gbk);
     const std::string path = settings_file_path();
-    const std::string before = fill_up(path);
+    const std::string before = fill_settings_file_up(path);
 
     auto window = open_window();
     ASSERT_TRUE(window->init_login_window());
@@ -55,7 +35,7 @@ TEST_F(remembered_settings_full_test, a_sign_in_that_data_ini_cannot_take_is_log
     click_and_wait(*window, "登录");
     ASSERT_TRUE(is_signed_in()) << gbk_to_utf8(last_message(messages_));
 
-    EXPECT_TRUE(bytes_of(path) == before) << "data.ini changed";
+    EXPECT_TRUE(file_bytes(path) == before) << "data.ini changed";
     EXPECT_EQ(setting("user"), "bob");
     const std::vector<std::string> said = log.texts("staff.signin");
     ASSERT_EQ(said.size(), 1u) << log.all();
