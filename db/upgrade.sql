@@ -118,7 +118,8 @@ FROM (
                MAX(parts.note))
              WHEN 'pass' THEN MAX(parts.pass_note)
              WHEN 'extra' THEN CONCAT(MAX(parts.note), MAX(parts.extra_notes))
-             WHEN 'text' THEN CONCAT(MAX(parts.note), REPLACE(MAX(parts.text_notes), '{keyed_width}', MAX(parts.keyed_width)))
+             WHEN 'text' THEN CONCAT(MAX(parts.note),
+                                     REPLACE(MAX(parts.text_notes), '{keyed_width}', MAX(parts.keyed_width)))
              WHEN 'key' THEN CONCAT(MAX(parts.note),
                                     IFNULL(CONCAT(' (', GROUP_CONCAT(parts.prefix_note ORDER BY parts.seq
                                                                      SEPARATOR ', '), ')'), ''))
@@ -314,12 +315,13 @@ FROM (
                             NULL),
                          NULL
                   FROM (
-                   SELECT described.*,
-                          described.to_text AND EXISTS (
-                            SELECT 1 FROM information_schema.STATISTICS k
-                            WHERE k.TABLE_SCHEMA = described.TABLE_SCHEMA AND k.TABLE_NAME = described.TABLE_NAME
-                              AND k.COLUMN_NAME = described.COLUMN_NAME) AS keyed
-                   FROM (
+                    -- Whether a key holds such a column, asked of its table alone.
+                    SELECT described.*,
+                           described.to_text AND EXISTS (
+                             SELECT 1 FROM information_schema.STATISTICS k
+                             WHERE k.TABLE_SCHEMA = described.TABLE_SCHEMA AND k.TABLE_NAME = described.TABLE_NAME
+                               AND k.COLUMN_NAME = described.COLUMN_NAME) AS keyed
+                    FROM (
                     SELECT c.*, CONVERT(c.TABLE_NAME USING utf8mb4) COLLATE utf8mb4_bin AS name, cs.MAXLEN,
                            c.DATA_TYPE IN ('tinyint', 'smallint', 'mediumint', 'int', 'integer', 'bigint')
                              AS is_integer,
@@ -399,7 +401,7 @@ FROM (
                     FROM information_schema.COLUMNS c
                     LEFT JOIN information_schema.CHARACTER_SETS cs ON cs.CHARACTER_SET_NAME = c.CHARACTER_SET_NAME
                     WHERE c.TABLE_SCHEMA = DATABASE()
-                   ) described
+                    ) described
                   ) columns
                   UNION ALL
                   SELECT CONVERT(s.TABLE_NAME USING utf8mb4) COLLATE utf8mb4_bin, NULL, NULL, NULL, NULL, NULL,

@@ -101,10 +101,11 @@ WHERE EXISTS (SELECT 1 FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'user
 SQL
 )
 holding=""
-if [ "$lacking" = NULL ] && [ "$(client --batch --skip-column-names <<<"SELECT NOT EXISTS (SELECT 1 FROM userzu.userer);")" = 1 ]; then
+if [ "$lacking" = NULL ] &&
+   [ "$(client --batch --skip-column-names <<<"SELECT NOT EXISTS (SELECT 1 FROM userzu.userer);")" = 1 ]; then
   # userer is empty: the other tables (banben aside, which a new database holds a row of)
   # that hold rows, each asked once.
-  holding=$(client --batch --skip-column-names --raw <<'SQL' | client --batch --skip-column-names | sed ':a;N;$!ba;s/\n/, /g'
+  asks=$(client --batch --skip-column-names --raw <<'SQL'
 SELECT CONCAT('SELECT ', QUOTE(TABLE_NAME), ' FROM DUAL WHERE EXISTS (SELECT 1 FROM `userzu`.`',
               REPLACE(TABLE_NAME, '`', '``'), '`);')
 FROM information_schema.TABLES
@@ -112,6 +113,7 @@ WHERE TABLE_SCHEMA = 'userzu' AND TABLE_TYPE = 'BASE TABLE' AND BINARY TABLE_NAM
 ORDER BY TABLE_NAME;
 SQL
 )
+  holding=$(client --batch --skip-column-names <<<"$asks" | sed ':a;N;$!ba;s/\n/, /g')
 fi
 if [ "$lacking" != NULL ] || [ -n "$holding" ]; then
   if [ "$lacking" != NULL ]; then
@@ -119,7 +121,8 @@ if [ "$lacking" != NULL ] || [ -n "$holding" ]; then
   else
     echo "database userzu: userer holds no accounts, while these tables hold rows: $holding" >&2
   fi
-  echo "a copy loaded into it probably stopped before its end (the command that loaded it said why): load the whole copy again, then run $0 again; nothing was changed" >&2
+  echo "a copy loaded into it probably stopped before its end (the command that loaded it said why):" \
+       "load the whole copy again, then run $0 again; nothing was changed" >&2
   exit 1
 fi
 
