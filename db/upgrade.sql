@@ -18,6 +18,16 @@
 --   varchar(255) keeping its character set, collation, NULL and default, or to
 --   varbinary(255) when it is binary; a column of another type (a number, a date) becomes
 --   varchar(255) in the table's character set.
+-- - the other columns that the programs write and compare as text (a staff table's 13, the
+--   14 of kaoqinbiao, those of liuyan and userer) become varchar(255) in the table's
+--   character set where they hold numbers, dates or times (as an administrator may have
+--   made YY号 an integer): the programs write texts into them, compare them with texts, and
+--   key a member's server lock by the column's collation, which only text has. Each value
+--   keeps the text the server showed for it (an integer's digits, a date's
+--   'yyyy-mm-dd'), NULL stays NULL, and the column keeps its NULL, default and comment. A
+--   column that a key holds takes fewer characters where 255 would not fit the key
+--   (191 in COMPACT rows of utf8mb4), still more than any such value needs. Binary strings
+--   and bits stay: their bytes need not be text.
 -- - columns that the programs never write and that a row cannot leave out (NOT NULL
 --   without a default, as an administrator may add them) take what the earlier programs'
 --   servers stored for them: '' for texts, 0 for numbers, zero dates and times; where the
@@ -38,7 +48,7 @@
 --   tables of accounts registered from then on take it, and a member's values are copied
 --   from them into kaoqinbiao, which must be able to hold them.
 -- Nothing else is converted: the tables' character sets, other column types and every
--- stored value stay. The statements hold on MariaDB and on MySQL 5.7 and 8.0.
+-- stored text stay. The statements hold on MariaDB and on MySQL 5.7 and 8.0.
 --
 -- Where the clauses can, they hold even when another session changed the table since this
 -- plan was made (a run cut off while the server was still working on a table); the
@@ -90,6 +100,7 @@ FROM (
                       '`id` INT UNSIGNED NOT NULL AUTO_INCREMENT PRIMARY KEY FIRST'))
              WHEN 'pass' THEN MAX(parts.pass_clause)
              WHEN 'extra' THEN MAX(parts.extra_clauses)
+             WHEN 'text' THEN REPLACE(MAX(parts.text_clauses), '{keyed_width}', MAX(parts.keyed_width))
              WHEN 'key' THEN CONCAT('ADD KEY ', IF(@upgrade_on_mariadb, 'IF NOT EXISTS ', ''), '`', MAX(parts.item),
                                     '` (', GROUP_CONCAT(parts.part ORDER BY parts.seq SEPARATOR ', '), ')')
            END AS clause,
@@ -107,6 +118,8 @@ FROM (
                MAX(parts.note))
              WHEN 'pass' THEN MAX(parts.pass_note)
              WHEN 'extra' THEN CONCAT(MAX(parts.note), MAX(parts.extra_notes))
+             WHEN 'text' THEN CONCAT(MAX(parts.note),
+                                     REPLACE(MAX(parts.text_notes), '{keyed_width}', MAX(parts.keyed_width)))
              WHEN 'key' THEN CONCAT(MAX(parts.note),
                                     IFNULL(CONCAT(' (', GROUP_CONCAT(parts.prefix_note ORDER BY parts.seq
                                                                      SEPARATOR ', '), ')'), ''))
@@ -128,13 +141,19 @@ FROM (
         -- column takes: "bytes:bytes a character:needs a length:binary" (a column that is
         -- missing takes nothing, so that the server names it).
         SELECT found.*,
-               SUBSTRING_INDEX(found.fact, ':', 1) + 0 AS bytes,
-               SUBSTRING_INDEX(SUBSTRING_INDEX(found.fact, ':', 2), ':', -1) + 0 AS maxlen,
+               CASE SUBSTRING_INDEX(found.fact, ':', 1)
+                 WHEN 'keyed' THEN found.keyed_width * found.table_maxlen
+                 WHEN 'text' THEN 255 * found.table_maxlen
+                 ELSE SUBSTRING_INDEX(found.fact, ':', 1) + 0 END AS bytes,
+               IF(SUBSTRING_INDEX(SUBSTRING_INDEX(found.fact, ':', 2), ':', -1) = 'text', found.table_maxlen,
+                  SUBSTRING_INDEX(SUBSTRING_INDEX(found.fact, ':', 2), ':', -1) + 0) AS maxlen,
                SUBSTRING_INDEX(SUBSTRING_INDEX(found.fact, ':', 3), ':', -1) + 0 AS needs_length,
                SUBSTRING_INDEX(found.fact, ':', -1) + 0 AS is_binary
         FROM (
           SELECT tables.*, wanted.place, wanted.kind, wanted.item, wanted.seq, wanted.col, wanted.note,
                  LEAST(tables.part_limit, FLOOR((tables.key_limit - wanted.fixed) / wanted.strings)) AS share,
+                 -- The width of a column that becomes text where a key of the table holds it.
+                 LEAST(255, FLOOR(tables.part_limit / tables.table_maxlen)) AS keyed_width,
                  SUBSTRING_INDEX(SUBSTRING_INDEX(CONCAT('|', LOWER(wanted.col), ':0:1:0:0',
                                                         IFNULL(tables.key_facts, '')),
                                                  CONCAT('|', LOWER(wanted.col), ':'), -1),
@@ -208,6 +227,9 @@ FROM (
                        GROUP_CONCAT(facts.key_fact SEPARATOR '') AS key_facts,
                        GROUP_CONCAT(facts.extra_clause ORDER BY facts.position SEPARATOR ', ') AS extra_clauses,
                        GROUP_CONCAT(facts.extra_note ORDER BY facts.position SEPARATOR ', ') AS extra_notes,
+                       GROUP_CONCAT(facts.text_clause ORDER BY facts.position SEPARATOR ', ') AS text_clauses,
+                       GROUP_CONCAT(facts.text_note ORDER BY facts.position SEPARATOR ', ') AS text_notes,
+                       IFNULL(MAX(facts.table_maxlen), 4) AS table_maxlen,
                        GROUP_CONCAT(facts.key_entry SEPARATOR '') AS key_entries,
                        MAX(facts.primary_columns) AS primary_columns,
                        GROUP_CONCAT(facts.index_name SEPARATOR '') AS index_names
@@ -221,9 +243,13 @@ FROM (
                          NULL AS has_yy, NULL AS id_is_ours, NULL AS id_name, NULL AS id_kept, NULL AS auto_name,
                          NULL AS auto_kept, NULL AS old_name, NULL AS pass_clause, NULL AS pass_note,
                          NULL AS key_fact, NULL AS position, NULL AS extra_clause, NULL AS extra_note,
-                         NULL AS key_entry, NULL AS primary_columns, NULL AS primary_is_id, NULL AS index_name
+                         NULL AS key_entry, NULL AS primary_columns, NULL AS primary_is_id, NULL AS index_name,
+                         NULL AS text_clause, NULL AS text_note, tcs.MAXLEN AS table_maxlen
                   FROM information_schema.TABLES t
                   LEFT JOIN information_schema.ENGINES e ON e.ENGINE = t.ENGINE
+                  -- (A collation's name starts with its character set's.)
+                  LEFT JOIN information_schema.CHARACTER_SETS tcs
+                    ON tcs.CHARACTER_SET_NAME = SUBSTRING_INDEX(t.TABLE_COLLATION, '_', 1)
                   WHERE t.TABLE_SCHEMA = DATABASE()
                   UNION ALL
                   SELECT columns.name, NULL, NULL, NULL, NULL, NULL,
@@ -249,12 +275,18 @@ FROM (
                             CONCAT('widened pass from ', columns.COLUMN_TYPE, ' to ', columns.wide_type,
                                    ', for password hashes'),
                             NULL),
+                         -- (A column that becomes text takes what its new type takes: "keyed" or
+                         -- "text" bytes, the table's bytes a character; resolved once the table's
+                         -- limits are known.)
                          IF(LOWER(columns.COLUMN_NAME) IN ('yy号', '值班日期', '所属用户表', '是否出勤', 'shifoubobao',
                                                            'banquan', 'user', 'yy'),
-                            CONCAT('|', LOWER(columns.COLUMN_NAME),
-                                   ':', LEAST(IFNULL(columns.CHARACTER_OCTET_LENGTH, 8), 99999),
-                                   ':', IFNULL(columns.MAXLEN, 1), ':', columns.is_long_text OR columns.is_blob,
-                                   ':', columns.is_binary),
+                            IF(columns.to_text,
+                               CONCAT('|', LOWER(columns.COLUMN_NAME), ':', IF(columns.keyed, 'keyed', 'text'),
+                                      ':text:0:0'),
+                               CONCAT('|', LOWER(columns.COLUMN_NAME),
+                                      ':', LEAST(IFNULL(columns.CHARACTER_OCTET_LENGTH, 8), 99999),
+                                      ':', IFNULL(columns.MAXLEN, 1), ':', columns.is_long_text OR columns.is_blob,
+                                      ':', columns.is_binary)),
                             NULL),
                          columns.ORDINAL_POSITION,
                          -- A column that the programs never write and that a row cannot leave out.
@@ -266,8 +298,30 @@ FROM (
                             NULL),
                          IF(columns.left_out,
                             CONCAT(columns.COLUMN_NAME, ' ', IFNULL(columns.implicit_default, 'NULL')), NULL),
-                         NULL, NULL, NULL, NULL
+                         NULL, NULL, NULL, NULL,
+                         -- A column that the programs write and compare as text, of another type:
+                         -- text of the table's character set, each value as the server shows it.
+                         -- Its width fits the keys it is part of ({keyed_width}: once the table's
+                         -- limits are known).
+                         IF(columns.to_text,
+                            CONCAT('MODIFY `', REPLACE(columns.COLUMN_NAME, '`', '``'), '` varchar(',
+                                   IF(columns.keyed, '{keyed_width}', '255'), ')',
+                                   IF(columns.IS_NULLABLE = 'YES', ' NULL', ' NOT NULL'),
+                                   IFNULL(CONCAT(' DEFAULT ', columns.text_default), ''), columns.comment),
+                            NULL),
+                         IF(columns.to_text,
+                            CONCAT(columns.COLUMN_NAME, ' from ', columns.COLUMN_TYPE, ' to varchar(',
+                                   IF(columns.keyed, '{keyed_width}', '255'), ')'),
+                            NULL),
+                         NULL
                   FROM (
+                    -- Whether a key holds such a column, asked of its table alone.
+                    SELECT described.*,
+                           described.to_text AND EXISTS (
+                             SELECT 1 FROM information_schema.STATISTICS k
+                             WHERE k.TABLE_SCHEMA = described.TABLE_SCHEMA AND k.TABLE_NAME = described.TABLE_NAME
+                               AND k.COLUMN_NAME = described.COLUMN_NAME) AS keyed
+                    FROM (
                     SELECT c.*, CONVERT(c.TABLE_NAME USING utf8mb4) COLLATE utf8mb4_bin AS name, cs.MAXLEN,
                            c.DATA_TYPE IN ('tinyint', 'smallint', 'mediumint', 'int', 'integer', 'bigint')
                              AS is_integer,
@@ -285,6 +339,11 @@ FROM (
                            IF(@upgrade_on_mariadb, c.COLUMN_DEFAULT,
                               IF(c.EXTRA LIKE '%DEFAULT_GENERATED%', CONCAT('(', c.COLUMN_DEFAULT, ')'),
                                  QUOTE(c.COLUMN_DEFAULT))) AS default_value,
+                           -- The same as text: a number as the column shows it (zeros it fills in kept).
+                           IF(@upgrade_on_mariadb AND c.COLUMN_DEFAULT REGEXP '^[-+.0-9]', QUOTE(c.COLUMN_DEFAULT),
+                              IF(@upgrade_on_mariadb, c.COLUMN_DEFAULT,
+                                 IF(c.EXTRA LIKE '%DEFAULT_GENERATED%', CONCAT('(', c.COLUMN_DEFAULT, ')'),
+                                    QUOTE(c.COLUMN_DEFAULT)))) AS text_default,
                            IF(c.COLUMN_COMMENT = '', '', CONCAT(' COMMENT ', QUOTE(c.COLUMN_COMMENT))) AS comment,
                            -- The column as it is, but NULL in rows that leave it out.
                            CONCAT(c.COLUMN_TYPE,
@@ -319,10 +378,30 @@ FROM (
                                 WHEN c.DATA_TYPE IN ('tinytext', 'text', 'mediumtext', 'longtext', 'tinyblob', 'blob',
                                                      'mediumblob', 'longblob') AND @upgrade_on_mariadb
                                   THEN ''''''
-                                ELSE NULL END AS implicit_default
+                                ELSE NULL END AS implicit_default,
+                           -- A column that the programs write and compare as text (pass aside: its
+                           -- own change widens it), of a type that holds no text: numbers, dates and
+                           -- times. (Binary strings and bits hold bytes, which need not be text.)
+                           c.DATA_TYPE IN ('tinyint', 'smallint', 'mediumint', 'int', 'integer', 'bigint', 'decimal',
+                                           'numeric', 'float', 'double', 'real', 'year', 'date', 'time', 'datetime',
+                                           'timestamp')
+                             AND CASE CONVERT(c.TABLE_NAME USING utf8mb4) COLLATE utf8mb4_bin
+                                   WHEN 'userer' THEN c.COLUMN_NAME IN ('user', 'name', 'YY', 'pingdao', 'zhuangtai',
+                                                                        'banquan')
+                                   WHEN 'banben' THEN FALSE
+                                   WHEN 'kaoqinbiao' THEN c.COLUMN_NAME IN ('昵称', '部门', '职位', 'YY号', '在线时间',
+                                                                            '是否出勤', '值班日期', '值班时间', '备注',
+                                                                            '消息留言', '状态', '上档时间', '下档时间',
+                                                                            '所属用户表')
+                                   WHEN 'liuyan' THEN c.COLUMN_NAME IN ('YY', 'shijian', 'xiaoxi', 'shifoubobao',
+                                                                        'banquan')
+                                   ELSE c.COLUMN_NAME IN ('昵称', '部门', '职位', 'YY号', 'QQ号', '微信号', '手机号码',
+                                                          '在线时间', '入会时间', '审核人', '地址', '备注', '状态')
+                                 END AS to_text
                     FROM information_schema.COLUMNS c
                     LEFT JOIN information_schema.CHARACTER_SETS cs ON cs.CHARACTER_SET_NAME = c.CHARACTER_SET_NAME
                     WHERE c.TABLE_SCHEMA = DATABASE()
+                    ) described
                   ) columns
                   UNION ALL
                   SELECT CONVERT(s.TABLE_NAME USING utf8mb4) COLLATE utf8mb4_bin, NULL, NULL, NULL, NULL, NULL,
@@ -340,7 +419,8 @@ FROM (
                             COUNT(*) = 1 AND MAX(CONVERT(s.COLUMN_NAME USING utf8mb4) COLLATE utf8mb4_bin = 'id')
                               AND MAX(s.SUB_PART IS NULL),
                             NULL),
-                         IF(s.INDEX_NAME LIKE 'old\_primary%', CONCAT('|', LOWER(s.INDEX_NAME), '|'), NULL)
+                         IF(s.INDEX_NAME LIKE 'old\_primary%', CONCAT('|', LOWER(s.INDEX_NAME), '|'), NULL),
+                         NULL, NULL, NULL
                   FROM information_schema.STATISTICS s
                   WHERE s.TABLE_SCHEMA = DATABASE()
                   GROUP BY CONVERT(s.TABLE_NAME USING utf8mb4) COLLATE utf8mb4_bin, s.INDEX_NAME
@@ -353,49 +433,57 @@ FROM (
                     SELECT 'staff' AS role, 1 AS place, 'engine' AS kind, '' AS item, '' AS key_columns, 0 AS seq,
                            '' AS col, 1 AS strings, 0 AS fixed,
                            'moved from {engine} to InnoDB, for transactions' AS note
-          UNION ALL SELECT 'staff', 2, 'extra', '', '', 0, '', 1, 0,
+          UNION ALL SELECT 'staff', 2, 'text', '', '', 0, '', 1, 0,
+                           'columns that the programs write and compare as text became text, every value kept: '
+          UNION ALL SELECT 'staff', 3, 'extra', '', '', 0, '', 1, 0,
                            'columns the programs never write take a value when a row leaves them out: '
-          UNION ALL SELECT 'staff', 3, 'key', 'member_yy', 'YY号', 1, 'YY号', 1, 0,
+          UNION ALL SELECT 'staff', 4, 'key', 'member_yy', 'YY号', 1, 'YY号', 1, 0,
                            'added key member_yy, for looking a member up by number'
           UNION ALL SELECT 'liuyan', 1, 'engine', '', '', 0, '', 1, 0,
                            'moved from {engine} to InnoDB, for transactions'
           UNION ALL SELECT 'liuyan', 2, 'id', '', '', 0, '', 1, 0,
                            'added id numbering the rows in stored order, to mark a message shown by its identity'
-          UNION ALL SELECT 'liuyan', 3, 'extra', '', '', 0, '', 1, 0,
+          UNION ALL SELECT 'liuyan', 3, 'text', '', '', 0, '', 1, 0,
+                           'columns that the programs write and compare as text became text, every value kept: '
+          UNION ALL SELECT 'liuyan', 4, 'extra', '', '', 0, '', 1, 0,
                            'columns the programs never write take a value when a row leaves them out: '
-          UNION ALL SELECT 'liuyan', 4, 'key', 'liuyan_unread', 'shifoubobao,banquan', 1, 'shifoubobao', 2, 0,
+          UNION ALL SELECT 'liuyan', 5, 'key', 'liuyan_unread', 'shifoubobao,banquan', 1, 'shifoubobao', 2, 0,
                            'added key liuyan_unread, for finding unread messages'
-          UNION ALL SELECT 'liuyan', 4, 'key', 'liuyan_unread', 'shifoubobao,banquan', 2, 'banquan', 2, 0, ''
+          UNION ALL SELECT 'liuyan', 5, 'key', 'liuyan_unread', 'shifoubobao,banquan', 2, 'banquan', 2, 0, ''
           UNION ALL SELECT 'kaoqinbiao', 1, 'engine', '', '', 0, '', 1, 0,
                            'moved from {engine} to InnoDB, for transactions'
           UNION ALL SELECT 'kaoqinbiao', 2, 'id', '', '', 0, '', 1, 0,
                            'added id numbering the rows in stored order, for reading the newest rows first'
-          UNION ALL SELECT 'kaoqinbiao', 3, 'extra', '', '', 0, '', 1, 0,
+          UNION ALL SELECT 'kaoqinbiao', 3, 'text', '', '', 0, '', 1, 0,
+                           'columns that the programs write and compare as text became text, every value kept: '
+          UNION ALL SELECT 'kaoqinbiao', 4, 'extra', '', '', 0, '', 1, 0,
                            'columns the programs never write take a value when a row leaves them out: '
-          UNION ALL SELECT 'kaoqinbiao', 4, 'key', 'kaoqinbiao_member_day', 'YY号,值班日期', 1, 'YY号', 2, 0,
+          UNION ALL SELECT 'kaoqinbiao', 5, 'key', 'kaoqinbiao_member_day', 'YY号,值班日期', 1, 'YY号', 2, 0,
                            'added key kaoqinbiao_member_day, for a member''s day'
-          UNION ALL SELECT 'kaoqinbiao', 4, 'key', 'kaoqinbiao_member_day', 'YY号,值班日期', 2, '值班日期', 2, 0, ''
-          UNION ALL SELECT 'kaoqinbiao', 5, 'key', 'kaoqinbiao_owner', '所属用户表', 1, '所属用户表', 1, 0,
+          UNION ALL SELECT 'kaoqinbiao', 5, 'key', 'kaoqinbiao_member_day', 'YY号,值班日期', 2, '值班日期', 2, 0, ''
+          UNION ALL SELECT 'kaoqinbiao', 6, 'key', 'kaoqinbiao_owner', '所属用户表', 1, '所属用户表', 1, 0,
                            'added key kaoqinbiao_owner, for an account''s rows'
-          UNION ALL SELECT 'kaoqinbiao', 6, 'key', 'kaoqinbiao_owner_day', '所属用户表,值班日期', 1, '所属用户表', 2, 0,
+          UNION ALL SELECT 'kaoqinbiao', 7, 'key', 'kaoqinbiao_owner_day', '所属用户表,值班日期', 1, '所属用户表', 2, 0,
                            'added key kaoqinbiao_owner_day, for an account''s month'
-          UNION ALL SELECT 'kaoqinbiao', 6, 'key', 'kaoqinbiao_owner_day', '所属用户表,值班日期', 2, '值班日期', 2, 0, ''
-          UNION ALL SELECT 'kaoqinbiao', 7, 'key', 'kaoqinbiao_member_owner', 'YY号,所属用户表,是否出勤,id', 1, 'YY号', 3, 8,
+          UNION ALL SELECT 'kaoqinbiao', 7, 'key', 'kaoqinbiao_owner_day', '所属用户表,值班日期', 2, '值班日期', 2, 0, ''
+          UNION ALL SELECT 'kaoqinbiao', 8, 'key', 'kaoqinbiao_member_owner', 'YY号,所属用户表,是否出勤,id', 1, 'YY号', 3, 8,
                            'added key kaoqinbiao_member_owner, '
                            'for an account''s members and their first and newest rows'
-          UNION ALL SELECT 'kaoqinbiao', 7, 'key', 'kaoqinbiao_member_owner', 'YY号,所属用户表,是否出勤,id', 2, '所属用户表',
+          UNION ALL SELECT 'kaoqinbiao', 8, 'key', 'kaoqinbiao_member_owner', 'YY号,所属用户表,是否出勤,id', 2, '所属用户表',
                            3, 8, ''
-          UNION ALL SELECT 'kaoqinbiao', 7, 'key', 'kaoqinbiao_member_owner', 'YY号,所属用户表,是否出勤,id', 3, '是否出勤',
+          UNION ALL SELECT 'kaoqinbiao', 8, 'key', 'kaoqinbiao_member_owner', 'YY号,所属用户表,是否出勤,id', 3, '是否出勤',
                            3, 8, ''
-          UNION ALL SELECT 'kaoqinbiao', 7, 'key', 'kaoqinbiao_member_owner', 'YY号,所属用户表,是否出勤,id', 4, 'id', 3, 8, ''
+          UNION ALL SELECT 'kaoqinbiao', 8, 'key', 'kaoqinbiao_member_owner', 'YY号,所属用户表,是否出勤,id', 4, 'id', 3, 8, ''
           UNION ALL SELECT 'userer', 1, 'id', '', '', 0, '', 1, 0,
                            'added id numbering the rows in stored order, to change an account by its identity'
           UNION ALL SELECT 'userer', 2, 'pass', '', '', 0, '', 1, 0, ''
-          UNION ALL SELECT 'userer', 3, 'extra', '', '', 0, '', 1, 0,
+          UNION ALL SELECT 'userer', 3, 'text', '', '', 0, '', 1, 0,
+                           'columns that the programs write and compare as text became text, every value kept: '
+          UNION ALL SELECT 'userer', 4, 'extra', '', '', 0, '', 1, 0,
                            'columns the programs never write take a value when a row leaves them out: '
-          UNION ALL SELECT 'userer', 4, 'key', 'userer_user', 'user', 1, 'user', 1, 0,
+          UNION ALL SELECT 'userer', 5, 'key', 'userer_user', 'user', 1, 'user', 1, 0,
                            'added key userer_user, for signing in by user name'
-          UNION ALL SELECT 'userer', 5, 'key', 'userer_YY', 'YY', 1, 'YY', 1, 0,
+          UNION ALL SELECT 'userer', 6, 'key', 'userer_YY', 'YY', 1, 'YY', 1, 0,
                            'added key userer_YY, for signing in by YY number'
           ) wanted ON wanted.role = tables.role
           WHERE tables.is_base AND (tables.role <> 'staff' OR tables.has_yy)
@@ -404,6 +492,7 @@ FROM (
                   WHEN 'id' THEN NOT tables.has_our_id
                   WHEN 'pass' THEN tables.pass_clause IS NOT NULL
                   WHEN 'extra' THEN tables.extra_clauses IS NOT NULL
+                  WHEN 'text' THEN tables.text_clauses IS NOT NULL
                   -- A key that ends in id counts only once the table has our id.
                   WHEN 'key' THEN NOT (LOCATE(CONCAT('|', wanted.item, '|'), IFNULL(tables.key_entries, '')) > 0
                                        OR (LOCATE(CONCAT('|', wanted.key_columns, ','),

@@ -57,14 +57,17 @@ if ! mariadb-admin --no-defaults --protocol=socket --socket="$socket" -u"$me" pi
   # table before each action, so every table must stay open and its definition cached;
   # with the defaults (2,000 and 400) the server reopens them on every look-up. The server
   # reserves two files per cached table for each cache instance: one instance keeps that
-  # within the open-files limit an ordinary user may raise to.
+  # within the open-files limit an ordinary user may raise to. InnoDB's strict mode is off,
+  # as MySQL 5 servers had it: a copy of their tables (mysqldump) then loads whole, also
+  # tables in COMPACT rows whose widest row would not fit a page (many varchar(255) in
+  # utf8), which the strict mode refuses. Sessions that want it strict say so themselves.
   setsid mariadbd --no-defaults --datadir="$data" --user="$me" \
     --bind-address=127.0.0.1 --port="$port" --socket="$socket" \
     --pid-file="$base/mysqld.pid" --log-error="$base/error.log" \
     --innodb-buffer-pool-size=128M --max-connections=500 \
     --table-open-cache=6000 --table-definition-cache=6000 --table-open-cache-instances=1 \
     --open-files-limit=16000 \
-    --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci \
+    --character-set-server=utf8mb4 --collation-server=utf8mb4_general_ci --innodb-strict-mode=OFF \
     "${options[@]}" "${extra_options[@]}" </dev/null >/dev/null 2>&1 &
   for _ in $(seq 1 120); do
     if mariadb-admin --no-defaults --protocol=socket --socket="$socket" -u"$me" ping >/dev/null 2>&1; then
@@ -77,6 +80,50 @@ if ! mariadb-admin --no-defaults --protocol=socket --socket="$socket" -u"$me" pi
     tail -n 20 "$base/error.log" >&2 || true
     exit 1
   }
+fi
+
+# A server that an earlier version of this script started runs strict still.
+client <<<"SET GLOBAL innodb_strict_mode = OFF;"
+
+# A copy of the earlier programs' database that was being loaded into userzu (mysqldump ...
+# | mariadb, as the README says) but stopped before its end is not upgraded: the fixed
+# tables the upgrade would make anew, or the accounts that were never loaded, would be
+# served empty. Such a load leaves the tables it had not reached as they were and the one
+# it stopped at dropped. So a database that holds tables must hold the four fixed ones, and
+# userer some account where kaoqinbiao, liuyan or a staff table holds rows. A database with
+# no table at all is a new one. Nothing is changed before this is known.
+lacking=$(client --batch --skip-column-names <<'SQL'
+SELECT GROUP_CONCAT(fixed.name ORDER BY fixed.name SEPARATOR ', ')
+FROM (SELECT 'userer' AS name UNION ALL SELECT 'banben' UNION ALL SELECT 'kaoqinbiao' UNION ALL SELECT 'liuyan') fixed
+WHERE EXISTS (SELECT 1 FROM information_schema.TABLES WHERE TABLE_SCHEMA = 'userzu')
+  AND NOT EXISTS (SELECT 1 FROM information_schema.TABLES
+                  WHERE TABLE_SCHEMA = 'userzu' AND BINARY TABLE_NAME = fixed.name);
+SQL
+)
+holding=""
+if [ "$lacking" = NULL ] &&
+   [ "$(client --batch --skip-column-names <<<"SELECT NOT EXISTS (SELECT 1 FROM userzu.userer);")" = 1 ]; then
+  # userer is empty: the other tables (banben aside, which a new database holds a row of)
+  # that hold rows, each asked once.
+  asks=$(client --batch --skip-column-names --raw <<'SQL'
+SELECT CONCAT('SELECT ', QUOTE(TABLE_NAME), ' FROM DUAL WHERE EXISTS (SELECT 1 FROM `userzu`.`',
+              REPLACE(TABLE_NAME, '`', '``'), '`);')
+FROM information_schema.TABLES
+WHERE TABLE_SCHEMA = 'userzu' AND TABLE_TYPE = 'BASE TABLE' AND BINARY TABLE_NAME NOT IN ('userer', 'banben')
+ORDER BY TABLE_NAME;
+SQL
+)
+  holding=$(client --batch --skip-column-names <<<"$asks" | sed ':a;N;$!ba;s/\n/, /g')
+fi
+if [ "$lacking" != NULL ] || [ -n "$holding" ]; then
+  if [ "$lacking" != NULL ]; then
+    echo "database userzu lacks tables that every database of the programs holds: $lacking" >&2
+  else
+    echo "database userzu: userer holds no accounts, while these tables hold rows: $holding" >&2
+  fi
+  echo "a copy loaded into it probably stopped before its end (the command that loaded it said why):" \
+       "load the whole copy again, then run $0 again; nothing was changed" >&2
+  exit 1
 fi
 
 # The application user may do in userzu what the programs do, nothing more; for the tests

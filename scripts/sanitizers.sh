@@ -10,9 +10,10 @@ here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 root=$(dirname "$here")
 : "${STAFF_TEST_CONNECTION_INI:?start the tests server first (CONTRIBUTING.md), or run scripts/test.sh}"
 
-# The suites that drive scripts/db-upgrade.sh run a shell script and the database client
-# over and over, and no code of ours that a sanitizer watches: the normal build runs them.
-script_suites=(legacy_upgrade latin1_upgrade legacy_shapes)
+# The suites that drive scripts/db-upgrade.sh (and db-start.sh, with a server of their own)
+# run a shell script and the database client over and over, and no code of ours that a
+# sanitizer watches: the normal build runs them.
+script_suites=(legacy_upgrade latin1_upgrade legacy_shapes private_server_copy)
 script_filter=$(printf '%s.*:' "${script_suites[@]}")
 export GTEST_FILTER="-${script_filter%:}"
 script_tests="^($(IFS='|'; echo "${script_suites[*]}"))\\."

@@ -46,6 +46,32 @@ std::string parts_of(db_connection* connection, const std::string& table) {
     return statement;
 }
 
+// Rows "table, column": the columns that the programs write and compare as text but that
+// hold numbers, dates or times, which db/upgrade.sql turns into text (the password aside:
+// its check is above). The programs' comparisons and the server lock's key need text. The
+// staff tables are the tables other than the four fixed ones that have a YY号 column; so
+// every table's definition is read, once, at the start.
+std::string non_text_columns_of(db_connection* connection) {
+    return "SELECT c.TABLE_NAME, c.COLUMN_NAME FROM information_schema.COLUMNS c WHERE c.TABLE_SCHEMA = " +
+           sql_value(connection, db_database_name(connection)) +
+           " AND c.DATA_TYPE IN ('tinyint', 'smallint', 'mediumint', 'int', 'integer', 'bigint', 'decimal', "
+           "'numeric', 'float', 'double', 'real', 'year', 'date', 'time', 'datetime', 'timestamp') "
+           "AND CASE CONVERT(c.TABLE_NAME USING utf8mb4) COLLATE utf8mb4_bin "
+           "WHEN 'userer' THEN c.COLUMN_NAME IN ('user', 'name', 'YY', 'pingdao', 'zhuangtai', 'banquan') "
+           "WHEN 'banben' THEN FALSE "
+           "WHEN 'kaoqinbiao' THEN c.COLUMN_NAME IN ('昵称', '部门', '职位', 'YY号', '在线时间', '是否出勤', "
+           "'值班日期', "
+           "'值班时间', '备注', '消息留言', '状态', '上档时间', '下档时间', '所属用户表') "
+           "WHEN 'liuyan' THEN c.COLUMN_NAME IN ('YY', 'shijian', 'xiaoxi', 'shifoubobao', 'banquan') "
+           "ELSE c.COLUMN_NAME IN ('昵称', '部门', '职位', 'YY号', 'QQ号', '微信号', '手机号码', '在线时间', "
+           "'入会时间', "
+           "'审核人', '地址', '备注', '状态') AND EXISTS (SELECT 1 FROM information_schema.COLUMNS y WHERE "
+           "y.TABLE_SCHEMA = c.TABLE_SCHEMA AND y.TABLE_NAME = c.TABLE_NAME AND y.COLUMN_NAME = 'YY号') END "
+           "AND EXISTS (SELECT 1 FROM information_schema.TABLES t WHERE t.TABLE_SCHEMA = c.TABLE_SCHEMA AND "
+           "t.TABLE_NAME = c.TABLE_NAME AND t.TABLE_TYPE = 'BASE TABLE') "
+           "ORDER BY c.TABLE_NAME, c.ORDINAL_POSITION";
+}
+
 }  // namespace
 
 std::optional<std::vector<std::string>> missing_schema_parts(db_connection* connection) {
@@ -71,6 +97,15 @@ std::optional<std::vector<std::string>> missing_schema_parts(db_connection* conn
             missing.push_back(name + ".id");
         if (name == "userer" && !in_form.contains("userer.pass"))
             missing.push_back("userer.pass");
+    }
+    result_ptr non_text = db_query(connection, non_text_columns_of(connection));
+    if (!non_text)
+        return std::nullopt;
+    for (std::size_t i = 0, n = db_row_count(non_text); i < n; ++i, db_next_row(non_text)) {
+        std::string table, column;
+        db_read_field_at(non_text, 0, table);
+        db_read_field_at(non_text, 1, column);
+        missing.push_back(table + "." + column);
     }
     return missing;
 }

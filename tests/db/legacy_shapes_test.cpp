@@ -1,8 +1,9 @@
 // scripts/db-upgrade.sh on the shapes in which administrators of the earlier programs left
 // their database (tests/fixtures/legacy_*.sql): long text columns, COMPACT rows, columns of
-// their own that a row cannot leave out, ids and primary keys of their own. Each is brought
-// to what the programs need, every stored value stays (an id of their own under its new
-// name), and a second run changes nothing.
+// their own that a row cannot leave out, ids and primary keys of their own, numbers and
+// dates where the programs write and compare texts. Each is brought to what the programs
+// need, every stored value stays (an id of their own under its new name, a number as the
+// text it showed), and a second run changes nothing.
 
 #include "db/connection.h"
 #include "records/schema_check.h"
@@ -66,6 +67,17 @@ const std::vector<shape_case>& shape_cases() {
            {"kept the values of uid, which numbers no more rows", "its primary key became the unique key old_primary",
             "added id"}},
           {"userer", {"kept its own id values in old_id", "its primary key became the unique key old_primary"}}}},
+        {"legacy_number_columns.sql",
+         {"userer.id", "liuyan.id", "kaoqinbiao.id", "kaoqinbiao.YY号", "liuyan.YY", "liuyan.shijian",
+          "qwertyuiop.YY号", "qwertyuiop.QQ号", "qwertyuiop.手机号码", "qwertyuiop.入会时间", "userer.YY",
+          "zxcvbnmasd.YY号"},
+         {{"qwertyuiop",
+           {"YY号 from int(11) to varchar(191)", "QQ号 from bigint(20) to varchar(255)",
+            "手机号码 from bigint(20) to varchar(255)", "入会时间 from date to varchar(255)"}},
+          {"zxcvbnmasd", {"YY号 from bigint(20) unsigned to varchar(255)"}},
+          {"liuyan", {"added id", "YY from int(11) to varchar(255)", "shijian from datetime to varchar(255)"}},
+          {"kaoqinbiao", {"added id", "YY号 from int(11) to varchar(255)", "kaoqinbiao_member_day"}},
+          {"userer", {"added id", "YY from bigint(20) to varchar(255)", "userer_YY"}}}},
     };
     return cases;
 }

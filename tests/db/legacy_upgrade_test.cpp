@@ -14,6 +14,7 @@
 #include <unistd.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -145,16 +146,17 @@ TEST(legacy_upgrade_copy, new_staff_tables_take_the_character_set_of_the_old_tab
 
 struct stop_case {
     const char* title;
-    std::string cut_after;  // the statement after whose answer the connection is cut
-    std::string app_user;   // of connection.ini; the tests' own when empty
-    std::string reason;     // what standard error must say
-    bool rerun_mends;       // whether it says to run it again, or what to mend first
+    std::string cut_after;          // the statement after whose answer the connection is cut
+    std::string app_user;           // of connection.ini; the tests' own when empty
+    std::string reason;             // what standard error must say
+    bool rerun_mends;               // whether it says to run it again, or what to mend first
+    std::set<std::string> changed;  // the tables upgraded when it stops; the others as they were
 };
 
 // However the upgrade stops, it says so with a reason and a non-zero status; each table is
-// then as it was or upgraded, no value is lost, the programs' check tells the database
-// apart until userer is upgraded, and a second run (once the cause is mended) completes the
-// upgrade.
+// then as it was or upgraded (those whose change the server had answered), no value is
+// lost, the programs' check tells the database apart until userer is upgraded, and a second
+// run (once the cause is mended) completes the upgrade.
 TEST_F(legacy_upgrade, a_stop_in_the_middle_leaves_each_table_as_it_was_or_upgraded_and_a_rerun_completes) {
     temporary_admin admin;
     ASSERT_TRUE(admin.created());
@@ -166,11 +168,21 @@ TEST_F(legacy_upgrade, a_stop_in_the_middle_leaves_each_table_as_it_was_or_upgra
         upgraded = table_definitions(*reference);
     }
     const std::vector<stop_case> cases = {
-        {"cut before any change", "SET @app_user", "", "Lost connection", true},
-        {"cut after a staff table", "ALTER TABLE `qwertyuiop`", "", "Lost connection", true},
-        {"cut after the attendance table", "ALTER TABLE `kaoqinbiao`", "", "Lost connection", true},
-        {"cut after the last table", "ALTER TABLE `userer`", "", "Lost connection", true},
-        {"an application user the server does not know", "", "nobody_here", "has no account on this server", false},
+        {"cut before any change", "SET @app_user", "", "Lost connection", true, {}},
+        {"cut after a staff table", "ALTER TABLE `qwertyuiop`", "", "Lost connection", true, {"qwertyuiop"}},
+        {"cut after the attendance table",
+         "ALTER TABLE `kaoqinbiao`",
+         "",
+         "Lost connection",
+         true,
+         {"qwertyuiop", "zxcvbnmasd", "liuyan", "kaoqinbiao"}},
+        {"cut after the last table",
+         "ALTER TABLE `userer`",
+         "",
+         "Lost connection",
+         true,
+         {"qwertyuiop", "zxcvbnmasd", "liuyan", "kaoqinbiao", "userer"}},
+        {"an application user the server does not know", "", "nobody_here", "has no account on this server", false, {}},
     };
     for (const stop_case& c : cases) {
         SCOPED_TRACE(c.title);
@@ -190,8 +202,14 @@ TEST_F(legacy_upgrade, a_stop_in_the_middle_leaves_each_table_as_it_was_or_upgra
         EXPECT_EQ(stopped.errors.find("run it again") != std::string::npos, c.rerun_mends) << stopped.errors;
         const auto found = table_definitions(*db);
         ASSERT_EQ(found.size(), before.size());
-        for (const auto& [table, definition] : found)
-            EXPECT_TRUE(definition == before.at(table) || definition == upgraded.at(table)) << definition;
+        std::set<std::string> changed;
+        for (const auto& [table, definition] : found) {
+            if (definition != before.at(table) && definition == upgraded.at(table))
+                changed.insert(table);
+            else
+                EXPECT_EQ(definition, before.at(table));
+        }
+        EXPECT_EQ(changed, c.changed);
         EXPECT_EQ(stored_rows(*db), rows);
         EXPECT_EQ(missing_schema_parts(db->connection())->empty(), found.at("userer") == upgraded.at("userer"));
 

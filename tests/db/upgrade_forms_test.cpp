@@ -3,6 +3,7 @@
 // and once it has run the check is content and a second run changes nothing. Every value
 // stays. Columns that the programs never write take what a row leaves out.
 
+#include "db/comparison_key.h"
 #include "db/connection.h"
 #include "records/messages.h"
 #include "records/schema_check.h"
@@ -254,6 +255,73 @@ TEST_F(upgrade_forms, columns_the_programs_never_write_take_what_a_row_leaves_ou
     member.yy = "60001";
     ASSERT_TRUE(replace_member_row(db.connection(), "qwertyuiop", member));
     EXPECT_EQ(db.scalar("SELECT id FROM qwertyuiop"), "0");
+}
+
+struct text_column_case {
+    const char* type;    // of a staff table's YY号, as an administrator made it
+    const char* value;   // a member's, as SQL
+    const char* shown;   // the text the server shows for it, before the upgrade and after
+    bool becomes_text;   // whether the upgrade changes it
+    const char* column;  // YY号 after the upgrade: its type, NULL and default
+};
+
+// A column that the programs write and compare as text but that holds numbers, dates or
+// times: the check asks for the upgrade, which makes it text of the table's character set,
+// each value the text it showed, NULL still NULL; then a typed number finds its member and
+// the server lock's key can be made of it. Texts, and bytes that need not be text, stay.
+TEST_F(upgrade_forms, a_column_of_numbers_dates_or_times_becomes_text_and_each_value_the_text_it_showed) {
+    // clang-format off
+    const std::vector<text_column_case> cases = {
+        {"int",                      "60001",                 "60001",               true,  "varchar(255) YES NULL"},
+        {"bigint unsigned NOT NULL DEFAULT 7",
+                                     "60001",                 "60001",               true,  "varchar(255) NO '7'"},
+        {"int(8) unsigned zerofill", "60001",                 "00060001",            true,  "varchar(255) YES NULL"},
+        {"decimal(12,2)",            "60001.5",               "60001.50",            true,  "varchar(255) YES NULL"},
+        {"double",                   "0.1",                   "0.1",                 true,  "varchar(255) YES NULL"},
+        {"year",                     "2024",                  "2024",                true,  "varchar(255) YES NULL"},
+        {"date",                     "'2024-03-05'",          "2024-03-05",          true,  "varchar(255) YES NULL"},
+        {"datetime",                 "'2024-03-05 09:05:07'", "2024-03-05 09:05:07", true,  "varchar(255) YES NULL"},
+        {"time",                     "'-12:00:01'",           "-12:00:01",           true,  "varchar(255) YES NULL"},
+        {"varchar(32)",              "'60001'",               "60001",               false, "varchar(32) YES NULL"},
+        {"text",                     "'60001'",               "60001",               false, "text YES NULL"},
+        {"enum('60001','60002')",    "'60001'",               "60001",               false, "enum('60001','60002') YES NULL"},
+        {"varbinary(32)",            "'60001'",               "60001",               false, "varbinary(32) YES NULL"},
+    };
+    // clang-format on
+    ASSERT_TRUE(run_sql_script(db.connection(), schema_path));
+    const std::string staff_columns =
+        "`昵称` varchar(255), `部门` varchar(255), `职位` varchar(255), `QQ号` varchar(255), "
+        "`微信号` varchar(255), `手机号码` varchar(255), `在线时间` varchar(255), "
+        "`入会时间` varchar(255), `审核人` varchar(255), `地址` varchar(255), "
+        "`备注` varchar(255), `状态` varchar(255)";
+    for (const text_column_case& c : cases) {
+        SCOPED_TRACE(c.type);
+        db.execute("CREATE TABLE qwertyuiop (`YY号` " + std::string(c.type) + ", " + staff_columns +
+                   ") ENGINE=InnoDB DEFAULT CHARSET=utf8mb4");
+        db.execute("INSERT INTO qwertyuiop (`YY号`, `昵称`) VALUES (" + std::string(c.value) + ", '小明')");
+        if (std::string(c.type).find("NOT NULL") == std::string::npos)
+            db.execute("INSERT INTO qwertyuiop (`YY号`, `昵称`) VALUES (NULL, '小红')");
+        const auto rows = stored_rows(db).at("qwertyuiop");
+        EXPECT_EQ(db.scalar("SELECT CONCAT(`YY号`) FROM qwertyuiop WHERE `昵称` = '小明'"), c.shown);
+        EXPECT_EQ(missing_schema_parts(db.connection()), c.becomes_text ? texts{"qwertyuiop.YY号"} : texts{});
+
+        const auto changes = upgrade_tables(db.connection());
+        ASSERT_TRUE(changes);
+        ASSERT_EQ(changes->size(), 1u);
+        EXPECT_EQ(changes->front().find("YY号 from ") != std::string::npos, c.becomes_text) << changes->front();
+        EXPECT_EQ(missing_schema_parts(db.connection()), texts{});
+        EXPECT_EQ(upgrade_tables(db.connection()), texts{});
+        EXPECT_EQ(stored_rows(db).at("qwertyuiop"), rows);
+        EXPECT_EQ(db.scalar("SELECT CONCAT_WS(' ', COLUMN_TYPE, IS_NULLABLE, IFNULL(COLUMN_DEFAULT, '-')) FROM "
+                            "information_schema.COLUMNS WHERE TABLE_SCHEMA = DATABASE() AND TABLE_NAME = 'qwertyuiop' "
+                            "AND COLUMN_NAME = 'YY号'"),
+                  c.column);
+        if (c.becomes_text) {
+            EXPECT_EQ(db.scalar("SELECT `昵称` FROM qwertyuiop WHERE `YY号` = '" + std::string(c.shown) + "'"), "小明");
+            EXPECT_TRUE(db_comparison_key(db.connection(), "qwertyuiop", "YY号", c.shown));
+        }
+        db.execute("DROP TABLE qwertyuiop");
+    }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 // the order stored (by that id once there is one). A column that the upgrade renames keeps
 // its place, so its values compare with those it held under its old name.
 std::map<std::string, std::vector<std::string>> stored_rows(const test_database& db);
+// The same for the database that `connection` is in.
+std::map<std::string, std::vector<std::string>> stored_rows(db_connection* connection);
 
 // The text before ": " of each line the upgrade prints: the table or account it speaks of.
 std::vector<std::string> line_subjects(const std::vector<std::string>& lines);

@@ -32,6 +32,23 @@ int connect_to(unsigned port) {
     return fd;
 }
 
+// Whether bytes that the server sent after a statement hold its answer: anything but whole
+// progress reports. While a long statement such as ALTER TABLE runs, MariaDB sends a client
+// that asks for them (the mariadb command does) progress reports, packets that start with
+// 0xFF 0xFF 0xFF; the statement is still running then.
+bool holds_answer(const char* data, std::size_t size) {
+    std::size_t at = 0;
+    while (size - at >= 7) {
+        const auto* head = reinterpret_cast<const unsigned char*>(data + at);
+        const std::size_t length = head[0] | head[1] << 8 | head[2] << 16;
+        const bool progress = length >= 3 && head[4] == 0xFF && head[5] == 0xFF && head[6] == 0xFF;
+        if (!progress || size - at < 4 + length)
+            return true;
+        at += 4 + length;
+    }
+    return at < size;
+}
+
 bool send_all(int fd, const char* data, std::size_t size) {
     while (size > 0) {
         ssize_t sent = ::send(fd, data, size, MSG_NOSIGNAL);
@@ -197,17 +214,20 @@ void tcp_fault_proxy::pump(std::shared_ptr<link> pair) {
         }
         if (watch[1].revents) {
             ssize_t got = ::recv(pair->server, buffer, sizeof buffer, 0);
-            // The server has answered (so it has run the statement); the answer goes nowhere.
-            if (got > 0 && cut_after_answer && then == after_answer::lose)
+            if (got <= 0)
                 break;
-            if (got <= 0 || !send_all(pair->client, buffer, static_cast<std::size_t>(got)))
+            const bool answered = cut_after_answer && holds_answer(buffer, static_cast<std::size_t>(got));
+            // The server has answered (so it has run the statement); the answer goes nowhere.
+            if (answered && then == after_answer::lose)
+                break;
+            if (!send_all(pair->client, buffer, static_cast<std::size_t>(got)))
                 break;
             // The answer is through; the line goes dead (or everything stalls) before the
             // client can send more.
-            if (cut_after_answer && then == after_answer::stall) {
+            if (answered && then == after_answer::stall) {
                 cut_after_answer = false;
                 stalled_ = true;
-            } else if (cut_after_answer) {
+            } else if (answered) {
                 break;
             }
         }

@@ -22,7 +22,8 @@ public:
 
     // Once the server has answered a statement whose text contains `text` (UTF-8), that
     // connection is closed, before the client can send anything more. Once only. Meant for
-    // statements whose answer is one packet (INSERT, UPDATE, GET_LOCK).
+    // statements whose answer is one packet (INSERT, UPDATE, GET_LOCK, ALTER TABLE: the
+    // progress reports that come while it runs are passed on, and are no answer).
     void cut_after_statement(const std::string& text);
     // The same, but then the server is gone: every connection is cut, and connections that
     // come later are closed at once.

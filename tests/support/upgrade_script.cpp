@@ -121,7 +121,8 @@ script_run run_upgrade_script(const connection_settings& settings,
     QProcess script;
     script.setProcessEnvironment(variables);
     script.start("bash", {QString(STAFF_SOURCE_DIR) + "/scripts/db-upgrade.sh", folder.path()});
-    if (!script.waitForFinished(120000) || script.exitStatus() != QProcess::NormalExit)
+    // Until it ends, however long a loaded machine makes it take.
+    if (!script.waitForFinished(-1) || script.exitStatus() != QProcess::NormalExit)
         return run;
     run.status = script.exitCode();
     run.output = lines_of(script.readAllStandardOutput());

@@ -34,7 +34,7 @@ std::optional<std::vector<std::string>> query_as_client_of(const std::string& da
                                                            const std::string& statements);
 
 // Runs scripts/db-upgrade.sh on the database of `settings`, which it finds in a
-// connection.ini of its own, with `environment` added to the test's.
+// connection.ini of its own, with `environment` added to the test's, and waits for its end.
 script_run run_upgrade_script(const connection_settings& settings,
                               const std::map<std::string, std::string>& environment);
 // The same as the server's owner, over the socket (as db-start.sh runs it).

@@ -33,7 +33,7 @@ namespace {
 using texts = std::vector<std::string>;
 
 const char* const shape_fixtures[] = {"legacy_long_text.sql", "legacy_compact_rows.sql", "legacy_foreign_ids.sql",
-                                      "legacy_other_keys.sql"};
+                                      "legacy_other_keys.sql", "legacy_number_columns.sql"};
 
 // What each fixture holds for its two accounts (the same rows in every shape).
 struct shaped_account {
