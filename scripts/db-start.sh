@@ -41,8 +41,14 @@ esac
 
 client() { mariadb --no-defaults --protocol=socket --socket="$socket" -u"$me" "$@"; }
 
+# The server's temporary files go to a folder of its own: at its start a server deletes
+# every temporary table file it finds in its temporary folder, and in /tmp those would be
+# the files of other MariaDB servers on this computer (the system's, the tests' own).
+tmp=$base/tmp
+mkdir -p "$tmp"
+
 if [ ! -d "$data/mysql" ]; then
-  mariadb-install-db --no-defaults --datadir="$data" --user="$me" \
+  mariadb-install-db --no-defaults --datadir="$data" --tmpdir="$tmp" --user="$me" \
     --auth-root-authentication-method=socket --auth-root-socket-user="$me" \
     --skip-test-db >"$base/install.log" 2>&1 || { cat "$base/install.log" >&2; exit 1; }
 fi
@@ -63,7 +69,7 @@ if ! mariadb-admin --no-defaults --protocol=socket --socket="$socket" -u"$me" pi
   # utf8), which the strict mode refuses. Sessions that want it strict say so themselves.
   setsid mariadbd --no-defaults --datadir="$data" --user="$me" \
     --bind-address=127.0.0.1 --port="$port" --socket="$socket" \
-    --pid-file="$base/mysqld.pid" --log-error="$base/error.log" \
+    --pid-file="$base/mysqld.pid" --log-error="$base/error.log" --tmpdir="$tmp" \
     --innodb-buffer-pool-size=128M --max-connections=500 \
     --table-open-cache=6000 --table-definition-cache=6000 --table-open-cache-instances=1 \
     --open-files-limit=16000 \
