@@ -96,8 +96,10 @@ client <<<"SET GLOBAL innodb_strict_mode = OFF;"
 # tables the upgrade would make anew, or the accounts that were never loaded, would be
 # served empty. Such a load leaves the tables it had not reached as they were and the one
 # it stopped at dropped. So a database that holds tables must hold the four fixed ones, and
-# userer some account where kaoqinbiao, liuyan or a staff table holds rows. A database with
-# no table at all is a new one. Nothing is changed before this is known.
+# a copy not yet upgraded (a fixed table without our id) some account where kaoqinbiao,
+# liuyan or a staff table holds rows; once upgraded, which accounts it keeps is its users'
+# business.
+# A database with no table at all is a new one. Nothing is changed before this is known.
 lacking=$(client --batch --skip-column-names <<'SQL'
 SELECT GROUP_CONCAT(fixed.name ORDER BY fixed.name SEPARATOR ', ')
 FROM (SELECT 'userer' AS name UNION ALL SELECT 'banben' UNION ALL SELECT 'kaoqinbiao' UNION ALL SELECT 'liuyan') fixed
@@ -108,8 +110,14 @@ SQL
 )
 holding=""
 if [ "$lacking" = NULL ] &&
-   [ "$(client --batch --skip-column-names <<<"SELECT NOT EXISTS (SELECT 1 FROM userzu.userer);")" = 1 ]; then
-  # userer is empty: the other tables (banben aside, which a new database holds a row of)
+   [ "$(client --batch --skip-column-names <<'SQL'
+SELECT NOT EXISTS (SELECT 1 FROM userzu.userer)
+   AND (SELECT COUNT(*) FROM information_schema.COLUMNS
+        WHERE TABLE_SCHEMA = 'userzu' AND TABLE_NAME IN ('userer', 'liuyan', 'kaoqinbiao')
+          AND BINARY COLUMN_NAME = 'id' AND EXTRA LIKE '%auto_increment%') < 3;
+SQL
+)" = 1 ]; then
+  # userer of a copy not yet upgraded is empty: the other tables (banben aside, which a new database holds a row of)
   # that hold rows, each asked once.
   asks=$(client --batch --skip-column-names --raw <<'SQL'
 SELECT CONCAT('SELECT ', QUOTE(TABLE_NAME), ' FROM DUAL WHERE EXISTS (SELECT 1 FROM `userzu`.`',

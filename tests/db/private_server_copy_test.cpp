@@ -213,6 +213,12 @@ TEST_F(private_server_copy, a_load_that_stopped_halfway_is_named_and_changes_not
     EXPECT_EQ(missing_schema_parts(connection), texts{});
     EXPECT_EQ(stored_rows(connection).at("userer").size(), 2u);
     db_close(connection);
+
+    // Once upgraded, a database whose accounts were all removed is its users' own state,
+    // not a load that stopped: it is served.
+    ASSERT_EQ(run_as_owner("DELETE FROM userzu.userer").status, 0);
+    const shell_run without_accounts = start_server();
+    EXPECT_EQ(without_accounts.status, 0) << without_accounts.errors;
 }
 
 }  // namespace
