@@ -153,7 +153,8 @@ void read_65535x14(benchmark::State& state) {
     write_workbook_once();
     for (auto _ : state) {
         const sheet_cells cells = read_workbook(workbook_path());
-        if (cells.size() != (data_rows + 1) * 14)
+        // Every cell but the empty remarks of odd rows, which the file holds as blank cells.
+        if (cells.size() != (data_rows + 1) * 14 - (data_rows + 1) / 2 || cells.last_row() != data_rows + 1)
             throw std::runtime_error("not every cell was read");
         benchmark::DoNotOptimize(cells.size());
     }
