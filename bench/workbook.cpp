@@ -1,6 +1,7 @@
 // Writing and reading a staff export of 65,535 rows of 14 texts (and the title row),
-// the largest list an .xls sheet holds, and reading a small workbook that declares the
-// largest sheet but holds one cell, at IV65536. The writer leaves its workbook at
+// the largest list an .xls sheet holds, reading a small workbook that declares the largest
+// sheet but holds one cell, at IV65536, and reading sheets of cells that take more room read
+// than in the file (blank cells, numbers, Latin-1 labels). The writer leaves its workbook at
 // $TMPDIR/bench_workbook_65535x14.xls, so that other readers can time the same file.
 //
 // read_65535x14_beside_xlrd reads that file once in a fresh process of this program and
@@ -8,6 +9,7 @@
 // and peak memory of each (see README). `bench_workbook --read-once FILE` is that fresh
 // process: it reads FILE and prints its time and how much its peak memory grew.
 
+#include "office/ole_stream_output.h"
 #include "office/xls_reader.h"
 #include "office/xls_writer.h"
 #include "text/encoding.h"
@@ -18,8 +20,10 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -153,7 +157,8 @@ void read_65535x14(benchmark::State& state) {
     write_workbook_once();
     for (auto _ : state) {
         const sheet_cells cells = read_workbook(workbook_path());
-        if (cells.size() != (data_rows + 1) * 14)
+        // Every cell but the empty remarks of odd rows, which the file holds as blank cells.
+        if (cells.size() != (data_rows + 1) * 14 - (data_rows + 1) / 2 || cells.last_row() != data_rows + 1)
             throw std::runtime_error("not every cell was read");
         benchmark::DoNotOptimize(cells.size());
     }
@@ -196,6 +201,129 @@ void read_one_cell_at_iv65536(benchmark::State& state) {
     state.counters["peak_growth_MB"] = figure_after(once.output, "grew by ") / 1024;
 }
 BENCHMARK(read_one_cell_at_iv65536)->Unit(benchmark::kMillisecond);
+
+// Little-endian values and records, for the sheets built below.
+std::string le16(unsigned value) {
+    return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8 & 0xFF)};
+}
+std::string le32(std::uint32_t value) {
+    return le16(value & 0xFFFF) + le16(value >> 16);
+}
+std::string record(unsigned number, const std::string& data) {
+    return le16(number) + le16(static_cast<unsigned>(data.size())) + data;
+}
+
+// A BIFF8 workbook stream whose one worksheet holds `cells` (records), without the format
+// records of a writer: cells name XF 15, which the reader takes for a number format.
+std::string stream_of_cells(const std::string& cells) {
+    const auto bof = [](unsigned type) {
+        return record(0x0809, le16(0x0600) + le16(type) + le16(0x0DBB) + le16(0x07CC) + le32(0) + le32(6));
+    };
+    const std::string entry_tail = std::string("\0\0\x06\0", 4) + "Sheet1";
+    std::string globals = bof(0x0005);
+    const std::size_t sheet_at = globals.size() + 4 + 4 + entry_tail.size() + 4;
+    globals += record(0x0085, le32(static_cast<std::uint32_t>(sheet_at)) + entry_tail) + record(0x000A, "");
+    return globals + bof(0x0010) + cells + record(0x000A, "");
+}
+
+// Rows of 256 cells from column a: MULBLANK, or MULRK of `rk(row, column)`.
+std::string rows_of_blanks(unsigned rows) {
+    std::string cells;
+    for (unsigned row = 0; row < rows; ++row) {
+        std::string run = le16(row) + le16(0);
+        for (int column = 0; column < 256; ++column)
+            run += le16(15);
+        cells += record(0x00BE, run + le16(255));
+    }
+    return cells;
+}
+template <typename Rk>
+std::string rows_of_numbers(unsigned rows, Rk rk) {
+    std::string cells;
+    for (unsigned row = 0; row < rows; ++row) {
+        std::string run = le16(row) + le16(0);
+        for (unsigned column = 0; column < 256; ++column)
+            run += le16(15) + le32(rk(row, column));
+        cells += record(0x00BD, run + le16(255));
+    }
+    return cells;
+}
+// LABEL records of `length` 8-bit characters `letter`, 256 to a row.
+std::string labels(unsigned count, unsigned length, char letter) {
+    std::string cells;
+    const std::string text = le16(length) + std::string(1, '\0') + std::string(length, letter);
+    for (unsigned i = 0; i < count; ++i)
+        cells += record(0x0204, le16(i / 256) + le16(i % 256) + le16(15) + text);
+    return cells;
+}
+
+// Sheets whose cells a file gives in fewer bytes than the reader's entries and texts take
+// (about 17 MB each): what the reader's memory must stay within a few times the file for.
+enum class dense_sheet { distinct_blanks, long_numbers, digits, latin1_labels };
+
+std::string dense_sheet_path(dense_sheet sheet) {
+    static const char* const names[] = {"distinct_blanks", "long_numbers", "digits", "latin1_labels"};
+    const char* folder = std::getenv("TMPDIR");
+    return std::string(folder && *folder ? folder : "/tmp") + "/bench_workbook_" + names[static_cast<int>(sheet)] +
+           ".xls";
+}
+
+std::string dense_sheet_stream(dense_sheet sheet) {
+    switch (sheet) {
+    case dense_sheet::distinct_blanks:  // 32,768 rows of 256 blank cells, 2 bytes each
+        return stream_of_cells(rows_of_blanks(32768));
+    case dense_sheet::long_numbers:  // -1.00000496360009E-102 and the like, 6 bytes each
+        return stream_of_cells(rows_of_numbers(11000, [](unsigned row, unsigned column) {
+            return (0xAB2BFF2Cu + ((2 * ((row + column) % 4096) + 1) << 2)) | 1u;
+        }));
+    case dense_sheet::digits:  // 0 to 9, 6 bytes each
+        return stream_of_cells(rows_of_numbers(11000, [](unsigned row, unsigned column) {
+            return static_cast<std::uint32_t>((row + column) % 10) << 2 | 2u;
+        }));
+    case dense_sheet::latin1_labels:  // "¡", which takes 4 bytes in GB18030
+        return stream_of_cells(labels(2000, 8000, '\xA1'));
+    }
+    return {};
+}
+
+void write_dense_sheet_once(dense_sheet sheet) {
+    static bool written[4] = {};
+    if (written[static_cast<int>(sheet)])
+        return;
+    const std::string path = dense_sheet_path(sheet);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file)
+        throw std::runtime_error("cannot write " + path);
+    ole_stream_output output;
+    const std::string stream = dense_sheet_stream(sheet);
+    const bool done = output.open(file, path, "Workbook") && output.write(stream) && output.close();
+    std::fclose(file);
+    if (!done)
+        throw std::runtime_error("cannot write " + path);
+    written[static_cast<int>(sheet)] = true;
+}
+
+// The read once warm, and in a fresh process: its peak, how much the read raised it, and
+// that growth for each byte of the file.
+void read_dense_sheet(benchmark::State& state, dense_sheet sheet) {
+    write_dense_sheet_once(sheet);
+    const std::string path = dense_sheet_path(sheet);
+    for (auto _ : state) {
+        const sheet_cells cells = read_workbook(path);
+        benchmark::DoNotOptimize(cells.size());
+    }
+    const child_run once = run_child({"/proc/self/exe", "--read-once", path});
+    const double file_bytes = static_cast<double>(std::filesystem::file_size(path));
+    const double growth_kb = figure_after(once.output, "grew by ");
+    state.counters["file_MB"] = file_bytes / (1 << 20);
+    state.counters["peak_MB"] = figure_after(once.output, "peak ") / 1024;
+    state.counters["peak_growth_MB"] = growth_kb / 1024;
+    state.counters["growth_per_file_byte"] = growth_kb * 1024 / file_bytes;
+}
+BENCHMARK_CAPTURE(read_dense_sheet, distinct_blanks, dense_sheet::distinct_blanks)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(read_dense_sheet, long_numbers, dense_sheet::long_numbers)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(read_dense_sheet, digits, dense_sheet::digits)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(read_dense_sheet, latin1_labels, dense_sheet::latin1_labels)->Unit(benchmark::kMillisecond);
 
 // The fresh process of the cases above: one read, its time, the process's peak memory and
 // how much the read raised it.

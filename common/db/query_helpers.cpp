@@ -13,11 +13,18 @@ std::size_t count_rows(db_connection* connection, const std::string& statement) 
     return count;
 }
 
-std::size_t max_statement_bytes(db_connection* connection) {
+std::optional<std::size_t> max_statement_bytes(db_connection* connection) {
     constexpr std::int64_t fallback = 1 << 20;
+    // The failure is asked about under the statement's own lock.
+    auto unit = db_lock(connection);
     result_ptr limit = db_query(connection, "SELECT @@max_allowed_packet");
     std::int64_t packet = fallback;
-    if (!db_read_field_at(limit, 0, packet) || packet < 2)
+    if (!db_read_field_at(limit, 0, packet)) {
+        if (!limit && db_last_failure(connection) == db_failure::unanswered)
+            return std::nullopt;
+        packet = fallback;
+    }
+    if (packet < 2)
         packet = fallback;
     return static_cast<std::size_t>(packet - 1);
 }

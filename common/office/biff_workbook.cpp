@@ -178,7 +178,7 @@ private:
             const std::uint16_t count = strings.u16();
             const std::uint8_t options = strings.u8();
             const std::uint64_t after = skip_text_extras(strings, options);
-            cells_.start_text();
+            cells_.start_text(most_text_bytes(count));
             strings.text_characters(count, options & 0x01, characters_, cells_.text_buffer());
             shared_.push_back(cells_.finish_text());
             strings.skip(after);
@@ -218,9 +218,7 @@ private:
         if (r.number == record::string) {
             const std::pair<int, int> cell = *pending_text_;
             pending_text_.reset();
-            cells_.start_text();
-            read_text(r.data, 0, cells_.text_buffer());
-            add(cell.first, cell.second, cells_.finish_text());
+            add(cell.first, cell.second, read_text(r.data, 0));
             return true;
         }
         return r.number == record::shrfmla || r.number == record::array || r.number == record::table;
@@ -238,9 +236,7 @@ private:
         }
         case record::label:
         case record::rstring:
-            cells_.start_text();
-            read_text(r.data, 6, cells_.text_buffer());
-            add(column_of(data), data.u16(0), cells_.finish_text());
+            add(column_of(data), data.u16(0), read_text(r.data, 6));
             break;
         case record::number:
             add_number(column_of(data), data.u16(0), data.u16(4), data.f64(6));
@@ -256,12 +252,12 @@ private:
             break;
         }
         case record::blank:
-            add(column_of(data), data.u16(0), sheet_cells::text_ref{});
+            cells_.add_blank(column_of(data) + 1, data.u16(0) + 1);
             break;
         case record::mulblank: {
             const std::size_t count = cells_in_run(data, 2);
             for (std::size_t i = 0; i < count; ++i)
-                add(column_of(data) + static_cast<int>(i), data.u16(0), sheet_cells::text_ref{});
+                cells_.add_blank(column_of(data) + static_cast<int>(i) + 1, data.u16(0) + 1);
             break;
         }
         case record::boolerr:
@@ -314,23 +310,30 @@ private:
         }
     }
 
-    // A text at `at`, running on in CONTINUE records: BIFF8 a count, options and
+    // A text at `at`, running on in CONTINUE records, stored: BIFF8 a count, options and
     // characters; BIFF5 a length and bytes in the workbook's code page, converted once all
     // are there (a record may end inside a two-byte character).
-    void read_text(std::string_view data, std::size_t at, std::string& out) {
+    sheet_cells::text_ref read_text(std::string_view data, std::size_t at) {
         continued_record text(records_, data, at);
         if (biff8()) {
             const std::uint16_t count = text.u16();
             const std::uint8_t options = text.u8();
             skip_text_extras(text, options);
-            text.text_characters(count, options & 0x01, characters_, out);
+            cells_.start_text(most_text_bytes(count));
+            text.text_characters(count, options & 0x01, characters_, cells_.text_buffer());
         } else {
             const std::uint16_t length = text.u16();
             code_page_bytes_.clear();
             text.bytes(length, code_page_bytes_);
-            code_page_->append(code_page_bytes_, out);
+            cells_.start_text(most_text_bytes(length));
+            code_page_->append(code_page_bytes_, cells_.text_buffer());
         }
+        return cells_.finish_text();
     }
+
+    // What a text of `count` characters (or bytes of a code page) takes at most in the
+    // programs' encoding: 4 bytes each.
+    static std::size_t most_text_bytes(std::size_t count) { return 4 * count; }
 
     static int column_of(const record_bytes& data) {
         const std::uint16_t column = data.u16(2);
@@ -345,7 +348,7 @@ private:
                 add(column, row, cells_.store(*date));
                 return;
             }
-        add(column, row, cells_.store(number_cell_text(value)));
+        add(column, row, cells_.store(number_cell_text(value, number_text_)));
     }
 
     void add_value_text(int column, int row, std::uint8_t value, bool error) {
@@ -361,6 +364,7 @@ private:
     std::unique_ptr<code_page_text> code_page_;
     gb18030_appender characters_;
     std::string code_page_bytes_;  // a BIFF5 text gathered from its records
+    number_text_buffer number_text_;
     std::uint16_t version_ = 0;
     bool date_1904_ = false;
     std::vector<date_format> xf_dates_;

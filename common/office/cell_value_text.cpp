@@ -1,5 +1,6 @@
 #include "office/cell_value_text.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -43,15 +44,20 @@ civil_date excel_date(long long day, bool date_1904) {
 }  // namespace
 
 std::string number_cell_text(double value) {
+    number_text_buffer buffer;
+    return std::string(number_cell_text(value, buffer));
+}
+
+std::string_view number_cell_text(double value, number_text_buffer& buffer) {
     if (std::isnan(value))
         return "#NUM!";
-    char buffer[64];
     if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e15) {
-        const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<long long>(value)).ptr;
-        return std::string(buffer, end);
+        const auto end = std::to_chars(buffer.data(), buffer.data() + buffer.size(), static_cast<long long>(value)).ptr;
+        return std::string_view(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
     }
-    std::snprintf(buffer, sizeof buffer, "%.15G", value);
-    return buffer;
+    // At most "-1.23456789012345E-308".
+    const int length = std::snprintf(buffer.data(), buffer.size(), "%.15G", value);
+    return std::string_view(buffer.data(), std::min<std::size_t>(std::max(length, 0), buffer.size() - 1));
 }
 
 std::optional<std::string> date_cell_text(double value, const date_format& format, bool date_1904) {

@@ -3,6 +3,7 @@
 
 #include "office/number_formats.h"
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -12,6 +13,10 @@
 // whole), others with up to 15 significant digits, as Excel keeps them ("0.5", "1E+20",
 // "0.333333333333333"); NaN as "#NUM!".
 std::string number_cell_text(double value);
+// The same in a buffer of the caller's, valid as long as it: a reader of millions of
+// numbers does not allocate each text that is too long for a short string.
+using number_text_buffer = std::array<char, 32>;
+std::string_view number_cell_text(double value, number_text_buffer& buffer);
 
 // A number under a date or time format, rounded to the second, in one form whatever the
 // format's own order, names and separators, seconds only where the format shows them:

@@ -11,12 +11,14 @@
 // format shows), a date with its time "yyyy-mm-dd hh:mm", a time of day "hh:mm", each time
 // with ":ss" where the format shows seconds, elapsed time as Excel shows it ("42:00" under
 // [h]:mm). A boolean comes as "TRUE" or "FALSE"; an error as its text ("#DIV/0!", "#N/A",
-// ...); a formula as the result it was saved with; an empty cell (BLANK) as an empty text.
+// ...); a formula as the result it was saved with; an empty cell (BLANK) as no cell, which
+// reads as an empty text and widens the sheet as far as it lies.
 //
 // The reader never trusts a length: a record, text or table that does not fit in what the
 // file holds makes the read fail as damaged, and the memory it takes follows the cells
 // present (a few times the file's size at most), never the sheet size a file declares; a
-// place the file writes again and again is one cell, the last one written.
+// place the file writes again and again is one cell, the last one written (none when that
+// is a blank).
 
 #include "office/cell_value_text.h"
 #include "office/office_result.h"

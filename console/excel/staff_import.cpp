@@ -131,6 +131,19 @@ public:
         return next::go_on;
     }
 
+    // The longest statement the server takes; none when the server does not say even on a
+    // connection opened again: the import cannot go on, as after any lost connection.
+    std::optional<std::size_t> statement_bytes() {
+        for (;;) {
+            if (const std::optional<std::size_t> bytes = max_statement_bytes(session_.connection)) {
+                answered();
+                return bytes;
+            }
+            if (!reopen())
+                return std::nullopt;
+        }
+    }
+
     import_outcome outcome;
 
 private:
@@ -165,9 +178,12 @@ private:
 
     // After a lost connection: true when a new session is open and the unit may be tried
     // again. A server that takes connections but answers nothing would otherwise cost a
-    // time-out per unit: a connection lost again at once ends the import.
+    // time-out per unit: a connection lost again at once ends the import. Without a session
+    // at all, the statement's own try to open one again (db_execute does that once the
+    // server has dropped an idle connection) has failed already: a second try would only
+    // make the user wait out another connect time-out.
     bool reopen() {
-        if (reopened_ || !db_reconnect(session_.connection)) {
+        if (reopened_ || db_session_id(session_.connection) == 0 || !db_reconnect(session_.connection)) {
             qCWarning(log_console, "import: the connection was lost and could not be opened again");
             return false;
         }
@@ -201,13 +217,13 @@ import_outcome store_imported_staff(const session& signed_in, const std::vector<
     import_run run(signed_in);
     if (members.empty())
         return run.outcome;
-    const std::size_t statement_bytes = max_statement_bytes(signed_in.connection);
-    for (std::span<const staff_row> rest(members); !rest.empty();) {
+    const std::optional<std::size_t> statement_bytes = run.statement_bytes();
+    for (std::span<const staff_row> rest(members); statement_bytes && !rest.empty();) {
         if (stop_requested()) {
             run.outcome.stopped = true;
             break;
         }
-        const std::span<const staff_row> batch = rest.first(imported_batch_size(rest, statement_bytes));
+        const std::span<const staff_row> batch = rest.first(imported_batch_size(rest, *statement_bytes));
         const import_run::next next = run.store_batch(batch);
         if (next == import_run::next::stop)
             break;

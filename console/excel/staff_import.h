@@ -8,8 +8,10 @@
 // Each batch (and each member stored alone) holds the table's import lock on the server,
 // so that two imports into one table, from two consoles, end as if one had run after the
 // other. A lost connection is opened again once; when that fails, or the connection is lost
-// again at once, the import stops and the members not stored count as failed. A batch whose
-// COMMIT got no answer counts what of it the table holds.
+// again at once, the import stops and the members not stored count as failed. So a server
+// that stops answering costs one statement's time-out and one try to connect, whichever step
+// it stops at: the first question (how long a statement may be), the lock, a batch or its
+// COMMIT. A batch whose COMMIT got no answer counts what of it the table holds.
 
 #include "models/report_model.h"
 #include "signin/session.h"

@@ -1,7 +1,8 @@
 // The import when other consoles and the network get in its way: two imports of one
 // workbook into one table during a server pause end as if one had run after the other; a
-// server that stops answering ends the import after a time-out or two, saying what was
-// stored; the program's end stops it at a batch's end, and the log says what was stored.
+// server that stops answering ends the import after one time-out and one try to connect,
+// saying what was stored; the program's end stops it at a batch's end, and the log says
+// what was stored.
 
 #include "excel/staff_import.h"
 #include "records/staff_tables.h"
@@ -108,31 +109,39 @@ TEST_F(staff_import_fault, two_imports_of_one_workbook_during_a_pause_store_each
     EXPECT_EQ(numbers_held_twice(), "0");
 }
 
-// The line stalls for good: the import does not wait a time-out per member (a connection
-// per member), it stops once its connection was lost and could not be opened again.
+// The line stalls for good, at each step of the import: it waits for one statement's
+// time-out and one try to connect again, whatever it was doing (no time-out per member, no
+// second try), then stops saying what was stored.
 TEST_F(staff_import_fault, a_server_that_stops_answering_ends_the_import_saying_what_was_stored) {
     struct stall_case {
         const char* when;
+        const char* stalls_after;  // the statement whose answer is the last; none: from the start
         int rows;
-        bool after_first_batch;
         std::size_t stored;
     };
     const stall_case cases[] = {
-        {"from the start", 50, false, 0},
-        {"after the first batch", 1050, true, 1000},
+        {"from the start", nullptr, 50, 0},
+        {"at the lock", "@@max_allowed_packet", 50, 0},
+        {"inside the batch", "GET_LOCK", 50, 0},
+        {"at the commit", "INSERT INTO", 50, 0},
+        {"after the first batch", "COMMIT", 1050, 1000},
     };
     for (const stall_case& c : cases) {
         SCOPED_TRACE(c.when);
         SetUp();
-        tcp_fault_proxy line(database->settings().port);
-        const session importing = session_through(line, 1);
-        if (c.after_first_batch)
-            line.stall_after_statement("COMMIT");
-        else
-            line.set_stalled(true);
-
-        const import_outcome outcome = store_imported_staff(importing, workbook_of(c.rows));
-        line.set_stalled(false);
+        import_outcome outcome;
+        int connections = 0;
+        {
+            // Gone before the table is counted, passing on nothing it held back.
+            tcp_fault_proxy line(database->settings().port);
+            const session importing = session_through(line, 1);
+            if (c.stalls_after)
+                line.stall_after_statement(c.stalls_after);
+            else
+                line.set_stalled(true);
+            outcome = store_imported_staff(importing, workbook_of(c.rows));
+            connections = line.accepted();
+        }
 
         EXPECT_EQ(outcome.stored, c.stored);
         EXPECT_EQ(outcome.failed, c.rows - c.stored);
@@ -140,9 +149,24 @@ TEST_F(staff_import_fault, a_server_that_stops_answering_ends_the_import_saying_
         EXPECT_EQ(import_outcome_text(outcome), "导入失败"_gbk + std::to_string(c.rows - c.stored) + "条，成功"_gbk +
                                                     std::to_string(c.stored) + "条"_gbk);
         EXPECT_EQ(records(), std::to_string(c.stored));
-        // The first connection, and no more than two tries to open another.
-        EXPECT_LE(line.accepted(), 3);
+        // The first connection, and one try to open another.
+        EXPECT_EQ(connections, 2);
     }
+}
+
+// How long a statement may be sizes every batch: when its answer is lost the import asks
+// again on a new connection, as for any unit, instead of going on with a guess.
+TEST_F(staff_import_fault, the_first_question_whose_answer_is_lost_is_asked_again_on_a_new_connection) {
+    tcp_fault_proxy line(database->settings().port);
+    const session importing = session_through(line, 20);
+    line.lose_answer_to_statement("@@max_allowed_packet");
+    line.count_statements("@@max_allowed_packet");
+
+    const import_outcome outcome = store_imported_staff(importing, workbook_of(50));
+
+    EXPECT_EQ(import_outcome_text(outcome), "导入成功，共50条"_gbk);
+    EXPECT_EQ(line.counted_statements(), 2);
+    EXPECT_EQ(records(), "50");
 }
 
 TEST_F(staff_import_fault, the_programs_end_stops_the_import_at_a_batch_end_and_the_log_says_what_was_stored) {

@@ -317,9 +317,9 @@ TEST(CraftedWorkbook, Excel95TextsRunOnInContinueRecords) {
     EXPECT_EQ(read_crafted(book, "Book"), (utf8_table{{expected, expected, expected, "after"}}));
 }
 
-// A place written again and again holds one cell, the last one written, as Excel shows it:
+// A place written again and again reads as the last cell written there, as Excel shows it:
 // a row of 256 blanks written 2,000 times, a label written over one of them, a number
-// written twice.
+// written twice. Blank cells take no entries, yet the sheet is as wide as they reach.
 TEST(CraftedWorkbook, PlacesWrittenAgainHoldOneCellEach) {
     std::string blanks = u16(0) + u16(0);
     for (int i = 0; i < 256; ++i)
@@ -338,7 +338,8 @@ TEST(CraftedWorkbook, PlacesWrittenAgainHoldOneCellEach) {
     write_ole_file(path, book.stream());
     sheet_cells cells;
     ASSERT_TRUE(read_xls(path, cells));
-    EXPECT_EQ(cells.size(), 257u);
+    EXPECT_EQ(cells.size(), 2u);
+    EXPECT_EQ(cells.last_column(), 256);
     EXPECT_EQ(cells.text(4, 1), "over");
     EXPECT_EQ(cells.text(5, 1), "");
     EXPECT_EQ(cells.text(1, 2), "2");

@@ -185,20 +185,52 @@ std::string stream_of_cells(const std::string& cells) {
     return globals + bof(0x0010) + cells + record(0x000A, "");
 }
 
-// Workbooks no mutation of the fixtures makes, each a way to make a reader take memory.
+// A row (from 0) of 256 cells, from column a: MULBLANK, or MULRK of `rk(column)`.
+std::string row_of_blanks(unsigned row) {
+    std::string cells = le16(row) + le16(0);
+    for (int i = 0; i < 256; ++i)
+        cells += le16(15);
+    return record(0x00BE, cells + le16(255));
+}
+template <typename Rk>
+std::string row_of_numbers(unsigned row, Rk rk) {
+    std::string cells = le16(row) + le16(0);
+    for (unsigned column = 0; column < 256; ++column)
+        cells += le16(15) + le32(rk(column));
+    return record(0x00BD, cells + le16(255));
+}
+
+// Workbooks no mutation of the fixtures makes, each a way to make a reader take memory:
+// places written again and again, and cells that the file gives in fewer bytes than their
+// entries and texts take (sized so that a buffer doubling as they come takes the most).
 struct built_stream {
     std::string name;
     std::string stream;
 };
 std::vector<built_stream> built_streams() {
-    std::string blanks_row = le16(0) + le16(0);  // row 1 from column a
-    for (int i = 0; i < 256; ++i)
-        blanks_row += le16(15);
-    blanks_row = record(0x00BE, blanks_row + le16(255));  // MULBLANK
-    std::string same_row;
+    std::vector<built_stream> built;
+    std::string cells;
     for (int i = 0; i < 32769; ++i)
-        same_row += blanks_row;
-    return {{"one row of 256 blanks written 32,769 times", stream_of_cells(same_row)}};
+        cells += row_of_blanks(0);
+    built.push_back({"one row of 256 blanks written 32,769 times", stream_of_cells(cells)});
+    cells.clear();
+    for (unsigned row = 0; row < 32768; ++row)
+        cells += row_of_blanks(row);
+    built.push_back({"32,768 rows of 256 blanks", stream_of_cells(cells)});
+    // -1.00000496360009E-102 and the like (the high bits of -1E-100, divided by 100): 22
+    // characters mostly.
+    const auto long_number = [](unsigned column) { return (0xAB2BFF2Cu + ((2 * column + 1) << 2)) | 1u; };
+    cells.clear();
+    for (unsigned row = 0; row < 4097; ++row)
+        cells += row_of_numbers(row, long_number);
+    built.push_back({"4,097 rows of 256 numbers of 22 characters", stream_of_cells(cells)});
+    // 8,000 Latin-1 letters that GB18030 gives 4 bytes each.
+    const std::string label_text = le16(8000) + std::string(1, '\0') + std::string(8000, '\xA1');
+    cells.clear();
+    for (unsigned i = 0; i < 525; ++i)
+        cells += record(0x0204, le16(i) + le16(0) + le16(15) + label_text);  // LABEL
+    built.push_back({"525 labels of 8,000 Latin-1 letters", stream_of_cells(cells)});
+    return built;
 }
 
 int failures = 0;
