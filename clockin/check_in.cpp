@@ -3,6 +3,7 @@
 #include "member_lookup.h"
 
 #include "db/connection.h"
+#include "db/query_helpers.h"
 #include "records/attendance.h"
 #include "records/staff_rows.h"
 #include "text/date_time_text.h"
@@ -45,7 +46,7 @@ clockin_messages check_in(db_connection* connection, const std::string& yy) {
                 [&] {
                     if (!db_execute(connection, insert_attendance_statement(connection, row)))
                         return false;
-                    *added = added_attendance_row_id(connection);
+                    *added = last_insert_id(connection);
                     // The typed number selects the same staff rows as the stored one: the
                     // server compared them equal.
                     return db_execute(connection, set_member_status_statement(connection, table, yy, "在线"));

@@ -1,6 +1,7 @@
 #include "db/query_helpers.h"
 
 #include "db/connection.h"
+#include "db/sql_quote.h"
 #include "db/statement_text.h"
 #include "platform/logging.h"
 
@@ -38,4 +39,20 @@ bool execute_on_some_row(db_connection* connection, const std::string& statement
         return true;
     qCWarning(log_db, "%s found no row to change: the record is gone", statement_kind(statement).c_str());
     return false;
+}
+
+std::optional<std::uint64_t> last_insert_id(db_connection* connection) {
+    std::int64_t id = 0;
+    if (!db_read_field_at(db_query(connection, "SELECT LAST_INSERT_ID()"), 0, id) || id <= 0)
+        return std::nullopt;
+    return static_cast<std::uint64_t>(id);
+}
+
+std::optional<bool> row_with_id_exists(db_connection* connection, std::string_view table, std::uint64_t id) {
+    std::int64_t rows = 0;
+    if (!db_read_field_at(
+            db_query(connection, "SELECT COUNT(*) FROM " + sql_identifier(table) + " WHERE id = " + std::to_string(id)),
+            0, rows))
+        return std::nullopt;
+    return rows > 0;
 }

@@ -206,19 +206,8 @@ std::vector<std::string> check_out_statements(db_connection* connection, const s
             "UPDATE kaoqinbiao SET 状态 ='离线'" + days_rows};
 }
 
-std::optional<std::uint64_t> added_attendance_row_id(db_connection* connection) {
-    std::int64_t id = 0;
-    if (!db_read_field_at(db_query(connection, "SELECT LAST_INSERT_ID()"), 0, id) || id <= 0)
-        return std::nullopt;
-    return static_cast<std::uint64_t>(id);
-}
-
 std::optional<bool> attendance_row_stored(db_connection* connection, std::uint64_t id) {
-    std::int64_t rows = 0;
-    if (!db_read_field_at(db_query(connection, "SELECT COUNT(*) FROM kaoqinbiao WHERE id = " + std::to_string(id)), 0,
-                          rows))
-        return std::nullopt;
-    return rows > 0;
+    return row_with_id_exists(connection, "kaoqinbiao", id);
 }
 
 std::optional<bool> has_closed_duty(db_connection* connection, const std::string& yy, const std::string& duty_date,

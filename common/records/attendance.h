@@ -119,12 +119,8 @@ std::vector<std::string> check_out_statements(db_connection* connection, const s
                                               const std::string& duty_date, const std::string& duty_time,
                                               const std::string& stamp);
 
-// The id that the server gave the row which the session's last INSERT added; ask in the
-// same unit (db_lock) as that INSERT. None when the server could not say.
-std::optional<std::uint64_t> added_attendance_row_id(db_connection* connection);
-
-// Whether the row `id` is stored. The server hands an id out once, so the row of the id that
-// an INSERT was given is that INSERT's row and no other writer's. None when the query fails.
+// Whether the row `id` is stored (last_insert_id of db/query_helpers.h gives the id of the
+// one just added). None when the query fails.
 std::optional<bool> attendance_row_stored(db_connection* connection, std::uint64_t id);
 
 // Whether a row of `yy` of `duty_date` carries the duty time `duty_time` (UTF-8) and the

@@ -1,6 +1,7 @@
 #include "records/messages.h"
 
 #include "db/connection.h"
+#include "db/query_helpers.h"
 #include "db/sql_quote.h"
 #include "text/encoding.h"
 
@@ -22,6 +23,10 @@ bool insert_message(db_connection* connection, const message_row& message) {
                                       ".`liuyan` (`YY`, `shijian`, `xiaoxi`, `shifoubobao`, `banquan`) VALUES (" +
                                       value(message.yy) + ", " + value(message.time) + ", " + value(message.text) +
                                       ", " + value(message.shown) + ", " + value(message.owner_table) + ");");
+}
+
+std::optional<bool> message_stored(db_connection* connection, std::uint64_t id) {
+    return row_with_id_exists(connection, "liuyan", id);
 }
 
 std::vector<message_row> unread_messages(db_connection* connection, const std::string& owner_table,

@@ -3,6 +3,7 @@
 // console's poller shows each once. Texts are GBK, as the program holds them.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct message_row {
 
 // Adds the message (its id is the server's to give); true when the server took it.
 bool insert_message(db_connection* connection, const message_row& message);
+// Whether the message `id` is stored (last_insert_id of db/query_helpers.h gives the id of
+// the one just added). None when the query fails.
+std::optional<bool> message_stored(db_connection* connection, std::uint64_t id);
 
 // The messages not shown yet that are addressed to `owner_table` and were left on one of
 // `days` ("yyyy-MM-dd"), oldest first; empty when the query fails.

@@ -1,6 +1,7 @@
-// Check-in and check-out when the answer to their COMMIT is lost: the kiosk looks on a new
-// session whether its change is there and says what it finds; the next press neither
-// writes it twice nor refuses a change that is not there. The log says what happened.
+// Check-in, check-out, leave and message when the answer to their COMMIT is lost: the kiosk
+// looks on a new session whether its change is there and says what it finds; the next
+// press neither writes it twice nor refuses a change that is not there. The log says what
+// happened.
 
 #include "clockin_actions.h"
 #include "clockin_test_support.h"
@@ -59,6 +60,16 @@ clockin_messages run_as_worker(const std::function<clockin_messages()>& action) 
     return said;
 }
 
+struct fault {
+    const char* name;
+    void (tcp_fault_proxy::*arm)(const std::string&);
+    bool stored;
+};
+const fault faults[] = {
+    {"the server committed, its answer was lost", &tcp_fault_proxy::lose_answer_to_statement, true},
+    {"the COMMIT never reached the server", &tcp_fault_proxy::lose_statement, false},
+};
+
 struct kiosk_commit_case {
     const char* name;
     std::function<void()> before;  // after fresh_member
@@ -80,15 +91,8 @@ TEST_F(kiosk_lost_commit, says_what_a_new_session_finds_and_never_writes_twice) 
          },
          [](db_connection* c) { return check_out(c, "1001"); }, "今天下档成功！", "今天下档失败！",
          "你今天已下过档了！请勿重复下档！"},
-    };
-    struct fault {
-        const char* name;
-        void (tcp_fault_proxy::*arm)(const std::string&);
-        bool stored;
-    };
-    const fault faults[] = {
-        {"the server committed, its answer was lost", &tcp_fault_proxy::lose_answer_to_statement, true},
-        {"the COMMIT never reached the server", &tcp_fault_proxy::lose_statement, false},
+        {"leave", [] {}, [](db_connection* c) { return ask_for_leave(c, "1001"); }, "请假成功！", "请假失败！",
+         "你今天已请过假了！"},
     };
     for (const kiosk_commit_case& action : actions) {
         // What the action leaves when nothing gets in its way.
@@ -122,6 +126,24 @@ TEST_F(kiosk_lost_commit, says_what_a_new_session_finds_and_never_writes_twice) 
                       gbk_texts({f.stored ? action.again_once_done : action.done}));
             EXPECT_EQ(stored(), done);
         }
+    }
+}
+
+TEST_F(kiosk_lost_commit, a_message_is_said_to_be_left_only_when_a_new_session_finds_it) {
+    for (const fault& f : faults) {
+        SCOPED_TRACE(f.name);
+        fresh_member();
+        db.execute("DELETE FROM liuyan");
+        tcp_fault_proxy line(db.settings().port);
+        db_connection* kiosk = kiosk_through(line);
+        (line.*f.arm)("COMMIT");
+        log_capture log;
+
+        EXPECT_EQ(run_as_worker([&] { return leave_message(kiosk, "1001", "今天晚到"_gbk); }),
+                  gbk_texts({f.stored ? "留言成功！" : "留言失败！"}));
+        EXPECT_EQ(db.scalar("SELECT COUNT(*) FROM liuyan"), f.stored ? "1" : "0");
+        EXPECT_TRUE(holds(log.all(), f.stored ? "it was written" : "it was not written")) << log.all();
+        EXPECT_FALSE(holds(log.all(), "1001")) << log.all();
     }
 }
 
