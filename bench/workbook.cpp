@@ -9,6 +9,7 @@
 // and peak memory of each (see README). `bench_workbook --read-once FILE` is that fresh
 // process: it reads FILE and prints its time and how much its peak memory grew.
 
+#include "biff8_cells.h"
 #include "office/ole_stream_output.h"
 #include "office/xls_reader.h"
 #include "office/xls_writer.h"
@@ -202,58 +203,25 @@ void read_one_cell_at_iv65536(benchmark::State& state) {
 }
 BENCHMARK(read_one_cell_at_iv65536)->Unit(benchmark::kMillisecond);
 
-// Little-endian values and records, for the sheets built below.
-std::string le16(unsigned value) {
-    return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8 & 0xFF)};
-}
-std::string le32(std::uint32_t value) {
-    return le16(value & 0xFFFF) + le16(value >> 16);
-}
-std::string record(unsigned number, const std::string& data) {
-    return le16(number) + le16(static_cast<unsigned>(data.size())) + data;
-}
-
-// A BIFF8 workbook stream whose one worksheet holds `cells` (records), without the format
-// records of a writer: cells name XF 15, which the reader takes for a number format.
-std::string stream_of_cells(const std::string& cells) {
-    const auto bof = [](unsigned type) {
-        return record(0x0809, le16(0x0600) + le16(type) + le16(0x0DBB) + le16(0x07CC) + le32(0) + le32(6));
-    };
-    const std::string entry_tail = std::string("\0\0\x06\0", 4) + "Sheet1";
-    std::string globals = bof(0x0005);
-    const std::size_t sheet_at = globals.size() + 4 + 4 + entry_tail.size() + 4;
-    globals += record(0x0085, le32(static_cast<std::uint32_t>(sheet_at)) + entry_tail) + record(0x000A, "");
-    return globals + bof(0x0010) + cells + record(0x000A, "");
-}
-
-// Rows of 256 cells from column a: MULBLANK, or MULRK of `rk(row, column)`.
+// Rows of 256 cells from column a: blanks, or numbers of `rk(row, column)`.
 std::string rows_of_blanks(unsigned rows) {
     std::string cells;
-    for (unsigned row = 0; row < rows; ++row) {
-        std::string run = le16(row) + le16(0);
-        for (int column = 0; column < 256; ++column)
-            run += le16(15);
-        cells += record(0x00BE, run + le16(255));
-    }
+    for (unsigned row = 0; row < rows; ++row)
+        cells += biff8::row_of_blanks(row);
     return cells;
 }
 template <typename Rk>
 std::string rows_of_numbers(unsigned rows, Rk rk) {
     std::string cells;
-    for (unsigned row = 0; row < rows; ++row) {
-        std::string run = le16(row) + le16(0);
-        for (unsigned column = 0; column < 256; ++column)
-            run += le16(15) + le32(rk(row, column));
-        cells += record(0x00BD, run + le16(255));
-    }
+    for (unsigned row = 0; row < rows; ++row)
+        cells += biff8::row_of_numbers(row, [&](unsigned column) { return rk(row, column); });
     return cells;
 }
 // LABEL records of `length` 8-bit characters `letter`, 256 to a row.
 std::string labels(unsigned count, unsigned length, char letter) {
     std::string cells;
-    const std::string text = le16(length) + std::string(1, '\0') + std::string(length, letter);
     for (unsigned i = 0; i < count; ++i)
-        cells += record(0x0204, le16(i / 256) + le16(i % 256) + le16(15) + text);
+        cells += biff8::label(i / 256, i % 256, length, letter);
     return cells;
 }
 
@@ -271,17 +239,17 @@ std::string dense_sheet_path(dense_sheet sheet) {
 std::string dense_sheet_stream(dense_sheet sheet) {
     switch (sheet) {
     case dense_sheet::distinct_blanks:  // 32,768 rows of 256 blank cells, 2 bytes each
-        return stream_of_cells(rows_of_blanks(32768));
+        return biff8::stream_of_cells(rows_of_blanks(32768));
     case dense_sheet::long_numbers:  // -1.00000496360009E-102 and the like, 6 bytes each
-        return stream_of_cells(rows_of_numbers(11000, [](unsigned row, unsigned column) {
+        return biff8::stream_of_cells(rows_of_numbers(11000, [](unsigned row, unsigned column) {
             return (0xAB2BFF2Cu + ((2 * ((row + column) % 4096) + 1) << 2)) | 1u;
         }));
     case dense_sheet::digits:  // 0 to 9, 6 bytes each
-        return stream_of_cells(rows_of_numbers(11000, [](unsigned row, unsigned column) {
+        return biff8::stream_of_cells(rows_of_numbers(11000, [](unsigned row, unsigned column) {
             return static_cast<std::uint32_t>((row + column) % 10) << 2 | 2u;
         }));
     case dense_sheet::latin1_labels:  // "¡", which takes 4 bytes in GB18030
-        return stream_of_cells(labels(2000, 8000, '\xA1'));
+        return biff8::stream_of_cells(labels(2000, 8000, '\xA1'));
     }
     return {};
 }

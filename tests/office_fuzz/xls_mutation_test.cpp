@@ -7,6 +7,7 @@
 // small multiple of what it read.
 //   xls_mutation_test FIXTURE_FOLDER [MUTATIONS_PER_FIXTURE]
 
+#include "biff8_cells.h"
 #include "office/ole_stream_input.h"
 #include "office/xls_reader.h"
 
@@ -162,43 +163,10 @@ std::string file_content(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// Little-endian bytes and records, for the streams built below.
-std::string le16(unsigned value) {
-    return {static_cast<char>(value & 0xFF), static_cast<char>(value >> 8 & 0xFF)};
-}
-std::string le32(std::uint32_t value) {
-    return le16(value & 0xFFFF) + le16(value >> 16);
-}
-std::string record(unsigned number, const std::string& data) {
-    return le16(number) + le16(static_cast<unsigned>(data.size())) + data;
-}
-
-// A BIFF8 workbook stream whose one worksheet holds `cells` (records).
-std::string stream_of_cells(const std::string& cells) {
-    const auto bof = [](unsigned type) {
-        return record(0x0809, le16(0x0600) + le16(type) + le16(0x0DBB) + le16(0x07CC) + le32(0) + le32(6));
-    };
-    const std::string entry_tail = std::string("\0\0\x06\0", 4) + "Sheet1";
-    std::string globals = bof(0x0005);
-    const std::size_t sheet_at = globals.size() + 4 + 4 + entry_tail.size() + 4;
-    globals += record(0x0085, le32(static_cast<std::uint32_t>(sheet_at)) + entry_tail) + record(0x000A, "");
-    return globals + bof(0x0010) + cells + record(0x000A, "");
-}
-
-// A row (from 0) of 256 cells, from column a: MULBLANK, or MULRK of `rk(column)`.
-std::string row_of_blanks(unsigned row) {
-    std::string cells = le16(row) + le16(0);
-    for (int i = 0; i < 256; ++i)
-        cells += le16(15);
-    return record(0x00BE, cells + le16(255));
-}
-template <typename Rk>
-std::string row_of_numbers(unsigned row, Rk rk) {
-    std::string cells = le16(row) + le16(0);
-    for (unsigned column = 0; column < 256; ++column)
-        cells += le16(15) + le32(rk(column));
-    return record(0x00BD, cells + le16(255));
-}
+using biff8::label;
+using biff8::row_of_blanks;
+using biff8::row_of_numbers;
+using biff8::stream_of_cells;
 
 // Workbooks no mutation of the fixtures makes, each a way to make a reader take memory:
 // places written again and again, and cells that the file gives in fewer bytes than their
@@ -225,10 +193,9 @@ std::vector<built_stream> built_streams() {
         cells += row_of_numbers(row, long_number);
     built.push_back({"4,097 rows of 256 numbers of 22 characters", stream_of_cells(cells)});
     // 8,000 Latin-1 letters that GB18030 gives 4 bytes each.
-    const std::string label_text = le16(8000) + std::string(1, '\0') + std::string(8000, '\xA1');
     cells.clear();
     for (unsigned i = 0; i < 525; ++i)
-        cells += record(0x0204, le16(i) + le16(0) + le16(15) + label_text);  // LABEL
+        cells += label(i, 0, 8000, '\xA1');
     built.push_back({"525 labels of 8,000 Latin-1 letters", stream_of_cells(cells)});
     return built;
 }
