@@ -2,15 +2,10 @@
 #include "member_action.h"
 
 #include "db/connection.h"
-#include "db/query_helpers.h"
 #include "records/attendance.h"
 #include "records/staff_rows.h"
 #include "text/date_time_text.h"
 #include "text/encoding.h"
-
-#include <cstdint>
-#include <memory>
-#include <optional>
 
 clockin_messages ask_for_leave(db_connection* connection, const std::string& yy) {
     return run_member_action(
@@ -33,20 +28,6 @@ clockin_messages ask_for_leave(db_connection* connection, const std::string& yy)
             row.status = "请假";
             row.checked_in = "请假";
             row.checked_out = "请假";
-            // Should the answer to the INSERT's COMMIT be lost, the leave is stored when the
-            // row of its own id is.
-            auto added = std::make_shared<std::optional<std::uint64_t>>();
-            const auto is_there = [connection, added]() -> std::optional<bool> {
-                return *added ? attendance_row_stored(connection, **added) : std::nullopt;
-            };
-            return commit_member_change(
-                connection, "leave",
-                [&] {
-                    if (!db_execute(connection, insert_attendance_statement(connection, row)))
-                        return false;
-                    *added = last_insert_id(connection);
-                    return true;
-                },
-                is_there, "请假成功！"_gbk, "请假失败！"_gbk);
+            return commit_new_attendance_row(connection, "leave", row, {}, "请假成功！"_gbk, "请假失败！"_gbk);
         });
 }

@@ -4,12 +4,15 @@
 #include "member_lookup.h"
 
 #include "db/connection.h"
+#include "db/query_helpers.h"
 #include "db/transaction.h"
 #include "platform/logging.h"
 #include "records/attendance.h"
 #include "text/date_time_text.h"
 #include "text/encoding.h"
 
+#include <cstdint>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -88,6 +91,27 @@ member_step_outcome commit_member_change(db_connection* connection, const char* 
         break;
     }
     return {failed, false, unconfirmed_change{session, std::move(is_there), done}};
+}
+
+member_step_outcome commit_new_attendance_row(db_connection* connection, const char* action, const attendance_row& row,
+                                              const std::vector<std::string>& then, const std::string& done,
+                                              const std::string& failed) {
+    auto added = std::make_shared<std::optional<std::uint64_t>>();
+    const auto is_there = [connection, added]() -> std::optional<bool> {
+        return *added ? attendance_row_stored(connection, **added) : std::nullopt;
+    };
+    return commit_member_change(
+        connection, action,
+        [&] {
+            if (!db_execute(connection, insert_attendance_statement(connection, row)))
+                return false;
+            *added = last_insert_id(connection);
+            for (const std::string& statement : then)
+                if (!db_execute(connection, statement))
+                    return false;
+            return true;
+        },
+        is_there, done, failed);
 }
 
 std::optional<member_step_outcome> leave_refusal(db_connection* connection, const std::string& yy,

@@ -5,6 +5,7 @@
 
 #include "clockin_actions.h"
 #include "db/lost_commit.h"
+#include "records/attendance.h"
 #include "records/staff_rows.h"
 
 #include <QDateTime>
@@ -13,6 +14,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct db_connection;
 
@@ -52,6 +54,14 @@ clockin_messages run_member_action(db_connection* connection, const std::string&
 member_step_outcome commit_member_change(db_connection* connection, const char* action,
                                          const std::function<bool()>& unit, change_look is_there,
                                          const std::string& done, const std::string& failed);
+
+// Adds `row` to the attendance rows, then runs `then`, as one transaction (see
+// commit_member_change). Should the answer to its COMMIT be lost, the change is stored
+// when the row of its own id is: another program may have added a row just like it
+// meanwhile.
+member_step_outcome commit_new_attendance_row(db_connection* connection, const char* action, const attendance_row& row,
+                                              const std::vector<std::string>& then, const std::string& done,
+                                              const std::string& failed);
 
 // Check-in and check-out refuse a day of leave (a leave row of either date form) with the
 // same words and end the walk: no other account's row would change that. None when the
