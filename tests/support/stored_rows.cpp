@@ -1,33 +1,15 @@
 #include "stored_rows.h"
 
-#include <gtest/gtest.h>
-
-namespace {
-
-std::vector<std::string> first_column(db_connection* connection, const std::string& statement) {
-    std::vector<std::string> values;
-    auto result = db_query(connection, statement);
-    EXPECT_TRUE(result) << statement;
-    for (std::size_t i = 0, n = db_row_count(result); i < n; ++i, db_next_row(result)) {
-        std::string value;
-        db_read_field_at(result, 0, value);
-        values.push_back(value);
-    }
-    return values;
-}
-
-}  // namespace
-
 std::map<std::string, std::vector<std::string>> stored_rows(const test_database& db) {
     return stored_rows(db.connection());
 }
 
 std::map<std::string, std::vector<std::string>> stored_rows(db_connection* connection) {
     std::map<std::string, std::vector<std::string>> rows;
-    for (const std::string& table : first_column(connection, "SHOW TABLES")) {
+    for (const std::string& table : column_of(connection, "SHOW TABLES")) {
         std::string quoted;
         bool has_our_id = false;
-        for (const std::string& column : first_column(
+        for (const std::string& column : column_of(
                  connection,
                  "SELECT IF(CONVERT(c.COLUMN_NAME USING utf8mb4) COLLATE utf8mb4_bin = 'id' AND c.EXTRA LIKE "
                  "'%auto_increment%' AND c.COLUMN_KEY = 'PRI' AND (SELECT COUNT(*) FROM information_schema.STATISTICS "
@@ -41,8 +23,8 @@ std::map<std::string, std::vector<std::string>> stored_rows(db_connection* conne
             else
                 quoted += (quoted.empty() ? "" : ", ") + ("CONVERT(QUOTE(`" + column + "`) USING utf8mb4)");
         }
-        rows[table] = first_column(connection, "SELECT CONCAT_WS('|', " + quoted + ") FROM `" + table + "`" +
-                                                   (has_our_id ? " ORDER BY id" : ""));
+        rows[table] = column_of(connection, "SELECT CONCAT_WS('|', " + quoted + ") FROM `" + table + "`" +
+                                                (has_our_id ? " ORDER BY id" : ""));
     }
     return rows;
 }

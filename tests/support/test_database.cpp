@@ -110,9 +110,9 @@ void test_database::execute(const std::string& statement) const {
     EXPECT_TRUE(db_execute(connection_, statement)) << statement;
 }
 
-std::vector<std::string> test_database::column(const std::string& statement) const {
+std::vector<std::string> column_of(db_connection* connection, const std::string& statement) {
     std::vector<std::string> values;
-    auto result = db_query(connection_, statement);
+    auto result = db_query(connection, statement);
     EXPECT_TRUE(result) << statement;
     for (std::size_t i = 0, n = db_row_count(result); i < n; ++i, db_next_row(result)) {
         std::string value;
@@ -120,6 +120,10 @@ std::vector<std::string> test_database::column(const std::string& statement) con
         values.push_back(value);
     }
     return values;
+}
+
+std::vector<std::string> test_database::column(const std::string& statement) const {
+    return column_of(connection_, statement);
 }
 
 std::string test_database::scalar(const std::string& statement) const {

@@ -38,6 +38,10 @@ private:
     db_connection* connection_ = nullptr;
 };
 
+// The first column of every row of a query on `connection`, as UTF-8; a refused query
+// fails the test.
+std::vector<std::string> column_of(db_connection* connection, const std::string& statement);
+
 // The server's settings for the tests: the file named by STAFF_TEST_CONNECTION_INI, else
 // connection.ini beside the test binaries.
 connection_settings test_server_settings();
