@@ -4,6 +4,7 @@
 #include "db/program_database.h"
 #include "db/sql_quote.h"
 #include "platform/logging.h"
+#include "records/staff_tables.h"
 #include "text/encoding.h"
 
 #include <sodium.h>
@@ -52,6 +53,9 @@ std::string parts_of(db_connection* connection, const std::string& table) {
 // staff tables are the tables other than the four fixed ones that have a YY号 column; so
 // every table's definition is read, once, at the start.
 std::string non_text_columns_of(db_connection* connection) {
+    std::string staff_names;
+    for (std::string_view column : staff_columns)
+        staff_names += (staff_names.empty() ? "" : ", ") + sql_value_utf8(connection, column);
     return "SELECT c.TABLE_NAME, c.COLUMN_NAME FROM information_schema.COLUMNS c WHERE c.TABLE_SCHEMA = " +
            sql_value(connection, db_database_name(connection)) +
            " AND c.DATA_TYPE IN ('tinyint', 'smallint', 'mediumint', 'int', 'integer', 'bigint', 'decimal', "
@@ -63,9 +67,9 @@ std::string non_text_columns_of(db_connection* connection) {
            "'值班日期', "
            "'值班时间', '备注', '消息留言', '状态', '上档时间', '下档时间', '所属用户表') "
            "WHEN 'liuyan' THEN c.COLUMN_NAME IN ('YY', 'shijian', 'xiaoxi', 'shifoubobao', 'banquan') "
-           "ELSE c.COLUMN_NAME IN ('昵称', '部门', '职位', 'YY号', 'QQ号', '微信号', '手机号码', '在线时间', "
-           "'入会时间', "
-           "'审核人', '地址', '备注', '状态') AND EXISTS (SELECT 1 FROM information_schema.COLUMNS y WHERE "
+           "ELSE c.COLUMN_NAME IN (" +
+           staff_names +
+           ") AND EXISTS (SELECT 1 FROM information_schema.COLUMNS y WHERE "
            "y.TABLE_SCHEMA = c.TABLE_SCHEMA AND y.TABLE_NAME = c.TABLE_NAME AND y.COLUMN_NAME = 'YY号') END "
            "AND EXISTS (SELECT 1 FROM information_schema.TABLES t WHERE t.TABLE_SCHEMA = c.TABLE_SCHEMA AND "
            "t.TABLE_NAME = c.TABLE_NAME AND t.TABLE_TYPE = 'BASE TABLE') "
