@@ -108,7 +108,10 @@ changes=0
 fail() {
   cat "$errors" >&2
   local fix
-  case $(grep -o -m 1 '^ERROR [0-9]*' "$errors" | cut -d ' ' -f 2) in
+  # Two sessions of a pipeline may complain at once, and the client writes "ERROR" and the
+  # code in two pieces: their lines can interleave ("ERRORERROR 1045 (28000) 1045 ..."), so
+  # the code is looked for anywhere in a line.
+  case $(grep -o -m 1 'ERROR [0-9]\+' "$errors" | head -n 1 | cut -d ' ' -f 2) in
     1045|1698)
       fix="the administrator $admin could not sign in: set STAFF_DB_ADMIN_USER and STAFF_DB_ADMIN_PASSWORD to an account of this server that may alter the tables of $database" ;;
     1044|1142|1143|1227|1410|1211)
